@@ -22,6 +22,13 @@ RED="255 0 0"
 WHITE="255 255 255"
 BLACK="0 0 0"
 
+# The optional buttons move the stroke-order pen's button (red badge) to the left; without
+# them the positions below would hit other buttons.
+e2e_shot
+badge=$(convert "$E2E_TMP/shot.png" -crop 16x20+933+2 +repage -fx 'r>0.8 && g<0.3 && b<0.3' \
+    -format '%[fx:int(w*h*mean+0.5)]' info:)
+[ "$badge" -gt 5 ] || e2e_fail "the undo, redo and lasso buttons are not shown (ButtonArray not read from the settings file)"
+
 # A scribble, then the lasso around it.
 e2e_drag_path "" 1100,330 1200,330 1100,370 1200,370
 xdotool mousemove 640 700
