@@ -196,6 +196,8 @@ private:
     void ShapeGestureStart();
     void ShapeGestureMove(int32_t x, int32_t y, plat::ShiftState shift);
     void ShapeGestureEnd();
+    // Ends a shape gesture in progress (if any) as its release would.
+    void ShapeFinish();
     // Commits: draw the shape into the layers piece by piece and record it.
     void ShapeLine();
     void ShapeRect();

@@ -78,15 +78,7 @@ void PaintTip(plat::CursorImage& image, const std::array<TipPixel, N>& pixels, p
 // --- tool modes ---
 
 void TPenImage::SetMMode(uint8_t m, bool b) {
-    // A shape cut short (a right-button press or a command while the pen is down) is
-    // finished where it stands, so that what was counted and recorded at its press gets
-    // its drawing and its end, and no preview stays on the screen.
-    if (surface::IsShapeGesture(MouseF)) {
-        plat::SetPointerHidden(false);
-        ShapeGestureEnd();
-        if (PenList) UdoSave(*PenList);
-        MouseF = surface::kGestureNone;
-    }
+    ShapeFinish();
     // Changing away from or to the lasso drops a selection: the strokes go back into the
     // picture, rebuilt from nothing so that nothing the selection left behind remains.
     if ((MMode == kModeLasso || m == kModeLasso) && PenList && PenList->Selected) {
@@ -121,6 +113,17 @@ void TPenImage::SetMMode(uint8_t m, bool b) {
     MouseF = surface::kGestureNone;
 }
 
+void TPenImage::ShapeFinish() {
+    // A shape cut short (a right-button press or a command while the pen is down) is
+    // finished where it stands, so that what was counted and recorded at its press gets
+    // its drawing and its end, and no outline stays on the screen.
+    if (!surface::IsShapeGesture(MouseF)) return;
+    plat::SetPointerHidden(false);
+    ShapeGestureEnd();
+    if (PenList) UdoSave(*PenList);
+    MouseF = surface::kGestureNone;
+}
+
 int TPenImage::PenCursor(int32_t alpha, int32_t color) {
     const surface::PenCursorChoice choice = surface::PenCursorFor(alpha, color);
     if (!choice.recolour) return choice.slot;
@@ -143,6 +146,9 @@ int TPenImage::PenCursor(int32_t alpha, int32_t color) {
 
 void TPenImage::MouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y) {
     plat::TImage::MouseDown(button, shift, x, y);
+    // A right press during a shape finishes the shape first, before the pen-down event
+    // numbers the eraser stroke, so the shape keeps its own number.
+    if (button == MouseButton::Right && (MMode == kModePen || MMode == kModeEraser)) ShapeFinish();
     if (FOnPenDown) FOnPenDown(button, shift, x, y);
     if (PBitmap.Width() <= 0) return;
 

@@ -284,6 +284,29 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              Stroke({{120, 20}, {190, 40}});
              img->SetOnPenDown(nullptr);
          }},
+        {"right presses during stroke-order shapes",
+         [&] {
+             UseStrokeOrderPen();
+             int32_t counts[2] = {0, 0};
+             img->SetOnPenDown([&](MouseButton, plat::ShiftState, int32_t x, int32_t) {
+                 if (img->PenColor == FUDE_COLOR && img->MMode == kModePen)
+                     img->PenOrderAdd(counts[x < 100 ? 0 : 1]++);
+             });
+             Stroke({{30, 20}, {40, 50}});
+             for (const plat::ShiftState shift :
+                  {plat::ShiftState{plat::ssCtrl}, plat::ShiftState{plat::ssCtrl | plat::ssAlt},
+                   plat::ShiftState{plat::ssAlt}}) {
+                 img->MouseDown(MouseButton::Left, shift, 50, 60);
+                 img->MouseMove(shift, 80, 90);
+                 img->MouseDown(MouseButton::Right, shift | plat::ssRight, 150, 90);
+                 img->MouseMove(plat::ssRight, 160, 100);
+                 img->MouseUp(MouseButton::Right, 0, 160, 100);
+                 img->MouseUp(MouseButton::Left, 0, 160, 100);
+                 UseStrokeOrderPen();
+             }
+             Stroke({{120, 20}, {190, 40}});
+             img->SetOnPenDown(nullptr);
+         }},
         {"a selection moved and dropped",
          [&] {
              UsePen({0x0000FF, 6, PEN_KIND_PEN});
