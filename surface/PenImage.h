@@ -216,6 +216,8 @@ private:
     void LassoStart();
     void LassoAdd();
     void LassoSelect();
+    // Hides the box and releases its image.
+    void SelBoxHide();
     // Moves the box to (left, top), kept inside the surface's area.
     void SelBoxPlace(int32_t left, int32_t top);
     // Position of the surface in the box's parent.

@@ -87,12 +87,14 @@ Point TPenImage::SurfaceOrigin() const {
     return {x(), y()};
 }
 
+void TPenImage::SelBoxHide() {
+    RgnBitmap.reset();
+    if (RgnPBox) RgnPBox->SetVisible(false);
+    Rgnf = false;
+}
+
 void TPenImage::SelBoxShow(std::unique_ptr<plat::Bitmap> image, const SelBounds& bounds) {
-    auto hide = [this] {
-        RgnBitmap.reset();
-        if (RgnPBox) RgnPBox->SetVisible(false);
-        Rgnf = false;
-    };
+    auto hide = [this] { SelBoxHide(); };
     if (bounds.minX == sw && bounds.minY == sh && bounds.maxX == 0 && bounds.maxY == 0) {
         hide(); // nothing selected
         return;

@@ -84,6 +84,7 @@ void TPenImage::BitmapErase(bool isInit) {
     if (PenColor == FUDE_COLOR) PenCounter = 0;
     if (!isInit && PenList) {
         PenList->Clear();
+        SelBoxHide(); // a selection shown goes with the strokes
         UdoSave(*PenList);
     }
 }

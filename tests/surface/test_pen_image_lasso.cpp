@@ -38,6 +38,7 @@ protected:
     void DragBox(Point grab, int32_t dx, int32_t dy) {
         img->SelBoxMouseDown(MouseButton::Left, 0, grab.x, grab.y);
         EXPECT_TRUE(img->Rgnf);
+        EXPECT_EQ(img->RgnPBox->CursorSlot(), 12); // the grabbing hand
         img->SelBoxMouseMove(0, grab.x + dx / 2, grab.y + dy / 2);
         // After the first move the box has moved, so the grab point lies where it was.
         const plat::Rect r = BoxRect();
@@ -176,6 +177,7 @@ TEST_F(LassoTest, DraggingTheBoxMovesTheStrokesByItsDisplacement) {
     RememberBox();
     DragBox({10, 10}, 30, 40);
     EXPECT_FALSE(img->Rgnf);
+    EXPECT_EQ(img->RgnPBox->CursorSlot(), 11); // the open hand again
     EXPECT_EQ(BoxRect().left, rectBefore_.left + 30);
     EXPECT_EQ(BoxRect().top, rectBefore_.top + 40);
     EXPECT_EQ((Point{list.PenE(1).x, list.PenE(1).y}), (Point{90, 90}));
@@ -260,6 +262,17 @@ TEST_F(LassoTest, CanLassoIsFalseDuringTheLassoDrag) {
     img->MouseMove(0, 50, 50);
     EXPECT_NE(Bytes(img->Picture()), Bytes(img->Bitmap)); // the grey path on the screen
     img->MouseUp(MouseButton::Left, 0, 50, 50);
+    EXPECT_TRUE(img->CanLasso());
+}
+
+TEST_F(LassoTest, ErasingThePageWhileSelectedHidesTheBox) {
+    UsePen({0x0000FF, 4, PEN_KIND_PEN});
+    Stroke({{60, 50}, {100, 70}});
+    LassoRect(40, 30, 160, 120);
+    ASSERT_TRUE(BoxShown());
+    img->BitmapErase(false);
+    EXPECT_FALSE(BoxShown());
+    EXPECT_FALSE(img->RgnBitmap);
     EXPECT_TRUE(img->CanLasso());
 }
 
