@@ -210,10 +210,13 @@ void TPenImage::PointerDown(int32_t x, int32_t y, int32_t p, ShiftState shift) {
     MouseF = MMode;
 
     if (MMode == kModeLasso) {
-        // A new lasso drops the previous selection (no undo snapshot for that).
-        if (PenList) PenList->SelectNone();
-        ClearLayers();
-        PenListPlay(false);
+        // A new lasso drops the previous selection (no undo snapshot for that); the page
+        // is rebuilt only when there was one, so a lasso on a full page starts at once.
+        if (PenList && PenList->Selected) {
+            PenList->SelectNone();
+            ClearLayers();
+            PenListPlay(false);
+        }
         xy0 = {x, y};
         LassoStart();
         return;

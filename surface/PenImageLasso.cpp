@@ -73,8 +73,13 @@ void TPenImage::LassoSelect() {
             }
         }
         if (inside && candidate >= 0) PenList->Select(candidate);
-        // Nothing caught: the gesture ends here, with its snapshot.
-        if (!PenList->Selected) UdoSave(*PenList);
+        if (!PenList->Selected) {
+            // Nothing caught: the gesture ends here, with its snapshot. The layers hold
+            // the whole page already; showing it again wipes the lasso path.
+            UdoSave(*PenList);
+            BitmapDisp2();
+            return;
+        }
     }
     ClearLayers();
     PenListPlay(false);
