@@ -170,9 +170,9 @@ public:
     // The floating box above the surface; a sibling of the surface (a child when the
     // surface has no parent). Created after the surface and deleted with it.
     plat::TPaintBox* RgnPBox = nullptr;
-    bool Rgnf = false;  // the box is being dragged
-    plat::Point Rgn0;   // grab point inside the box at the press
-    plat::Point Rgn1;   // box position (left, top) at the press
+    bool Rgnf = false; // the box is being dragged
+    plat::Point Rgn0;  // grab point inside the box at the press
+    plat::Point Rgn1;  // box position (left, top) at the press
 
 private:
     void PointerDown(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);

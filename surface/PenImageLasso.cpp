@@ -46,8 +46,8 @@ void TPenImage::LassoAdd() {
     screen.pen = {kLassoColor, 1, plat::PenStyle::Solid, plat::PenMode::Copy};
     screen.MoveTo(xy0.x, xy0.y);
     screen.LineTo(xy1.x, xy1.y);
-    Invalidate({std::min(xy0.x, xy1.x) - 1, std::min(xy0.y, xy1.y) - 1,
-                std::max(xy0.x, xy1.x) + 2, std::max(xy0.y, xy1.y) + 2});
+    Invalidate({std::min(xy0.x, xy1.x) - 1, std::min(xy0.y, xy1.y) - 1, std::max(xy0.x, xy1.x) + 2,
+                std::max(xy0.y, xy1.y) + 2});
     const Point p = ScreenToPicture(xy1.x, xy1.y);
     Rx1 = std::min(Rx1, p.x);
     Rx2 = std::max(Rx2, p.x);
@@ -127,7 +127,8 @@ void TPenImage::SelBoxShow(std::unique_ptr<plat::Bitmap> image, const SelBounds&
     plat::TPaintBox& box = *RgnPBox;
     box.SetParentControl(parentWidget() ? parentWidget() : this);
     const Point origin = SurfaceOrigin();
-    box.SetBounds(origin.x + plat::Rnd(minX * bai) + px, origin.y + plat::Rnd(minY * bai) + py, w, h);
+    box.SetBounds(origin.x + plat::Rnd(minX * bai) + px, origin.y + plat::Rnd(minY * bai) + py, w,
+                  h);
     box.SetVisible(true);
     box.BringToFront();
     box.SetCursorSlot(kCursorHand);
@@ -172,8 +173,10 @@ void TPenImage::SelBoxPlace(int32_t left, int32_t top) {
     left = std::max(left, origin.x);
     top = std::max(top, origin.y);
     // When the box is larger than the surface, the right and bottom edges win.
-    if (left + RgnPBox->Width() > origin.x + surfaceW) left = origin.x + surfaceW - RgnPBox->Width();
-    if (top + RgnPBox->Height() > origin.y + surfaceH) top = origin.y + surfaceH - RgnPBox->Height();
+    if (left + RgnPBox->Width() > origin.x + surfaceW)
+        left = origin.x + surfaceW - RgnPBox->Width();
+    if (top + RgnPBox->Height() > origin.y + surfaceH)
+        top = origin.y + surfaceH - RgnPBox->Height();
     RgnPBox->SetPosition(left, top);
 }
 

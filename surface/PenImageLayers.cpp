@@ -30,7 +30,7 @@ TPenImage::TPenImage(QWidget* owner) : plat::TImage(owner) {
     // surface's own.
     auto* box = new plat::TPaintBox(owner ? owner : this);
     box->OnMouseDown = [this](plat::MouseButton button, plat::ShiftState shift, int32_t x,
-                                  int32_t y) { SelBoxMouseDown(button, shift, x, y); };
+                              int32_t y) { SelBoxMouseDown(button, shift, x, y); };
     box->OnMouseMove = [this](plat::ShiftState shift, int32_t x, int32_t y) {
         SelBoxMouseMove(shift, x, y);
     };

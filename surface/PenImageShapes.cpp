@@ -64,8 +64,8 @@ private:
 };
 
 plat::Rect Around(Point a, Point b, int32_t reach) {
-    return {std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach,
-            std::max(a.x, b.x) + reach + 1, std::max(a.y, b.y) + reach + 1};
+    return {std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach + 1,
+            std::max(a.y, b.y) + reach + 1};
 }
 
 } // namespace
@@ -100,8 +100,8 @@ void TPenImage::PreviewCircle() {
     const Point s0 = surface::PictureToScreen(view, xy0);
     const Point s1 = surface::PictureToScreen(view, xy1);
     const int32_t width = plat::Rnd(PenWidth * bai);
-    const int32_t r = plat::Rnd(std::hypot(static_cast<double>(s1.x) - s0.x,
-                                           static_cast<double>(s1.y) - s0.y));
+    const int32_t r =
+        plat::Rnd(std::hypot(static_cast<double>(s1.x) - s0.x, static_cast<double>(s1.y) - s0.y));
     {
         PreviewPen pen(ScreenCanvas(), width, plat::PenMode::Xor);
         ScreenCanvas().Ellipse(s0.x - r, s0.y - r, s0.x + r, s0.y + r);
@@ -118,8 +118,8 @@ void TPenImage::PreviewArc() {
     const Point s1 = surface::PictureToScreen(view, xy1);
     const Point s2 = surface::PictureToScreen(view, xy2);
     const int32_t width = plat::Rnd(PenWidth * bai);
-    const int32_t r = plat::Rnd(std::hypot(static_cast<double>(s1.x) - s0.x,
-                                           static_cast<double>(s1.y) - s0.y));
+    const int32_t r =
+        plat::Rnd(std::hypot(static_cast<double>(s1.x) - s0.x, static_cast<double>(s1.y) - s0.y));
     {
         PreviewPen pen(ScreenCanvas(), width, plat::PenMode::Xor);
         ScreenCanvas().Arc(s0.x - r, s0.y - r, s0.x + r, s0.y + r, s1.x, s1.y, s2.x, s2.y);

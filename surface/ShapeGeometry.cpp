@@ -38,8 +38,8 @@ std::vector<plat::Point> ArcPoints(plat::Point centre, plat::Point radiusPoint,
     points.reserve(static_cast<size_t>(a1 - a0 + 1));
     for (int32_t h = a0; h <= a1; ++h) {
         const double theta = h * kPi / 180.0;
-        points.push_back({centre.x + plat::Rnd(std::cos(theta) * r),
-                          centre.y - plat::Rnd(std::sin(theta) * r)});
+        points.push_back(
+            {centre.x + plat::Rnd(std::cos(theta) * r), centre.y - plat::Rnd(std::sin(theta) * r)});
     }
     return points;
 }
@@ -53,7 +53,8 @@ std::vector<plat::Point> EllipsePoints(plat::Point corner, plat::Point opposite)
     points.reserve(361);
     for (int32_t h = 0; h <= 360; ++h) {
         const double theta = h * kPi / 180.0;
-        points.push_back({plat::Rnd(std::cos(theta) * a + cx), plat::Rnd(cy - std::sin(theta) * b)});
+        points.push_back(
+            {plat::Rnd(std::cos(theta) * a + cx), plat::Rnd(cy - std::sin(theta) * b)});
     }
     return points;
 }

@@ -136,8 +136,8 @@ TEST_F(LassoTest, CaughtStrokesShowBlackInTheBoxAndLeaveThePicture) {
     const plat::Bitmap& shown = img->RgnPBox->Picture();
     ASSERT_EQ(shown.Width(), 80);
     ASSERT_EQ(shown.Height(), 30);
-    EXPECT_EQ(Px(shown, 100 - 55, 70 - 45), 0u);        // the stroke, in black
-    EXPECT_EQ(Px(shown, 2, 2), kWhite);                  // the page beneath
+    EXPECT_EQ(Px(shown, 100 - 55, 70 - 45), 0u); // the stroke, in black
+    EXPECT_EQ(Px(shown, 2, 2), kWhite);          // the page beneath
     EXPECT_EQ(img->RgnPBox->CursorSlot(), 11);
 }
 

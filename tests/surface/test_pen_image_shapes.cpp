@@ -59,8 +59,8 @@ TEST_F(ShapeTest, LineLeavesOnlyTheStraightSegmentWhateverThePath) {
     Drag(kCtrl, {{20, 20}, {100, 130}, {190, 10}, {150, 60}, {120, 100}});
     const std::vector<Point> points = PointsOf(Elements());
     EXPECT_EQ(points, (std::vector<Point>{{20, 20}, {120, 100}}));
-    EXPECT_EQ(Px(img->PBitmap, 70, 60), kRedPixel);            // on the segment
-    EXPECT_EQ(Px(img->PBitmap, 100, 130), surface::kNoInk);    // the detour left nothing
+    EXPECT_EQ(Px(img->PBitmap, 70, 60), kRedPixel);         // on the segment
+    EXPECT_EQ(Px(img->PBitmap, 100, 130), surface::kNoInk); // the detour left nothing
     EXPECT_EQ(Px(img->PBitmap, 190, 10), surface::kNoInk);
     EXPECT_TRUE(ScreenShowsComposite());
 }
@@ -135,8 +135,8 @@ TEST_F(ShapeTest, LettingGoOfAltTurnsTheCircleIntoAnArc) {
     // pointer moves the arc's end.
     img->MouseMove(kCtrl, 130, 75);
     EXPECT_EQ(img->MouseF, surface::kGestureArc);
-    img->MouseMove(kCtrl, 100, 20);           // north
-    img->MouseMove(kCtrlAlt, 100, 10);        // holding Alt again changes nothing now
+    img->MouseMove(kCtrl, 100, 20);    // north
+    img->MouseMove(kCtrlAlt, 100, 10); // holding Alt again changes nothing now
     EXPECT_EQ(img->MouseF, surface::kGestureArc);
     img->MouseUp(MouseButton::Left, kCtrl, 100, 10);
     const std::vector<Point> points = PointsOf(Elements());
@@ -177,7 +177,7 @@ TEST_F(ShapeTest, PreviewFollowsThePointerOnTheScreenOnly) {
         EXPECT_NE(first, screen) << c.name; // an outline is shown
         img->MouseMove(c.shift, 70, 110);
         EXPECT_NE(Bytes(img->Picture()), first) << c.name; // and it moved
-        EXPECT_TRUE(Layers() == before) << c.name;          // nothing inked yet
+        EXPECT_TRUE(Layers() == before) << c.name;         // nothing inked yet
         EXPECT_EQ(list.Count(), c.recordedAtPress) << c.name;
         img->MouseUp(MouseButton::Left, c.shift, 70, 110);
         EXPECT_FALSE(Layers() == before) << c.name;
@@ -192,8 +192,8 @@ TEST_F(ShapeTest, ShortRainbowLineRecordsNothingBeyondThePress) {
         size_t points;
     };
     // A new colour every 10 pixels: Rnd(length / 10) pieces, halves to even.
-    const Case cases[] = {{{104, 50}, 1}, {{100, 54}, 1}, {{105, 50}, 1}, {{115, 50}, 1 + 2},
-                          {{140, 50}, 1 + 4}};
+    const Case cases[] = {
+        {{104, 50}, 1}, {{100, 54}, 1}, {{105, 50}, 1}, {{115, 50}, 1 + 2}, {{140, 50}, 1 + 4}};
     for (const Case& c : cases) {
         list.Clear();
         Drag(kCtrl, {{100, 50}, c.end});

@@ -19,10 +19,11 @@ TEST(ShapeGeometry, ArcAngleRunsCounterClockwiseWithYUp) {
     };
     const Point a{10, 10};
     const Case cases[] = {
-        {{20, 10}, 0},            {{20, 0}, kPi / 4},      {{10, 0}, kPi / 2},
-        {{0, 0}, 3 * kPi / 4},    {{0, 10}, kPi},          {{0, 20}, 5 * kPi / 4},
-        {{10, 20}, 3 * kPi / 2},  {{20, 20}, 7 * kPi / 4}, {{10, 10}, 3 * kPi / 2},
-        {{20, 11}, 2 * kPi - std::atan(0.1)},
+        {{20, 10}, 0},           {{20, 0}, kPi / 4},
+        {{10, 0}, kPi / 2},      {{0, 0}, 3 * kPi / 4},
+        {{0, 10}, kPi},          {{0, 20}, 5 * kPi / 4},
+        {{10, 20}, 3 * kPi / 2}, {{20, 20}, 7 * kPi / 4},
+        {{10, 10}, 3 * kPi / 2}, {{20, 11}, 2 * kPi - std::atan(0.1)},
     };
     for (const Case& c : cases) {
         const double angle = surface::ArcAngle(a, c.b);
@@ -37,7 +38,7 @@ TEST(ShapeGeometry, CircleIsTheRadiusPointAndThreeHundredSixtyOneSteps) {
     const auto points = surface::ArcPoints(c, {130, 80}, {130, 80});
     ASSERT_EQ(points.size(), 1u + 361u);
     EXPECT_EQ(points.front(), (Point{130, 80}));
-    EXPECT_EQ(points[90], (Point{100, 50}));  // a quarter turn on: straight up
+    EXPECT_EQ(points[90], (Point{100, 50})); // a quarter turn on: straight up
     EXPECT_EQ(points[180], (Point{70, 80}));
     EXPECT_EQ(points[270], (Point{100, 110}));
     EXPECT_EQ(points[360], (Point{130, 80})); // closed, and one step past
