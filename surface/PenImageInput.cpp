@@ -114,9 +114,9 @@ void TPenImage::SetMMode(uint8_t m, bool b) {
 }
 
 void TPenImage::ShapeFinish() {
-    // A shape cut short (a right-button press or a command while the pen is down) is
-    // finished where it stands, so that what was counted and recorded at its press gets
-    // its drawing and its end, and no outline stays on the screen.
+    // Also used when a shape is cut short (a right-button press or a command while the pen
+    // is down): it is finished where it stands, so that what was counted and recorded at
+    // its press gets its drawing and its end, and no outline stays on the screen.
     if (!surface::IsShapeGesture(MouseF)) return;
     plat::SetPointerHidden(false);
     ShapeGestureEnd();
@@ -287,9 +287,7 @@ void TPenImage::PointerUp() {
     } else if (MouseF == surface::kGestureLasso) {
         LassoSelect();
     } else if (surface::IsShapeGesture(MouseF)) {
-        plat::SetPointerHidden(false);
-        ShapeGestureEnd();
-        if (PenList) UdoSave(*PenList);
+        ShapeFinish(); // the outline goes, the shape is drawn and recorded, one snapshot
     }
     MouseF = surface::kGestureNone;
 }

@@ -99,9 +99,8 @@ void TPenImage::SelBoxHide() {
 }
 
 void TPenImage::SelBoxShow(std::unique_ptr<plat::Bitmap> image, const SelBounds& bounds) {
-    auto hide = [this] { SelBoxHide(); };
     if (bounds.minX == sw && bounds.minY == sh && bounds.maxX == 0 && bounds.maxY == 0) {
-        hide(); // nothing selected
+        SelBoxHide(); // nothing selected
         return;
     }
     const int32_t minX = std::max(bounds.minX - kSelectionMargin, 0);
@@ -113,7 +112,7 @@ void TPenImage::SelBoxShow(std::unique_ptr<plat::Bitmap> image, const SelBounds&
     // Strokes selected wholly outside the picture (drawn in the margins) leave no area to
     // show: no box, and the selection ends with the next mode change as usual.
     if (w <= 0 || h <= 0 || !RgnPBox || !image) {
-        hide();
+        SelBoxHide();
         return;
     }
 
