@@ -125,7 +125,11 @@ void TWordPages::PageErase() {
 }
 
 void TWordPages::MSDown(plat::MouseButton, plat::ShiftState, int32_t x, int32_t) {
-    if (frm_.PenImage->PenColor == FUDE_COLOR) frm_.PenImage->PenOrderAdd(CharCountGet(x));
+    // Only a press in pen mode can start a numbered stroke: the eraser and lasso keep the
+    // stroke-order pen's colour, but their presses must not use up a character's number.
+    const TPenImage& surface = *frm_.PenImage;
+    if (surface.PenColor == FUDE_COLOR && surface.MMode == kModePen)
+        frm_.PenImage->PenOrderAdd(CharCountGet(x));
 }
 
 void TWordPages::CurrentWordShow() {

@@ -1,6 +1,7 @@
 // The drawing surface on a 1920x1080 page: whole-page composition, one live move of the
-// stroke-order pen, replay of a page with 300 strokes, saving the page as JPEG, PNG and BMP,
-// and the peak memory of it all.
+// stroke-order pen, replay of a page with 300 strokes, shapes (outline moves and the
+// piece-by-piece commit of a circle), a lasso over a full page, saving the page as JPEG,
+// PNG and BMP, and the peak memory of it all.
 
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
@@ -14,7 +15,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -117,6 +117,66 @@ void BM_PenListPlay300Strokes(benchmark::State& state) {
 }
 BENCHMARK(BM_PenListPlay300Strokes)->Unit(benchmark::kMillisecond);
 
+// One pointer move of a circle gesture: the old outline removed and the new one drawn in
+// XOR on the screen picture (radius about 300).
+void BM_CircleOutlineMove(benchmark::State& state) {
+    auto img = MakePage();
+    TPenList list;
+    img->PenList = &list;
+    img->DPenSet({0x0000FF, 4, 1});
+    img->SetMMode(2, true);
+    const plat::ShiftState keys = plat::ssCtrl | plat::ssAlt;
+    img->MouseDown(plat::MouseButton::Left, keys, kW / 2, kH / 2);
+    int32_t i = 0;
+    for (auto _ : state) {
+        img->MouseMove(keys, kW / 2 + 300, kH / 2 + (i++ % 20));
+    }
+    img->SetMMode(2, true);
+}
+BENCHMARK(BM_CircleOutlineMove)->Unit(benchmark::kMicrosecond);
+
+// The release of a circle gesture of radius 300 with the stroke-order pen (32 wide): 361
+// pieces drawn, each composed and copied to the screen, recorded, and an undo snapshot.
+void BM_CircleCommit(benchmark::State& state) {
+    auto img = MakePage();
+    TPenList list;
+    img->PenList = &list;
+    img->DPenSet(FUDE_PEN);
+    img->SetMMode(2, true);
+    const plat::ShiftState keys = plat::ssCtrl | plat::ssAlt;
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Clear();
+        img->MouseDown(plat::MouseButton::Left, keys, kW / 2, kH / 2);
+        img->MouseMove(keys, kW / 2 + 300, kH / 2);
+        state.ResumeTiming();
+        img->MouseUp(plat::MouseButton::Left, keys, kW / 2 + 300, kH / 2);
+    }
+}
+BENCHMARK(BM_CircleCommit)->Unit(benchmark::kMillisecond);
+
+// A lasso on a page with 300 strokes: the press, 40 moves and the release (selection walk
+// and replay with the selection box). Arg 0: over the left half of the page, so every
+// press also drops the previous selection (a replay); arg 1: over an empty corner,
+// catching nothing.
+void BM_Lasso(benchmark::State& state) {
+    auto img = MakePage();
+    TPenList list;
+    FillPage(list);
+    img->PenList = &list;
+    img->SetMMode(4, true);
+    img->PenListPlay(false);
+    const int32_t w = state.range(0) == 0 ? kW / 2 : 40;
+    const int32_t h = state.range(0) == 0 ? kH : 40;
+    for (auto _ : state) {
+        img->MouseDown(plat::MouseButton::Left, 0, 0, 0);
+        for (int32_t i = 1; i <= 40; ++i) img->MouseMove(0, i * w / 40, i * h / 40);
+        img->MouseUp(plat::MouseButton::Left, 0, w, h);
+    }
+    state.SetLabel(state.range(0) == 0 ? "half the page" : "an empty corner");
+}
+BENCHMARK(BM_Lasso)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // Saving the page with its 300 strokes to a temporary folder: encoding and writing the file.
 // Arg: 0 JPEG (the default quality 100, optimised Huffman tables), 1 PNG, 2 BMP.
 void BM_BitmapSave(benchmark::State& state) {
@@ -155,6 +215,7 @@ long PeakResidentKiB() {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    UdoInit();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

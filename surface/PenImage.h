@@ -14,14 +14,17 @@
 //   surface/PenImageLayers.cpp   layers, composition, view mapping and display
 //   surface/PenImageRender.cpp   drawing ink into the layers
 //   surface/PenImageInput.cpp    tool modes, pointer gestures, cursors
-//   strokes/PenImageOrder.cpp    stroke-order numbers
-//   strokes/PenImageReplay.cpp   replay of a stroke list
-//   strokes/PenImageExport.cpp   saving the picture to an image file
+//   surface/PenImageShapes.cpp   shape gestures: previews and commits
+//   surface/PenImageLasso.cpp    lasso selection and the selection box
+//   surface/PenImageOrder.cpp    stroke-order numbers
+//   surface/PenImageReplay.cpp   replay of a stroke list
+//   surface/PenImageExport.cpp   saving the picture to an image file
 
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Geometry.h"
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/Input.h"
+#include "platform/ui/PaintBox.h"
 
 #include <QString>
 #include <cstdint>
@@ -102,6 +105,20 @@ public:
     void MouseMove(plat::ShiftState shift, int32_t x, int32_t y) override;
     void MouseUp(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y) override;
 
+    // --- lasso selection ---
+    // False while a lasso is being dragged or while the selection box is shown.
+    bool CanLasso() const;
+    // Pointer handlers of the selection box, in box coordinates (any button).
+    void SelBoxMouseDown(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y);
+    void SelBoxMouseMove(plat::ShiftState shift, int32_t x, int32_t y);
+    void SelBoxMouseUp(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y);
+    // Paints the box: the screen picture beneath it with the selected strokes in black.
+    void SelBoxPaint();
+
+    // --- shape gestures ---
+    // Direction of b seen from a in radians (0 .. 2 pi, counter-clockwise, y up).
+    static double ArcAngle(plat::Point a, plat::Point b);
+
     // --- stroke-order numbers ---
     void PenOrderAdd(int32_t r);
     TComposeBox DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor);
@@ -145,22 +162,68 @@ public:
     TPenList* PenList = nullptr; // list of the page on show; never owned
     int32_t PL_UP = -32767;
 
+    // Lasso: bounding rectangle of the path in picture coordinates.
+    int32_t Rx1 = 0, Rx2 = 0, Ry1 = 0, Ry2 = 0;
+    // Selection box: the selected strokes in black on white (white shows what lies
+    // beneath); none while nothing is selected.
+    std::unique_ptr<plat::Bitmap> RgnBitmap;
+    // The floating box above the surface; a sibling of the surface (a child when the
+    // surface has no parent). Created after the surface and deleted with it.
+    plat::TPaintBox* RgnPBox = nullptr;
+    bool Rgnf = false; // the box is being dragged
+    plat::Point Rgn0;  // grab point inside the box at the press
+    plat::Point Rgn1;  // box position (left, top) at the press
+
 private:
     void PointerDown(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerMove(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerUp();
 
-    // Straight preview from xy0 to xy1 on the screen image only, in the given pen mode.
+    // Disc(s) of the stroke-order stroke that was just ended with the numbered pen-up.
+    void ShowStrokeDiscs();
+
+    // Shape previews on the screen image only: the line in the given pen mode, the others
+    // in XOR, so that drawing one again removes it.
     void PreviewLine(plat::PenMode mode);
-    // Shape gestures (MouseF 8..12): the press preview, the preview that follows the
-    // pointer, and the commit at the release. The shapes are drawn there.
+    void PreviewRect();
+    void PreviewCircle();
+    void PreviewArc();
+    void PreviewEllipse();
+    // Draws (or, drawn again, removes) the preview of the gesture in progress.
+    void PreviewShape();
+    // Shape gestures (MouseF 8..12): the press, the preview that follows the pointer, and
+    // the end, which removes the preview and commits the shape.
     void ShapeGestureStart();
     void ShapeGestureMove(int32_t x, int32_t y, plat::ShiftState shift);
     void ShapeGestureEnd();
-    // Lasso gesture (mode 4): start, extend and select. The lasso is drawn there.
-    void LassoStart(int32_t x, int32_t y);
-    void LassoMove(int32_t x, int32_t y);
-    void LassoEnd();
+    // Ends a shape gesture in progress (if any) as its release would.
+    void ShapeFinish();
+    // Commits: draw the shape into the layers piece by piece and record it.
+    void ShapeLine();
+    void ShapeRect();
+    void ShapeArc();
+    void ShapeEllipse();
+    // Commit steps that draw exactly what replay draws for the recorded points: the first
+    // point's dot, a further point (segment from the last recorded point, recorded), and a
+    // rainbow edge (segments every 10 pixels, recorded).
+    void ShapeDot(plat::Point q, int32_t p);
+    void ShapeTo(plat::Point q);
+    void ShapeEdge(plat::Point s, plat::Point e);
+    void ShapeHeader(plat::Point q, int32_t p);
+
+    // Lasso gesture (mode 4): start at the press, extend at each move, select at the
+    // release. The path is drawn on the screen image only.
+    void LassoStart();
+    void LassoAdd();
+    void LassoSelect();
+    // Hides the box and releases its image.
+    void SelBoxHide();
+    // Moves the box to (left, top), kept inside the surface's area.
+    void SelBoxPlace(int32_t left, int32_t top);
+    // Position of the surface in the box's parent.
+    plat::Point SurfaceOrigin() const;
+
+    bool previewShown_ = false; // an XOR shape preview is on the screen image
 
     // Bounds of the selected strokes met by a replay, picture coordinates; left at
     // (sw, 0, sh, 0) when there were none.

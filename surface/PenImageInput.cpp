@@ -31,8 +31,6 @@ constexpr int kCursorDefault = 0;
 constexpr int kCursorEraser = 10;
 constexpr int kCursorLasso = 13;
 
-constexpr plat::Color kPreviewColor = 0x888888;
-
 // Stroke-order discs: light grey with black digits at the start, inverted at the end.
 constexpr plat::Color kDiscLight = 0xEEEEEE;
 constexpr plat::Color kDiscDark = 0x000000;
@@ -80,6 +78,7 @@ void PaintTip(plat::CursorImage& image, const std::array<TipPixel, N>& pixels, p
 // --- tool modes ---
 
 void TPenImage::SetMMode(uint8_t m, bool b) {
+    ShapeFinish();
     // Changing away from or to the lasso drops a selection: the strokes go back into the
     // picture, rebuilt from nothing so that nothing the selection left behind remains.
     if ((MMode == kModeLasso || m == kModeLasso) && PenList && PenList->Selected) {
@@ -114,6 +113,17 @@ void TPenImage::SetMMode(uint8_t m, bool b) {
     MouseF = surface::kGestureNone;
 }
 
+void TPenImage::ShapeFinish() {
+    // Also used when a shape is cut short (a right-button press or a command while the pen
+    // is down): it is finished where it stands, so that what was counted and recorded at
+    // its press gets its drawing and its end, and no outline stays on the screen.
+    if (!surface::IsShapeGesture(MouseF)) return;
+    plat::SetPointerHidden(false);
+    ShapeGestureEnd();
+    if (PenList) UdoSave(*PenList);
+    MouseF = surface::kGestureNone;
+}
+
 int TPenImage::PenCursor(int32_t alpha, int32_t color) {
     const surface::PenCursorChoice choice = surface::PenCursorFor(alpha, color);
     if (!choice.recolour) return choice.slot;
@@ -136,6 +146,9 @@ int TPenImage::PenCursor(int32_t alpha, int32_t color) {
 
 void TPenImage::MouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y) {
     plat::TImage::MouseDown(button, shift, x, y);
+    // A right press during a shape finishes the shape first, before the pen-down event
+    // numbers the eraser stroke, so the shape keeps its own number.
+    if (button == MouseButton::Right && (MMode == kModePen || MMode == kModeEraser)) ShapeFinish();
     if (FOnPenDown) FOnPenDown(button, shift, x, y);
     if (PBitmap.Width() <= 0) return;
 
@@ -197,7 +210,15 @@ void TPenImage::PointerDown(int32_t x, int32_t y, int32_t p, ShiftState shift) {
     MouseF = MMode;
 
     if (MMode == kModeLasso) {
-        LassoStart(x, y);
+        // A new lasso drops the previous selection (no undo snapshot for that); the page
+        // is rebuilt only when there was one, so a lasso on a full page starts at once.
+        if (PenList && PenList->Selected) {
+            PenList->SelectNone();
+            ClearLayers();
+            PenListPlay(false);
+        }
+        xy0 = {x, y};
+        LassoStart();
         return;
     }
     // Without a tool there is nothing to draw or record.
@@ -223,9 +244,13 @@ void TPenImage::PointerDown(int32_t x, int32_t y, int32_t p, ShiftState shift) {
         RefreshRect(ComposeRect(true));
     }
 
-    // Circles and ellipses record their own header when they are committed.
-    if (MouseF != surface::kGestureCircle && MouseF != surface::kGestureEllipse && PenList)
-        PenList->AddPenDn(xy0.x, xy0.y, p, PenColor, Pentype, MMode, PenWidth, PenAlpha);
+    // Circles and ellipses record their own header when they are committed. Shapes are
+    // drawn segment by segment, never smoothed, and their header says so: replay draws
+    // them exactly as they were drawn.
+    if (MouseF != surface::kGestureCircle && MouseF != surface::kGestureEllipse && PenList) {
+        const int32_t type = surface::IsShapeGesture(MouseF) ? 0 : Pentype;
+        PenList->AddPenDn(xy0.x, xy0.y, p, PenColor, type, MMode, PenWidth, PenAlpha);
+    }
 }
 
 void TPenImage::PointerMove(int32_t x, int32_t y, int32_t p, ShiftState shift) {
@@ -241,7 +266,9 @@ void TPenImage::PointerMove(int32_t x, int32_t y, int32_t p, ShiftState shift) {
         xy0 = xy1;
         if (PenList) PenList->AddXY(xy1.x, xy1.y, p);
     } else if (MouseF == surface::kGestureLasso) {
-        LassoMove(x, y);
+        xy1 = {x, y};
+        LassoAdd();
+        xy0 = xy1;
     } else if (surface::IsShapeGesture(MouseF)) {
         ShapeGestureMove(x, y, shift);
     }
@@ -254,71 +281,26 @@ void TPenImage::PointerUp() {
         if (pen && Pentype == 1) FinishSmoothStroke();
         if (PenList) {
             PenList->AddPenUp(PL_UP);
-            // The discs go with the numbered pen-up, exactly where replay draws them: the
-            // smoothed rainbow pen shares the stroke-order colour but not its pen-up.
-            if (pen && PenColor == FUDE_COLOR && PL_UP == PE_UP_ORDER) {
-                const int32_t count = PenList->Count();
-                const Point first = PenList->NearP_DN(count, 1);
-                ShowOrderNumber(first.x, first.y, kDiscLight, kDiscDark);
-                if (EndNumber) {
-                    const Point last = PenList->NearP_UP(count, 1);
-                    ShowOrderNumber(last.x, last.y, kDiscDark, kDiscLight);
-                }
-            }
+            if (pen) ShowStrokeDiscs();
             UdoSave(*PenList);
         }
     } else if (MouseF == surface::kGestureLasso) {
-        LassoEnd();
+        LassoSelect();
     } else if (surface::IsShapeGesture(MouseF)) {
-        plat::SetPointerHidden(false);
-        ShapeGestureEnd();
-        if (PenList) UdoSave(*PenList);
+        ShapeFinish(); // the outline goes, the shape is drawn and recorded, one snapshot
     }
     MouseF = surface::kGestureNone;
 }
 
-void TPenImage::PreviewLine(plat::PenMode mode) {
-    const surface::ViewState view{px, py, bai};
-    const Point s0 = surface::PictureToScreen(view, xy0);
-    const Point s1 = surface::PictureToScreen(view, xy1);
-    const int32_t width = plat::Rnd(PenWidth * bai);
-
-    plat::Canvas& screen = ScreenCanvas();
-    const plat::Pen previous = screen.pen;
-    screen.pen = {kPreviewColor, width, plat::PenStyle::Solid, mode};
-    screen.MoveTo(s0.x, s0.y);
-    screen.LineTo(s1.x, s1.y);
-    screen.pen = previous;
-    screen.pen.mode = plat::PenMode::Copy;
-
-    const int32_t reach = width / 2 + 2;
-    Invalidate({std::min(s0.x, s1.x) - reach, std::min(s0.y, s1.y) - reach,
-                std::max(s0.x, s1.x) + reach + 1, std::max(s0.y, s1.y) + reach + 1});
-}
-
-// --- shape gestures and lasso: their own work goes here ---
-
-void TPenImage::ShapeGestureStart() {
-    // Shapes are drawn here: the line gesture shows its first XOR preview at the press.
-}
-
-void TPenImage::ShapeGestureMove(int32_t /*x*/, int32_t /*y*/, plat::ShiftState /*shift*/) {
-    // Shapes are drawn here: the XOR preview follows the pointer (and a circle turns into
-    // an arc when Ctrl and Alt are no longer both held).
-}
-
-void TPenImage::ShapeGestureEnd() {
-    // Shapes are drawn here: the finished shape is drawn into the layers and recorded.
-}
-
-void TPenImage::LassoStart(int32_t /*x*/, int32_t /*y*/) {
-    // The lasso is drawn here: drop the selection, replay, and start the lasso path.
-}
-
-void TPenImage::LassoMove(int32_t /*x*/, int32_t /*y*/) {
-    // The lasso is drawn here: extend the lasso path.
-}
-
-void TPenImage::LassoEnd() {
-    // The lasso is drawn here: select the strokes inside the lasso.
+void TPenImage::ShowStrokeDiscs() {
+    // The discs go with the numbered pen-up, exactly where replay draws them: the smoothed
+    // rainbow pen shares the stroke-order colour but not its pen-up.
+    if (!PenList || PenColor != FUDE_COLOR || PL_UP != PE_UP_ORDER) return;
+    const int32_t count = PenList->Count();
+    const Point first = PenList->NearP_DN(count, 1);
+    ShowOrderNumber(first.x, first.y, kDiscLight, kDiscDark);
+    if (EndNumber) {
+        const Point last = PenList->NearP_UP(count, 1);
+        ShowOrderNumber(last.x, last.y, kDiscDark, kDiscLight);
+    }
 }

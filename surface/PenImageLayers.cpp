@@ -25,11 +25,25 @@ TPenImage::TPenImage(QWidget* owner) : plat::TImage(owner) {
     BitmapSet(0, 0);
     xy.clear();
     PL_UP = PE_UP;
+    RgnBitmap.reset();
+    // The selection box, hidden until something is selected; its handlers are the
+    // surface's own.
+    auto* box = new plat::TPaintBox(owner ? owner : this);
+    box->OnMouseDown = [this](plat::MouseButton button, plat::ShiftState shift, int32_t x,
+                              int32_t y) { SelBoxMouseDown(button, shift, x, y); };
+    box->OnMouseMove = [this](plat::ShiftState shift, int32_t x, int32_t y) {
+        SelBoxMouseMove(shift, x, y);
+    };
+    box->OnMouseUp = [this](plat::MouseButton button, plat::ShiftState shift, int32_t x,
+                            int32_t y) { SelBoxMouseUp(button, shift, x, y); };
+    RgnPBox = box;
     FIsPenDown = false;
     isErase = 0;
 }
 
-TPenImage::~TPenImage() = default;
+TPenImage::~TPenImage() {
+    delete RgnPBox;
+}
 
 void TPenImage::BitmapSet(int32_t x, int32_t y) {
     x = std::max(x, 0);
@@ -70,6 +84,7 @@ void TPenImage::BitmapErase(bool isInit) {
     if (PenColor == FUDE_COLOR) PenCounter = 0;
     if (!isInit && PenList) {
         PenList->Clear();
+        SelBoxHide(); // a selection shown goes with the strokes
         UdoSave(*PenList);
     }
 }

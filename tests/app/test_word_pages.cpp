@@ -163,6 +163,24 @@ TEST_F(WordPagesTest, StrokeOrderStrokesAreNumberedPerCharacter) {
     EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2, 1, 3}));
 }
 
+TEST_F(WordPagesTest, LassoAndEraserPressesTakeNoStrokeNumber) {
+    frm->WordPages->WordListLoad(WriteFile("山川\n"));
+    frm->PenImage->DPenSet(FUDE_PEN);
+    frm->PenImage->PL_UP = PE_UP_ORDER;
+    const int32_t x = CharColumns[0].XRight - 20;
+    Stroke(x, 60, x, 120);
+    for (const uint8_t mode : {kModeLasso, kModeEraser}) {
+        frm->PenImage->SetMMode(mode, true);
+        Stroke(x - 10, 50, x + 10, 130);
+    }
+    frm->PenImage->DPenSet(FUDE_PEN);
+    frm->PenImage->SetMMode(kModePen, true);
+    frm->PenImage->PL_UP = PE_UP_ORDER;
+    Stroke(x, 60, x, 120);
+    EXPECT_EQ(PenCounter, 2);
+    EXPECT_EQ(CharColumns[0].StrokeCount, 2);
+}
+
 TEST_F(WordPagesTest, EraseAllClearsStrokesAndCounters) {
     frm->WordPages->WordListLoad(WriteFile("山川\n"));
     frm->PenImage->DPenSet(FUDE_PEN);

@@ -121,3 +121,54 @@ e2e_expect_other_page() {
     diff=$(e2e_page_difference "$ref" "$E2E_TMP/shot.png")
     [ "$diff" -gt 1000 ] || e2e_fail "$what: the page looks the same ($diff pixels differ)"
 }
+
+# Moves the pointer along the given points ("x,y" ...) from the first one, in paced steps
+# of about 4 pixels.
+e2e_path() {
+    local from="$1"
+    shift
+    local x0=${from%,*} y0=${from#*,}
+    for to in "$@"; do
+        local x1=${to%,*} y1=${to#*,}
+        local dx=$((x1 - x0)) dy=$((y1 - y0))
+        local len=$(((${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}) / 4 + 1))
+        for i in $(seq 1 "$len"); do
+            xdotool mousemove $((x0 + dx * i / len)) $((y0 + dy * i / len))
+            sleep 0.004
+        done
+        x0=$x1
+        y0=$y1
+    done
+}
+
+# A left-button drag along a path ("x,y" ...) with the given keys held ("ctrl+alt", or ""
+# for none).
+e2e_drag_path() {
+    local keys="$1" first="$2"
+    shift 2
+    [ -n "$keys" ] && xdotool keydown "$keys"
+    xdotool mousemove "${first%,*}" "${first#*,}" mousedown 1
+    e2e_path "$first" "$@"
+    xdotool mouseup 1
+    [ -n "$keys" ] && xdotool keyup "$keys"
+    sleep 0.3
+}
+
+# Pixels of the last screenshot's page in the shape outline's colours (0x888888 XOR'ed
+# over white or over the template's grey).
+e2e_outline_pixels() {
+    local n=0
+    for c in '#777777' '#484848'; do
+        local k
+        k=$(convert "$E2E_TMP/shot.png" -crop 1280x760+0+30 +repage -fill white +opaque "$c" \
+            -fill black -opaque "$c" -format '%[fx:int(w*h*(1-mean)+0.5)]' info:)
+        n=$((n + k))
+    done
+    echo "$n"
+}
+
+e2e_expect_no_outline() {
+    local n
+    n=$(e2e_outline_pixels)
+    [ "$n" = 0 ] || e2e_fail "$1: $n outline pixels left on the page"
+}

@@ -212,7 +212,7 @@ TEST_F(SurfaceTest, PenDownEventRunsBeforeTheStrokeIsRecorded) {
 }
 
 TEST_F(SurfaceTest, ModifiersAndHeldKeysChooseTheGesture) {
-    // Shapes are not drawn here yet; what counts is the gesture the press starts.
+    // What counts here is the gesture the press starts (the shapes have their own tests).
     struct Case {
         plat::ShiftState shift, held;
         uint8_t gesture;
@@ -236,7 +236,7 @@ TEST_F(SurfaceTest, ModifiersAndHeldKeysChooseTheGesture) {
     }
 }
 
-TEST_F(SurfaceTest, ShapePressesDrawNothingYet) {
+TEST_F(SurfaceTest, ShapePressesInkNothingBeforeTheRelease) {
     for (const plat::ShiftState shift :
          {plat::ShiftState{plat::ssCtrl}, plat::ShiftState{plat::ssCtrl | plat::ssShift},
           plat::ShiftState{plat::ssCtrl | plat::ssAlt}, plat::ShiftState{plat::ssAlt}}) {
@@ -246,7 +246,7 @@ TEST_F(SurfaceTest, ShapePressesDrawNothingYet) {
         img->MouseMove(shift, 80, 90);
         EXPECT_TRUE(Layers() == before) << shift;
         img->MouseUp(MouseButton::Left, shift, 80, 90);
-        EXPECT_TRUE(Layers() == before) << shift;
+        EXPECT_FALSE(Layers() == before) << shift;
         EXPECT_FALSE(plat::PointerHidden());
         EXPECT_EQ(img->MouseF, 0);
     }

@@ -77,6 +77,19 @@ protected:
             for (int32_t x = 20; x <= 22; ++x) img->ABitmap.ScanLine(y)[x] = 255;
     }
 
+    // A shape drag with the same modifiers held from the press to the release.
+    void Shape(plat::ShiftState shift, std::initializer_list<Point> points) {
+        Stroke(points, MouseButton::Left, shift);
+    }
+
+    // An arc: Ctrl+Alt from the centre to the radius point, then Alt let go.
+    void Arc(Point centre, Point radius, Point end) {
+        img->MouseDown(MouseButton::Left, plat::ssCtrl | plat::ssAlt, centre.x, centre.y);
+        img->MouseMove(plat::ssCtrl | plat::ssAlt, radius.x, radius.y);
+        img->MouseMove(plat::ssCtrl, end.x, end.y);
+        img->MouseUp(MouseButton::Left, plat::ssCtrl, end.x, end.y);
+    }
+
     // A zig-zag of n points from (x, y), dx to the right, alternating dy up and down.
     void Zigzag(int32_t x, int32_t y, int32_t n, int32_t dx, int32_t dy,
                 MouseButton button = MouseButton::Left) {
@@ -214,6 +227,110 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              Stroke({{40, 20}, {60, 130}});
              img->SetMMode(3, false); // PL_UP still PE_UP_ORDER: no discs, live or replayed
              Stroke({{10, 75}, {190, 75}});
+         }},
+        {"shapes of every kind",
+         [&] {
+             UsePen({0x0000FF, 4, PEN_KIND_PEN});
+             Shape(plat::ssCtrl, {{10, 10}, {90, 40}, {60, 70}});
+             Shape(plat::ssCtrl, {{120, 20}}); // a dot
+             Shape(plat::ssCtrl | plat::ssShift, {{20, 80}, {70, 140}});
+             UsePen({0x00AA00, 8, PEN_KIND_HIGHLIGHTER});
+             Shape(plat::ssCtrl | plat::ssAlt, {{120, 90}, {150, 100}});
+             Arc({100, 75}, {140, 75}, {100, 20});
+             UsePen({0x884400, 1, PEN_KIND_PEN});
+             Shape(plat::ssAlt, {{30, 30}, {190, 140}});
+             Shape(plat::ssAlt | plat::ssShift, {{150, 10}, {180, 70}});
+             Shape(plat::ssCtrl | plat::ssShift, {{198, 148}, {150, 120}}); // drawn backwards
+         }},
+        {"rainbow and dotted shapes",
+         [&] {
+             UsePen({RAINBOW, 6, PEN_KIND_PEN});
+             Shape(plat::ssCtrl, {{10, 10}, {190, 60}});
+             Shape(plat::ssCtrl, {{10, 140}, {13, 141}}); // too short for a colour change
+             Shape(plat::ssCtrl | plat::ssShift, {{20, 70}, {90, 130}});
+             Shape(plat::ssCtrl | plat::ssShift, {{100, 100}, {104, 103}});
+             Shape(plat::ssCtrl | plat::ssAlt, {{140, 100}, {170, 110}});
+             UsePen({RAINBOW | DOTTED_FLAG, 4, PEN_KIND_HIGHLIGHTER});
+             Shape(plat::ssAlt, {{40, 20}, {160, 90}});
+             UsePen({0xFF0000 | DOTTED_FLAG, 3, PEN_KIND_PEN});
+             Arc({60, 90}, {60, 60}, {90, 100});
+             Shape(plat::ssCtrl | plat::ssShift, {{5, 5}, {195, 145}});
+         }},
+        {"shapes with the smoothing pen and pen pressure",
+         [&] {
+             PenRevise = 1;
+             PenPressure = true;
+             UsePen({0x0000FF, 6, PEN_KIND_PEN});
+             Zigzag(10, 20, 6, 20, 15);
+             Shape(plat::ssCtrl, {{10, 60}, {190, 70}});
+             Shape(plat::ssCtrl | plat::ssShift, {{20, 80}, {90, 140}});
+             Shape(plat::ssAlt, {{100, 80}, {190, 140}});
+             Arc({60, 40}, {80, 40}, {40, 40});
+         }},
+        {"stroke-order shapes",
+         [&] {
+             UseStrokeOrderPen();
+             int32_t counts[2] = {0, 0};
+             img->SetOnPenDown([&](MouseButton, plat::ShiftState, int32_t x, int32_t) {
+                 if (img->PenColor == FUDE_COLOR) img->PenOrderAdd(counts[x < 100 ? 0 : 1]++);
+             });
+             Stroke({{30, 20}, {40, 50}});
+             Shape(plat::ssCtrl, {{20, 70}, {80, 90}});
+             Shape(plat::ssCtrl, {{150, 30}}); // a numbered dot
+             Shape(plat::ssCtrl | plat::ssShift, {{110, 60}, {160, 90}});
+             Shape(plat::ssCtrl | plat::ssAlt, {{50, 120}, {70, 120}});
+             Arc({150, 120}, {175, 120}, {150, 95});
+             Shape(plat::ssAlt, {{20, 100}, {90, 145}});
+             Stroke({{120, 20}, {190, 40}});
+             img->SetOnPenDown(nullptr);
+         }},
+        {"right presses during stroke-order shapes",
+         [&] {
+             UseStrokeOrderPen();
+             int32_t counts[2] = {0, 0};
+             img->SetOnPenDown([&](MouseButton, plat::ShiftState, int32_t x, int32_t) {
+                 if (img->PenColor == FUDE_COLOR && img->MMode == kModePen)
+                     img->PenOrderAdd(counts[x < 100 ? 0 : 1]++);
+             });
+             Stroke({{30, 20}, {40, 50}});
+             for (const plat::ShiftState shift :
+                  {plat::ShiftState{plat::ssCtrl}, plat::ShiftState{plat::ssCtrl | plat::ssAlt},
+                   plat::ShiftState{plat::ssAlt}}) {
+                 img->MouseDown(MouseButton::Left, shift, 50, 60);
+                 img->MouseMove(shift, 80, 90);
+                 img->MouseDown(MouseButton::Right, shift | plat::ssRight, 150, 90);
+                 img->MouseMove(plat::ssRight, 160, 100);
+                 img->MouseUp(MouseButton::Right, 0, 160, 100);
+                 img->MouseUp(MouseButton::Left, 0, 160, 100);
+                 UseStrokeOrderPen();
+             }
+             Stroke({{120, 20}, {190, 40}});
+             img->SetOnPenDown(nullptr);
+         }},
+        {"a selection moved and dropped",
+         [&] {
+             UsePen({0x0000FF, 6, PEN_KIND_PEN});
+             Zigzag(20, 30, 5, 15, 20);
+             UsePen({0x00FF00, 12, PEN_KIND_HIGHLIGHTER});
+             Stroke({{120, 100}, {180, 130}});
+             UsePen({RAINBOW, 4, PEN_KIND_PEN});
+             Shape(plat::ssCtrl | plat::ssShift, {{130, 20}, {170, 60}});
+             img->SetMMode(kModeLasso, true);
+             Stroke({{10, 10}, {100, 10}, {100, 70}, {10, 70}}); // the zig-zag
+             img->SelBoxMouseDown(MouseButton::Left, 0, 5, 5);
+             img->SelBoxMouseMove(0, 25, 45);
+             img->SelBoxMouseUp(MouseButton::Left, 0, 5, 5);
+             img->SetMMode(kModeLasso, true); // press the lasso button again: dropped
+         }},
+        {"a selection still shown",
+         [&] {
+             UsePen({0x0000FF, 6, PEN_KIND_PEN});
+             Zigzag(20, 30, 5, 15, 20);
+             UseStrokeOrderPen();
+             Stroke({{120, 100}, {180, 130}});
+             Stroke({{60, 100}, {90, 120}});
+             img->SetMMode(kModeLasso, true);
+             Stroke({{110, 90}, {190, 140}});
          }},
     };
 

@@ -168,9 +168,3 @@ void TPenImage::PenListPlay(bool b) {
     MouseF = savedMouseF;
     MMode = savedMMode;
 }
-
-void TPenImage::SelBoxShow(std::unique_ptr<plat::Bitmap> image, const SelBounds& /*bounds*/) {
-    // The selection box is built and shown here (lasso work); for now the image is only
-    // released.
-    image.reset();
-}

@@ -1,7 +1,7 @@
 // TPenImage: saving the composite picture to an image file. The type follows the file
 // name's extension; the encoder and the file writing are the platform's.
 
-#include "strokes/PenImageExport.h"
+#include "surface/PenImageExport.h"
 
 #include "platform/raster/ImageFile.h"
 #include "settings/Settings.h"

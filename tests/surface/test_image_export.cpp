@@ -4,7 +4,7 @@
 
 #include "platform/raster/ImageFile.h"
 #include "settings/StringTable.h"
-#include "strokes/PenImageExport.h"
+#include "surface/PenImageExport.h"
 #include "surface/SurfaceFixture.h"
 
 #include <QByteArray>
