@@ -6,8 +6,8 @@
 #include "app/MainFrm.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CursorSlots.h"
-#include "settings/SetupDlg.h"
 #include "settings/PlatformHelpers.h"
+#include "settings/SetupDlg.h"
 #include "strokes/Undo.h"
 
 #include <QApplication>

@@ -88,8 +88,8 @@ void BaseSettingsRead(const plat::TSettingsStore& s) {
     Zoom = s.ReadFloat(kSystem, QStringLiteral("Zoom"), Zoom);
     Zoom = std::clamp(Zoom, kZoomMin, kZoomMax);
 
-    PenCount = std::clamp(s.ReadInteger(kPen, QStringLiteral("PenCount"), PenCount), 1,
-                          kPenPresetCount);
+    PenCount =
+        std::clamp(s.ReadInteger(kPen, QStringLiteral("PenCount"), PenCount), 1, kPenPresetCount);
     for (int32_t i = 0; i < PenCount; ++i) {
         TPenType& pen = PenPresets[static_cast<size_t>(i)];
         const QString section = kPen + TwoDigits(i);
@@ -101,8 +101,7 @@ void BaseSettingsRead(const plat::TSettingsStore& s) {
     PenRevise = s.ReadInteger(kPen, QStringLiteral("PenRevise"), PenRevise);
     PenReviseValue = s.ReadInteger(kPen, QStringLiteral("PenReviseValue"), PenReviseValue);
     if (PenReviseValue < 0) PenReviseValue = 1;
-    MarkerPenAlpha =
-        s.ReadInteger(kPen, QStringLiteral("MarkerPenAlpha"), MarkerPenAlpha) & 0xFF;
+    MarkerPenAlpha = s.ReadInteger(kPen, QStringLiteral("MarkerPenAlpha"), MarkerPenAlpha) & 0xFF;
     PenPressure = s.ReadBool(kPen, QStringLiteral("PenPressure"), PenPressure);
 
     EraseDefault = s.ReadInteger(kErase, QStringLiteral("Default"), EraseDefault);
@@ -111,30 +110,30 @@ void BaseSettingsRead(const plat::TSettingsStore& s) {
     for (int32_t i = 0; i < kPenColorCount; ++i) {
         TPenColorE& entry = PenColors[static_cast<size_t>(i)];
         const QString section = QStringLiteral("DefPenColor") + TwoDigits(i);
-        entry.Color = s.ReadInteger(section, QStringLiteral("Color"), entry.Color) &
-                      MENU_COLOR_MASK;
+        entry.Color =
+            s.ReadInteger(section, QStringLiteral("Color"), entry.Color) & MENU_COLOR_MASK;
         entry.Name = s.ReadString(section, QStringLiteral("Name"), entry.Name);
         if (entry.Name.isEmpty() || entry.Name == QStringLiteral("　")) entry.Name = custom;
     }
     for (int32_t i = 0; i < kPenWidthCount; ++i) {
         int32_t& width = PenWidths[static_cast<size_t>(i)];
-        width = s.ReadInteger(QStringLiteral("DefPenWidth") + TwoDigits(i),
-                              QStringLiteral("Width"), width);
+        width = s.ReadInteger(QStringLiteral("DefPenWidth") + TwoDigits(i), QStringLiteral("Width"),
+                              width);
     }
     PenWidthsLimit();
 
-    WBBrushColor = static_cast<uint32_t>(s.ReadInteger(
-        kWhiteBoard, QStringLiteral("BrushColor"), static_cast<int32_t>(WBBrushColor)));
-    WBPenColor = static_cast<uint32_t>(s.ReadInteger(kWhiteBoard, QStringLiteral("PenColor"),
-                                                     static_cast<int32_t>(WBPenColor)));
+    WBBrushColor = static_cast<uint32_t>(s.ReadInteger(kWhiteBoard, QStringLiteral("BrushColor"),
+                                                       static_cast<int32_t>(WBBrushColor)));
+    WBPenColor = static_cast<uint32_t>(
+        s.ReadInteger(kWhiteBoard, QStringLiteral("PenColor"), static_cast<int32_t>(WBPenColor)));
     WBHorizontalLine = s.ReadBool(kWhiteBoard, QStringLiteral("HorizontalLine"), WBHorizontalLine);
     WBVerticalLine = s.ReadBool(kWhiteBoard, QStringLiteral("VerticalLine"), WBVerticalLine);
     WBHWidth = s.ReadInteger(kWhiteBoard, QStringLiteral("HWidth"), WBHWidth);
     WBVWidth = s.ReadInteger(kWhiteBoard, QStringLiteral("VWidth"), WBVWidth);
     for (size_t i = 0; i < WBBoardColors.size(); ++i) {
-        WBBoardColors[i] = static_cast<uint32_t>(
-            s.ReadInteger(kWhiteBoard, QStringLiteral("BoardColor%1").arg(i),
-                          static_cast<int32_t>(WBBoardColors[i])));
+        WBBoardColors[i] =
+            static_cast<uint32_t>(s.ReadInteger(kWhiteBoard, QStringLiteral("BoardColor%1").arg(i),
+                                                static_cast<int32_t>(WBBoardColors[i])));
     }
     DTFButtonSet = s.ReadInteger(kSystem, QStringLiteral("DTFButtonSet"), 0);
 }
@@ -304,8 +303,7 @@ bool SettingsSave() {
 
 void EraseDefaultSave() {
     try {
-        std::unique_ptr<plat::TSettingsStore> store =
-            Common ? CommonStoreOpen() : AppStoreOpen();
+        std::unique_ptr<plat::TSettingsStore> store = Common ? CommonStoreOpen() : AppStoreOpen();
         store->WriteInteger(kErase, QStringLiteral("Default"), EraseDefault);
         (void)store->Flush();
     } catch (...) {

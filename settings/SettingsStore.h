@@ -17,8 +17,8 @@
 
 // What the settings need to know of the system; tests replace the parts they control.
 struct TSettingsSystem {
-    std::function<QString()> ProgramPath;             // the running program's file
-    std::function<int32_t()> MonitorCount;            // monitors of the desktop
+    std::function<QString()> ProgramPath;              // the running program's file
+    std::function<int32_t()> MonitorCount;             // monitors of the desktop
     std::function<bool(const QString&)> FontInstalled; // a font family is installed
 };
 // The hooks in force; SettingsSystemReset puts back the real ones.

@@ -69,14 +69,13 @@ public:
             painter->fillRect(r, QColor(0xCC, 0xCC, 0xCC));
         } else {
             const bool selected = (option.state & QStyle::State_Selected) != 0;
-            painter->fillRect(r, option.palette.color(selected ? QPalette::Highlight
-                                                               : QPalette::Base));
+            painter->fillRect(
+                r, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
         }
         auto line = [&](int32_t x1, int32_t x2) {
             const TInkColor ink = InkColor(c & COLOR_KEY_MASK);
             if (ink.Style == TLineStyle::Clear) return;
-            painter->setPen(QPen(plat::ColorRefToQColor(ink.Color), w, Qt::SolidLine,
-                                 Qt::FlatCap));
+            painter->setPen(QPen(plat::ColorRefToQColor(ink.Color), w, Qt::SolidLine, Qt::FlatCap));
             painter->drawLine(x1, y, x2, y);
         };
         const int32_t left = r.left();
@@ -177,7 +176,8 @@ void TSetupDlg::FormCreate() {
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(PageControl1, 1);
     layout->addLayout(buttons);
-    resize(std::max(kClientWidth, sizeHint().width()), std::max(kClientHeight, sizeHint().height()));
+    resize(std::max(kClientWidth, sizeHint().width()),
+           std::max(kClientHeight, sizeHint().height()));
 }
 
 QWidget* TSetupDlg::BasicPageCreate() {
@@ -435,6 +435,9 @@ void TSetupDlg::ControlsFill() {
     CBPP->setEnabled(!CBPR->isChecked());
     CBPR->setEnabled(!CBPP->isChecked());
     CBFONT->setCurrentIndex(CBFONT->findText(TextFont, Qt::MatchExactly));
+    // A font that is not installed here (the default face of Japanese Windows) is not in
+    // the list; its name shows greyed, and stays unless another font is chosen.
+    CBFONT->setPlaceholderText(TextFont);
     CBEN->setChecked(EndNumber);
 
     // 3.
@@ -523,8 +526,7 @@ void TSetupDlg::PresetShow(int32_t i) {
     // 3, 4.
     ComboBox1->update();
     const auto at = std::find(kWidths.begin(), kWidths.end(), pen.PenWidth);
-    ComboBox1->setCurrentIndex(at == kWidths.end() ? -1
-                                                   : static_cast<int>(at - kWidths.begin()));
+    ComboBox1->setCurrentIndex(at == kWidths.end() ? -1 : static_cast<int>(at - kWidths.begin()));
 }
 
 void TSetupDlg::LB1Click() {

@@ -58,9 +58,9 @@ public:
     bool Finish(bool confirmed);
 
     // What the dialog asks of the main window.
-    std::function<bool()> IsWhite;          // the whiteboard page is shown
-    std::function<void()> ToWhiteBoard;     // redraw the whiteboard page
-    std::function<void()> ToolBarDisp;      // show or hide the optional tool buttons
+    std::function<bool()> IsWhite;                   // the whiteboard page is shown
+    std::function<void()> ToWhiteBoard;              // redraw the whiteboard page
+    std::function<void()> ToolBarDisp;               // show or hide the optional tool buttons
     std::function<void(const QString&)> MessageShow; // empty: a message box
 
     // The working copy of the presets.

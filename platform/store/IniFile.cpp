@@ -118,7 +118,8 @@ std::optional<QString> TIniFile::Value(const QString& section, const QString& ke
 void TIniFile::SetValue(const QString& section, const QString& key, const QString& value) {
     // A value is one line: line breaks in it would make keys of their own.
     QString oneLine = value;
-    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
     Section* s = SectionFind(section);
     if (s == nullptr) {
         sections_.push_back({section, {}});

@@ -24,16 +24,20 @@ QString KeyPath(const QString& section, const QString& key) {
 // A variant as the text it holds, when it holds text or a number.
 std::optional<QString> TextOf(const QVariant& value) {
     switch (value.typeId()) {
-    case QMetaType::QString: return value.toString();
+    case QMetaType::QString:
+        return value.toString();
     // An unquoted value with commas, typed into a settings file by hand, reads as a list.
-    case QMetaType::QStringList: return value.toStringList().join(QLatin1Char(','));
+    case QMetaType::QStringList:
+        return value.toStringList().join(QLatin1Char(','));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Bool:
-    case QMetaType::Double: return value.toString();
-    default: return std::nullopt;
+    case QMetaType::Double:
+        return value.toString();
+    default:
+        return std::nullopt;
     }
 }
 
@@ -50,8 +54,10 @@ std::optional<int32_t> IntegerOf(const QVariant& value) {
             return static_cast<int32_t>(static_cast<uint32_t>(v));
         return std::nullopt;
     }
-    case QMetaType::Bool: return value.toBool() ? 1 : 0;
-    default: break;
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        break;
     }
     const std::optional<QString> text = TextOf(value);
     if (!text) return std::nullopt;
@@ -139,8 +145,7 @@ std::optional<int32_t> IntegerParse(const QString& text) {
     }
     if (!ok) return std::nullopt;
     // Hexadecimal colours up to 0xFFFFFFFF are 32-bit patterns; decimals must fit.
-    if (hex && v >= 0 && v <= 0xFFFFFFFFLL)
-        return static_cast<int32_t>(static_cast<uint32_t>(v));
+    if (hex && v >= 0 && v <= 0xFFFFFFFFLL) return static_cast<int32_t>(static_cast<uint32_t>(v));
     if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
         return std::nullopt;
     return static_cast<int32_t>(v);
@@ -162,8 +167,7 @@ bool TSettingsStore::ReadBool(const QString& section, const QString& key, bool d
     return v ? *v != 0 : def;
 }
 
-int32_t TSettingsStore::ReadInteger(const QString& section, const QString& key,
-                                    int32_t def) const {
+int32_t TSettingsStore::ReadInteger(const QString& section, const QString& key, int32_t def) const {
     const std::optional<QVariant> value = Value(section, key);
     if (!value) return def;
     return IntegerOf(*value).value_or(def);
@@ -209,8 +213,7 @@ void TSettingsStore::WriteInteger(const QString& section, const QString& key, in
         SetValue(section, key, value);
 }
 
-void TSettingsStore::WriteString(const QString& section, const QString& key,
-                                 const QString& value) {
+void TSettingsStore::WriteString(const QString& section, const QString& key, const QString& value) {
     SetValue(section, key, value);
 }
 

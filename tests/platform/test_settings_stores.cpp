@@ -52,8 +52,7 @@ TEST(IniFile, NamesMatchWithoutCaseAndFirstOfEqualNamesWins) {
         {"System", "Missing", std::nullopt},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ini.Value(Str(c.section), Str(c.key)), c.expected)
-            << c.section << "/" << c.key;
+        EXPECT_EQ(ini.Value(Str(c.section), Str(c.key)), c.expected) << c.section << "/" << c.key;
 }
 
 TEST(IniFile, KeepsTheIdeographicSpaceOfAValue) {
@@ -169,11 +168,10 @@ TEST_F(IniStoreTest, IntegersAcceptDecimalAndHexAndGiveTheDefaultOtherwise) {
         const char* text;
         int32_t expected;
     } cases[] = {
-        {"12", 12},       {" -7 ", -7},       {"+5", 5},
-        {"0x10", 16},     {"$FF", 255},       {"0xFFFFFFFF", -1},
-        {"abc", 99},      {"", 99},           {"1.5", 99},
-        {"12abc", 99},    {"99999999999", 99}, {"-2147483648", INT32_MIN},
-        {"2147483648", 99}, {"true", 1},       {"False", 0},
+        {"12", 12},         {" -7 ", -7},       {"+5", 5},           {"0x10", 16},
+        {"$FF", 255},       {"0xFFFFFFFF", -1}, {"abc", 99},         {"", 99},
+        {"1.5", 99},        {"12abc", 99},      {"99999999999", 99}, {"-2147483648", INT32_MIN},
+        {"2147483648", 99}, {"true", 1},        {"False", 0},
     };
     for (const Case& c : cases) {
         auto store = Open((std::string("[S]\nk=") + c.text + "\n").c_str());
@@ -188,7 +186,7 @@ TEST_F(IniStoreTest, BooleansAreAnyIntegerAndTextStaysWhole) {
         bool def;
         bool expected;
     } cases[] = {
-        {"1", false, true}, {"0", true, false}, {"-3", false, true},
+        {"1", false, true},  {"0", true, false},    {"-3", false, true},
         {"yes", true, true}, {"yes", false, false}, {"", true, true},
     };
     for (const Case& c : cases) {

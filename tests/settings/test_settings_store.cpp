@@ -338,7 +338,8 @@ TEST_F(SettingsStoreTest, TheEraserSizeGoesWhereTheBaseSettingsLive) {
     SettingsLoad();
     EraseDefault = 1;
     EraseDefaultSave();
-    EXPECT_TRUE(Read(Conf("Common")).contains("[Erase]\nDefault=1")) << Read(Conf("Common")).toStdString();
+    EXPECT_TRUE(Read(Conf("Common")).contains("[Erase]\nDefault=1"))
+        << Read(Conf("Common")).toStdString();
     Restart();
     EXPECT_EQ(EraseDefault, 1);
 
@@ -374,7 +375,8 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheSaveAndKeepsTheValues
 
 TEST_F(SettingsStoreTest, RandomBytesAndWrongKindsLoadAsDefaults) {
     std::mt19937 random(1212);
-    for (const QString& path : {Conf("inkwarde"), Conf("Common"), Documents("Inkwardeinkwarde.ini")}) {
+    for (const QString& path :
+         {Conf("inkwarde"), Conf("Common"), Documents("Inkwardeinkwarde.ini")}) {
         QByteArray junk(5000, '\0');
         for (char& b : junk) b = static_cast<char>(random());
         Write(path, junk);

@@ -104,7 +104,7 @@ TEST_F(SetupDlgTest, OpensWithThePagesAndControlsOfTheSettings) {
     EXPECT_TRUE(dlg->RB1->isChecked());
     EXPECT_EQ(dlg->ComboBox1->currentText(), QStringLiteral("4"));
     EXPECT_TRUE(dlg->CBPR->isChecked());
-    EXPECT_FALSE(dlg->CBPP->isEnabled()); // correction and pressure exclude each other
+    EXPECT_FALSE(dlg->CBPP->isEnabled());  // correction and pressure exclude each other
     EXPECT_FALSE(dlg->CBCRM->isEnabled()); // one monitor
     EXPECT_FALSE(dlg->CBEN->isChecked());
     EXPECT_EQ(dlg->TBAS->value(), 70);
@@ -117,6 +117,7 @@ TEST_F(SetupDlgTest, OpensWithThePagesAndControlsOfTheSettings) {
     EXPECT_TRUE(dlg->CBPN->isChecked());
     // The default face is no installed font here: nothing is selected.
     EXPECT_EQ(dlg->CBFONT->currentIndex(), -1);
+    EXPECT_EQ(dlg->CBFONT->placeholderText(), Str("ＭＳ 明朝"));
     // The grid spacings cannot go below one pixel.
     dlg->SEWD1->setValue(0);
     EXPECT_EQ(dlg->SEWD1->value(), 1);
@@ -395,8 +396,11 @@ TEST_F(SetupDlgTest, ExecuteRunsModallyAndReportsOkOrCancel) {
 TEST(SetupDlgColours, GridColourIsTheBoardColourDarkened) {
     struct Case {
         uint32_t board, grid;
-    } cases[] = {{0xFFFFFF, 0xCCCCCC}, {0x006600, 0x005200}, {0xDDDDFF, 0xB1B1CC},
-                 {0x000000, 0x000000}, {0x010203, 0x010202}};
+    } cases[] = {{0xFFFFFF, 0xCCCCCC},
+                 {0x006600, 0x005200},
+                 {0xDDDDFF, 0xB1B1CC},
+                 {0x000000, 0x000000},
+                 {0x010203, 0x010202}};
     for (const Case& c : cases) EXPECT_EQ(GridColorFor(c.board), c.grid) << std::hex << c.board;
 }
 
@@ -404,7 +408,7 @@ TEST(SetupDlgColours, RainbowWidthLineSplitsIntoSixSegments) {
     struct Case {
         int32_t left, right, s, x1, x2;
     } cases[] = {{0, 60, 0, 0, 10}, {0, 60, 5, 50, 60}, {4, 100, 2, 36, 52},
-                 {0, 3, 0, 0, 0},   {0, 3, 1, 0, 1},   {0, 3, 2, 1, 2}};
+                 {0, 3, 0, 0, 0},   {0, 3, 1, 0, 1},    {0, 3, 2, 1, 2}};
     for (const Case& c : cases)
         EXPECT_EQ(WidthLineSegment(c.left, c.right, c.s), std::make_pair(c.x1, c.x2))
             << c.left << " " << c.right << " " << c.s;
