@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -53,16 +54,22 @@ protected:
     QString Documents(const char* file) const {
         return dir.filePath(QStringLiteral("home/Documents/%1").arg(Str(file)));
     }
-    int writes = 0;
-    // Writes a store file. Each file written gets a leading comment of a length of its own:
-    // the registry kind caches what it read by the file's size and time, and two files
-    // written within the same millisecond could otherwise look unchanged.
+    qint64 lastSize = 0;
+    // Writes a store file. Each file written is longer than the one before (a leading
+    // comment pads it): the registry kind keeps what it read while a file's size and time
+    // stay the same, and two files written within one millisecond could otherwise look
+    // unchanged.
     void Write(const QString& path, const QByteArray& bytes) {
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        if (!bytes.startsWith('\xEF')) f.write(QByteArray(++writes, ';') + "\n");
-        f.write(bytes);
+        QByteArray content = bytes;
+        if (!bytes.startsWith('\xEF')) {
+            const qint64 pad = std::max<qint64>(0, lastSize - bytes.size());
+            content = QByteArray(pad + 1, ';') + "\n" + bytes;
+        }
+        lastSize = content.size();
+        f.write(content);
     }
     static QString Read(const QString& path) {
         QFile f(path);
