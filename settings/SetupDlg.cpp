@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +38,7 @@ namespace {
 constexpr int kClientWidth = 423;
 constexpr int kClientHeight = 270;
 constexpr int kWidthItemHeight = 18;
+constexpr int kFontCellHeight = 16;
 // Grid spacings the spin edits offer: the grid needs at least one pixel.
 constexpr int kGridSpacingMin = 1;
 constexpr int kGridSpacingMax = 9999;
@@ -117,6 +119,17 @@ protected:
     }
 };
 
+// The dialog's face with a line height (cell height) of 16 pixels: the em size that gives
+// it depends on the face's own line spacing.
+QFont DialogFont() {
+    QFont font(plat::ResolveFontFamily(QStringLiteral("メイリオ")));
+    for (int px = kFontCellHeight; px > kFontCellHeight / 2; --px) {
+        font.setPixelSize(px);
+        if (QFontMetrics(font).height() <= kFontCellHeight) break;
+    }
+    return font;
+}
+
 QCheckBox* CheckCreate(const QString& caption, QWidget* parent) {
     return new QCheckBox(caption, parent);
 }
@@ -144,9 +157,7 @@ void TSetupDlg::FormCreate() {
     setWindowTitle(QStringLiteral("設定"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
-    QFont font(plat::ResolveFontFamily(QStringLiteral("メイリオ")));
-    font.setPixelSize(16);
-    setFont(font);
+    setFont(DialogFont());
 
     ImageList1 = new plat::TImageList(kSwatchWidth, kIconSize, kDialogListCount, this);
     {
