@@ -144,9 +144,8 @@ TEST_F(SettingsStoreTest, PresetsBeyondPenCountAreNeitherReadNorWritten) {
     EXPECT_EQ(PenCount, 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(PenPresets[i], (TPenType{0x010101 * (i + 1), 20 + i, 1})) << i;
-    std::array<TPenType, 10> builtIn = PenPresets;
     PenPresetsDefaultSet();
-    builtIn = PenPresets;
+    const auto builtIn = PenPresets;
     SettingsLoad();
     for (int i = 3; i < 10; ++i) EXPECT_EQ(PenPresets[i], builtIn[i]) << i;
 

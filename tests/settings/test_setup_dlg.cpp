@@ -344,6 +344,18 @@ TEST_F(SetupDlgTest, SecondMonitorBoxFollowsTheMonitors) {
     EXPECT_TRUE(dlg->CBCRM->isEnabled());
 }
 
+TEST_F(SetupDlgTest, ValuesNoButtonStandsForAndFontsNotInTheListStay) {
+    DTFButtonSet = 2; // typed into the store by hand
+    TextFont = QStringLiteral("No Such Face");
+    dlg->ControlsFill();
+    EXPECT_FALSE(dlg->RGDB[0]->isChecked());
+    EXPECT_FALSE(dlg->RGDB[1]->isChecked());
+    EXPECT_EQ(dlg->CBFONT->currentIndex(), -1);
+    dlg->Finish(true);
+    EXPECT_EQ(DTFButtonSet, 2);
+    EXPECT_EQ(TextFont, QStringLiteral("No Such Face"));
+}
+
 TEST_F(SetupDlgTest, SwitchingToIniFilesInTheDialogMovesTheSettings) {
     dlg->ControlsFill();
     dlg->CBRG->setChecked(false);
