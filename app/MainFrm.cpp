@@ -17,6 +17,8 @@
 #include "platform/ui/Monitors.h"
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "settings/SetupDlg.h"
 #include "settings/ToolIcons.h"
 #include "settings/ToolPictures.h"
 #include "strokes/PenList.h"
@@ -57,6 +59,9 @@ void TMainFrm::FormCreate() {
     setPalette(white);
     setAutoFillBackground(true);
 
+    // 4. The persistent settings, before any pen, picture or tool button is set up.
+    SettingsLoad();
+
     Panel1 = new TTopStrip(this);
 
     // 1. The word list starts empty.
@@ -79,8 +84,7 @@ void TMainFrm::FormCreate() {
     ExpressKeysCreate();
 
     // 3. PICT is a member: 32 bits per pixel, empty until the first page is rendered.
-    // 4. The settings store loads the persistent settings here; until then the built-in
-    //    defaults of the settings module are in force.
+    // 4. The settings were loaded first of all.
     // 5. The colour commands get their captions, tags and pictures.
     Commands->ColorActionsPaint();
 
@@ -141,7 +145,7 @@ void TMainFrm::CommandsCreate() {
     host.WordFileOpen = [this] { WordPages->ActFileOpenExecute(); };
     host.WordFileClose = [this] { WordPages->ActFileCloseExecute(); };
     host.PageErase = [this] { WordPages->PageErase(); };
-    // The settings dialog comes with its module.
+    host.SetupRun = [this] { return SetupRun(); };
     host.PictureSave = [this] { PictureSave(); };
     host.AboutShow = [this] {
         if (AboutDlg != nullptr) {
@@ -225,6 +229,15 @@ void TMainFrm::PictureSave() {
     if (!message.isEmpty()) MessageReport(message);
 }
 
+bool TMainFrm::SetupRun() {
+    if (SetupDlg == nullptr) SetupDlg = new TSetupDlg(this);
+    SetupDlg->IsWhite = [this] { return isWhite; };
+    SetupDlg->ToWhiteBoard = [this] { WordPages->ToWhiteBoard(); };
+    SetupDlg->ToolBarDisp = [this] { Commands->ToolBarDisp(); };
+    SetupDlg->MessageShow = [this](const QString& text) { MessageReport(text); };
+    return SetupDlg->Execute();
+}
+
 void TMainFrm::MessageReport(const QString& text) {
     if (MessageShow)
         MessageShow(text);
@@ -295,7 +308,8 @@ void TMainFrm::FormDestroy() {
     WordList.clear();
     // 4. Every stroke list.
     PenListsFree();
-    // 5. The eraser setting is written back here (failures swallowed).
+    // 5. The eraser setting (failures swallowed).
+    EraseDefaultSave();
     // 6. The open and save dialogs.
     OpenDlgFree();
     SaveDlgFree();

@@ -23,6 +23,7 @@ class TAboutDlg;
 class TCintiqButton;
 class TCommands;
 class TPenImage;
+class TSetupDlg;
 class TTopStrip;
 class TWordPages;
 
@@ -59,6 +60,11 @@ public:
     // The About box; created after the window by the program entry (a child of it). When
     // absent the About command shows a box of its own.
     TAboutDlg* AboutDlg = nullptr;
+    // The settings dialog; created after the About box by the program entry (a child of
+    // the window), or at its first use.
+    TSetupDlg* SetupDlg = nullptr;
+    // Runs the settings dialog; true when it was confirmed.
+    bool SetupRun();
 
     // The word file named on the command line, when it passes the word-file rule; the word
     // list loading takes it from here.

@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CursorSlots.h"
 #include "settings/PlatformHelpers.h"
+#include "settings/SetupDlg.h"
 #include "strokes/Undo.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         if (!arguments.isEmpty()) arguments.removeFirst(); // the program itself
         TMainFrm mainFrm(arguments);
         mainFrm.AboutDlg = new TAboutDlg(&mainFrm);
+        mainFrm.SetupDlg = new TSetupDlg(&mainFrm);
         mainFrm.ShowCentred();
         result = app.exec();
     }

@@ -45,6 +45,10 @@ save_as() {
     sleep 0.5
 }
 
+# The dialog starts in the documents folder, which the settings load has made (it holds
+# the program's data folder).
+[ -d "$HOME_DIR/Documents" ] || e2e_fail "no documents folder in $HOME_DIR"
+HOME_DIR="$HOME_DIR/Documents"
 save_as "page-saved.png"
 saved="$HOME_DIR/page-saved.png"
 [ -f "$saved" ] || e2e_fail "no file written at $saved ($(ls "$HOME_DIR"))"

@@ -1,0 +1,246 @@
+#include "platform/store/SettingsStore.h"
+
+#include "platform/store/IniFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSettings>
+#include <QStringList>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace plat {
+
+namespace {
+
+const QString kMaker = QStringLiteral("Tolvanex");
+
+QString KeyPath(const QString& section, const QString& key) {
+    return section + QLatin1Char('/') + key;
+}
+
+// A variant as the text it holds, when it holds text or a number.
+std::optional<QString> TextOf(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::QString:
+        return value.toString();
+    // An unquoted value with commas, typed into a settings file by hand, reads as a list.
+    case QMetaType::QStringList:
+        return value.toStringList().join(QLatin1Char(','));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool:
+    case QMetaType::Double:
+        return value.toString();
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<int32_t> IntegerOf(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: {
+        bool ok = false;
+        const qlonglong v = value.toLongLong(&ok);
+        // A registry DWORD above 0x7FFFFFFF is the same 32 bits as a negative integer.
+        if (ok && v >= std::numeric_limits<int32_t>::min() && v <= 0xFFFFFFFFLL)
+            return static_cast<int32_t>(static_cast<uint32_t>(v));
+        return std::nullopt;
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        break;
+    }
+    const std::optional<QString> text = TextOf(value);
+    if (!text) return std::nullopt;
+    if (const std::optional<int32_t> v = IntegerParse(*text)) return v;
+    // Booleans written by other tools.
+    if (text->trimmed().compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) return 1;
+    if (text->trimmed().compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0) return 0;
+    return std::nullopt;
+}
+
+// --- the registry kind ---
+
+class RegistryStore final : public TSettingsStore {
+public:
+    explicit RegistryStore(const QString& location)
+        : settings_(location, QSettings::NativeFormat) {}
+
+    bool Flush() override {
+        if (!dirty_) return true;
+        settings_.sync();
+        // A file that could not be parsed when read (FormatError) is still rewritten; only
+        // a failed write counts.
+        return settings_.status() != QSettings::AccessError;
+    }
+
+protected:
+    std::optional<QVariant> Value(const QString& section, const QString& key) const override {
+        const QString path = KeyPath(section, key);
+        if (!settings_.contains(path)) return std::nullopt;
+        return settings_.value(path);
+    }
+    void SetValue(const QString& section, const QString& key, const QVariant& value) override {
+        settings_.setValue(KeyPath(section, key), value);
+        dirty_ = true;
+    }
+    QVariant FloatValue(double value) const override { return value; }
+
+private:
+    mutable QSettings settings_;
+    bool dirty_ = false;
+};
+
+// --- the INI kind ---
+
+class IniStore final : public TSettingsStore {
+public:
+    explicit IniStore(const QString& fileName) : file_(fileName) {}
+
+    bool Flush() override { return file_.Flush(); }
+
+protected:
+    std::optional<QVariant> Value(const QString& section, const QString& key) const override {
+        const std::optional<QString> text = file_.Value(section, key);
+        if (!text) return std::nullopt;
+        return QVariant(*text);
+    }
+    void SetValue(const QString& section, const QString& key, const QVariant& value) override {
+        file_.SetValue(section, key, TextOf(value).value_or(QString()));
+    }
+    QVariant FloatValue(double value) const override {
+        QLocale locale = QLocale::system();
+        locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        return locale.toString(value, 'g', 15);
+    }
+
+private:
+    TIniFile file_;
+};
+
+} // namespace
+
+std::optional<int32_t> IntegerParse(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    bool ok = false;
+    qlonglong v = 0;
+    bool hex = true;
+    if (t.startsWith(QLatin1Char('$'))) {
+        v = t.mid(1).toLongLong(&ok, 16);
+    } else if (t.startsWith(QStringLiteral("0x"), Qt::CaseInsensitive)) {
+        v = t.mid(2).toLongLong(&ok, 16);
+    } else {
+        hex = false;
+        v = t.toLongLong(&ok, 10);
+    }
+    if (!ok) return std::nullopt;
+    // Hexadecimal colours up to 0xFFFFFFFF are 32-bit patterns; decimals must fit.
+    if (hex && v >= 0 && v <= 0xFFFFFFFFLL) return static_cast<int32_t>(static_cast<uint32_t>(v));
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(v);
+}
+
+std::optional<double> FloatParse(const QString& text) {
+    const QString t = text.trimmed();
+    bool ok = false;
+    double v = QLocale::system().toDouble(t, &ok);
+    if (!ok) v = QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+bool TSettingsStore::ReadBool(const QString& section, const QString& key, bool def) const {
+    const std::optional<QVariant> value = Value(section, key);
+    if (!value) return def;
+    const std::optional<int32_t> v = IntegerOf(*value);
+    return v ? *v != 0 : def;
+}
+
+int32_t TSettingsStore::ReadInteger(const QString& section, const QString& key, int32_t def) const {
+    const std::optional<QVariant> value = Value(section, key);
+    if (!value) return def;
+    return IntegerOf(*value).value_or(def);
+}
+
+QString TSettingsStore::ReadString(const QString& section, const QString& key,
+                                   const QString& def) const {
+    const std::optional<QVariant> value = Value(section, key);
+    if (!value) return def;
+    return TextOf(*value).value_or(def);
+}
+
+double TSettingsStore::ReadFloat(const QString& section, const QString& key, double def) const {
+    const std::optional<QVariant> value = Value(section, key);
+    if (!value) return def;
+    if (value->typeId() == QMetaType::Double || value->typeId() == QMetaType::Float) {
+        const double v = value->toDouble();
+        return std::isfinite(v) ? v : def;
+    }
+    if (value->typeId() == QMetaType::QByteArray) {
+        // A binary registry value: the 8 bytes of an IEEE double.
+        const QByteArray bytes = value->toByteArray();
+        if (bytes.size() != static_cast<qsizetype>(sizeof(double))) return def;
+        double v = 0;
+        std::memcpy(&v, bytes.constData(), sizeof v);
+        return std::isfinite(v) ? v : def;
+    }
+    const std::optional<QString> text = TextOf(*value);
+    if (!text) return def;
+    return FloatParse(*text).value_or(def);
+}
+
+void TSettingsStore::WriteBool(const QString& section, const QString& key, bool value) {
+    SetValue(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TSettingsStore::WriteInteger(const QString& section, const QString& key, int32_t value) {
+    // A value that is already stored as text stays text.
+    const std::optional<QVariant> old = Value(section, key);
+    if (old && old->typeId() == QMetaType::QString)
+        SetValue(section, key, QString::number(value));
+    else
+        SetValue(section, key, value);
+}
+
+void TSettingsStore::WriteString(const QString& section, const QString& key, const QString& value) {
+    SetValue(section, key, value);
+}
+
+void TSettingsStore::WriteFloat(const QString& section, const QString& key, double value) {
+    SetValue(section, key, FloatValue(value));
+}
+
+QString RegistryStoreLocation(const QString& name) {
+#ifdef Q_OS_WIN
+    return QStringLiteral("HKEY_CURRENT_USER\\Software\\") + kMaker + QLatin1Char('\\') + name;
+#else
+    // Read at every opening (not cached as QSettings' own default paths are), so that each
+    // run and each test can have a configuration folder of its own.
+    QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        folder = QDir::homePath() + QStringLiteral("/.config");
+    return QDir::cleanPath(folder) + QLatin1Char('/') + kMaker + QLatin1Char('/') + name +
+           QStringLiteral(".conf");
+#endif
+}
+
+std::unique_ptr<TSettingsStore> RegistryStoreOpen(const QString& name) {
+    return std::make_unique<RegistryStore>(RegistryStoreLocation(name));
+}
+
+std::unique_ptr<TSettingsStore> IniStoreOpen(const QString& fileName) {
+    return std::make_unique<IniStore>(fileName);
+}
+
+} // namespace plat

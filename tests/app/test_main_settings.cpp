@@ -1,0 +1,126 @@
+// The main window and the settings: what a start reads from hand-written stores, what the
+// exit writes back, and the settings command with its dialog.
+
+#include "AppFixture.h"
+#include "app/Commands.h"
+#include "app/MainFrm.h"
+#include "app/WordPages.h"
+#include "platform/ui/Action.h"
+#include "settings/PenModel.h"
+#include "settings/Settings.h"
+#include "settings/SetupDlg.h"
+#include "surface/PenImage.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainSettingsTest : public AppStateTest {
+protected:
+    QString ConfigFile(const QString& name) const {
+        return privateDir.path() + "/config/Tolvanex/" + name + ".conf";
+    }
+    void Write(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    QString Read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    QString App() const { return QFileInfo(QCoreApplication::applicationFilePath()).baseName(); }
+};
+
+TEST_F(MainSettingsTest, AStartUsesHandWrittenSettings) {
+    Write(ConfigFile(App()), QStringLiteral("[System]\nButtonArray=元戻,選択\nStartOrder=1\n"
+                                            "StartMaximize=0\nEndNumber=0\n")
+                                 .toUtf8());
+    Write(ConfigFile("Common"), "[Pen]\nPenCount=2\n[Pen00]\nPenColor=65280\nPenWidth=8\n"
+                                "PenAlpha=1\n[WhiteBoard]\nHWidth=20\nVerticalLine=1\n"
+                                "VWidth=30\n[Erase]\nDefault=2\n");
+    TMainFrm frm;
+    EXPECT_EQ(PenCount, 2);
+    EXPECT_EQ(PenPresets[0], (TPenType{0x00FF00, 8, PEN_KIND_PEN}));
+    EXPECT_EQ(CrPen, PenPresets[0]);
+    EXPECT_EQ(WBHWidth, 20);
+    EXPECT_TRUE(WBVerticalLine);
+    EXPECT_FALSE(EndNumber);
+    EXPECT_EQ(EraseDefault, 2);
+    // Started with the stroke-order pen, and the optional buttons shown.
+    EXPECT_EQ(frm.PenImage->PenColor, FUDE_COLOR);
+    EXPECT_TRUE(frm.Commands->TBUndo->Shown());
+    EXPECT_TRUE(frm.Commands->TBRedo->Shown());
+    EXPECT_TRUE(frm.Commands->TBLasso->Shown());
+    EXPECT_TRUE(frm.Commands->ActFileSetup->Enabled());
+}
+
+TEST_F(MainSettingsTest, ClosingWritesTheEraserSizeBackAndNothingElse) {
+    {
+        TMainFrm frm;
+        frm.Commands->ActEraseXExecute(*frm.Commands->Action("ActErase1"));
+        ButtonArray = QStringLiteral("元戻");
+    }
+    const QString common = Read(ConfigFile("Common"));
+    EXPECT_TRUE(common.contains("[Erase]\nDefault=1")) << common.toStdString();
+    EXPECT_FALSE(common.contains("Pen")) << common.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(ConfigFile(App())));
+    SettingsDefaultsSet();
+    TMainFrm again;
+    EXPECT_EQ(EraseDefault, 1);
+    EXPECT_EQ(ButtonArray, QString());
+}
+
+TEST_F(MainSettingsTest, TheSettingsCommandShowsTheOptionalButtonsAfterOk) {
+    TMainFrm frm;
+    frm.resize(1000, 300);
+    frm.show();
+    EXPECT_FALSE(frm.Commands->TBUndo->Shown());
+    auto tick = [&frm](bool ok) {
+        QTimer::singleShot(0, &frm, [&frm, ok] {
+            frm.SetupDlg->PageControl1->setCurrentIndex(1);
+            frm.SetupDlg->CBUndo->click();
+            frm.SetupDlg->CBSelect->click();
+            (ok ? frm.SetupDlg->OKBitBtn : frm.SetupDlg->BitBtn2)->click();
+        });
+    };
+    tick(false);
+    frm.Commands->ActFileSetup->Execute();
+    EXPECT_FALSE(frm.Commands->TBUndo->Shown());
+    EXPECT_FALSE(frm.Commands->TBLasso->Shown());
+    tick(true);
+    frm.Commands->ActFileSetup->Execute();
+    EXPECT_TRUE(frm.Commands->TBUndo->Shown());
+    EXPECT_TRUE(frm.Commands->TBRedo->Shown());
+    EXPECT_TRUE(frm.Commands->TBLasso->Shown());
+    EXPECT_TRUE(Read(ConfigFile(App())).contains(QStringLiteral("元戻,選択")));
+}
+
+TEST_F(MainSettingsTest, AChangedGridRedrawsTheWhiteboardOnShow) {
+    TMainFrm frm;
+    frm.show();
+    frm.Timer1Timer();
+    frm.WordPages->ActWBrdExecute();
+    ASSERT_TRUE(frm.isWhite);
+    const uint32_t before = frm.PenImage->BBitmap.Row32(50)[5] & 0xFFFFFF;
+    EXPECT_EQ(before, 0xBBBBBBu); // the first grid line, 50 pixels down
+    QTimer::singleShot(0, &frm, [&frm] {
+        frm.SetupDlg->SEWD1->setValue(40);
+        frm.SetupDlg->OKBitBtn->click();
+    });
+    frm.Commands->ActFileSetup->Execute();
+    EXPECT_EQ(frm.PenImage->BBitmap.Row32(50)[5] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(frm.PenImage->BBitmap.Row32(40)[5] & 0xFFFFFF, 0xBBBBBBu);
+}
+
+} // namespace

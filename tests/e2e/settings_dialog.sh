@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The settings dialog opened from the File menu: ticking the two tool bar boxes and
+# pressing OK shows the undo, redo and lasso buttons, which are still there after the
+# program is closed and started again; unticking them and pressing Cancel changes nothing.
+#   settings_dialog.sh PROGRAM
+. "$(dirname "$0")/lib.sh"
+
+e2e_start_x
+e2e_start_program "$1"
+CONF="$E2E_TMP/config/Tolvanex/inkwarde.conf"
+
+# Left edge of the tool bar at the right end of the top strip: three more buttons move it
+# about three button widths to the left.
+toolbar_left() {
+    xdotool mousemove 640 500
+    sleep 0.3
+    e2e_shot
+    convert "$E2E_TMP/shot.png" -crop 1080x24+200+0 +repage -fuzz 10% -trim -format '%X' info: |
+        tr -d '+'
+}
+
+# Opens the dialog with the File menu's settings item (its accelerator E).
+setup_open() {
+    xdotool mousemove 20 12 click 1
+    sleep 0.5
+    xdotool key e
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1 || e2e_fail "the settings dialog did not open"
+    sleep 0.5
+}
+
+# Changes both tool bar boxes: to the second page, then Tab to each box and Space.
+toolbar_boxes_toggle() {
+    xdotool key ctrl+Tab
+    sleep 0.3
+    xdotool key Tab space Tab space
+    sleep 0.3
+}
+
+setup_closed() {
+    for _ in $(seq 1 50); do
+        xdotool search --onlyvisible --name '^設定$' >/dev/null 2>&1 || return 0
+        sleep 0.1
+    done
+    e2e_fail "the settings dialog did not close"
+}
+
+# Closes the program with the File menu's exit item and waits until it has ended.
+program_exit() {
+    xdotool mousemove 20 12 click 1
+    sleep 0.5
+    xdotool key x
+    for _ in $(seq 1 50); do
+        kill -0 "$E2E_APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program did not end"
+    E2E_APP_PID=""
+}
+
+plain=$(toolbar_left)
+cp "$E2E_TMP/shot.png" "$E2E_TMP/plain.png"
+
+setup_open
+toolbar_boxes_toggle
+import -window root "$E2E_TMP/dialog.png"
+xdotool key Return
+setup_closed
+with=$(toolbar_left)
+[ $((plain - with)) -ge 60 ] ||
+    e2e_fail "the optional buttons did not appear (tool bar from x=$plain to x=$with)"
+grep -q 'ButtonArray=.*元戻,選択' "$CONF" || e2e_fail "the buttons were not stored: $(cat "$CONF")"
+
+program_exit
+e2e_start_program "$1"
+again=$(toolbar_left)
+[ "$again" = "$with" ] || e2e_fail "after a restart the tool bar starts at x=$again, not $with"
+
+# Untick both, then Cancel: nothing changes, on screen or in the store.
+cp "$CONF" "$E2E_TMP/before-cancel.conf"
+setup_open
+toolbar_boxes_toggle
+xdotool key Escape
+setup_closed
+cancelled=$(toolbar_left)
+[ "$cancelled" = "$with" ] || e2e_fail "Cancel changed the tool bar (x=$cancelled, not $with)"
+cmp -s "$CONF" "$E2E_TMP/before-cancel.conf" || e2e_fail "Cancel changed the stored settings"
+echo PASS

@@ -1,0 +1,424 @@
+// Loading and saving the settings: where the stores lie, what each key loads as, the
+// limits, switching between the kinds of store, and damaged or unwritable stores. Every
+// test has its own home and configuration folder.
+
+#include "platform/store/SettingsStore.h"
+#include "settings/PenModel.h"
+#include "settings/PlatformHelpers.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "support/ScopedEnv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+
+namespace {
+
+QString Str(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScopedEnv home{"HOME", dir.filePath("home").toUtf8()};
+    ScopedEnv config{"XDG_CONFIG_HOME", dir.filePath("config").toUtf8()};
+    int32_t monitors = 1;
+    std::set<QString> fonts = {QStringLiteral("IPAGothic"), QStringLiteral("IPAMincho")};
+
+    void SetUp() override {
+        QDir().mkpath(dir.filePath("home"));
+        SettingsDefaultsSet();
+        PenModelDefaultsSet();
+        LoadedUseReg = true;
+        OSVersion = 60;
+        SettingsSystem().ProgramPath = [] { return QStringLiteral("/opt/tools/inkwarde"); };
+        SettingsSystem().MonitorCount = [this] { return monitors; };
+        SettingsSystem().FontInstalled = [this](const QString& f) { return fonts.count(f) > 0; };
+    }
+    void TearDown() override {
+        SettingsSystemReset();
+        OSVersion = OSVersionGet();
+    }
+
+    QString Conf(const char* name) const {
+        return dir.filePath(QStringLiteral("config/Tolvanex/%1.conf").arg(Str(name)));
+    }
+    QString Documents(const char* file) const {
+        return dir.filePath(QStringLiteral("home/Documents/%1").arg(Str(file)));
+    }
+    qint64 lastSize = 0;
+    // Writes a store file. Each file written is longer than the one before (a leading
+    // comment pads it): the registry kind keeps what it read while a file's size and time
+    // stay the same, and two files written within one millisecond could otherwise look
+    // unchanged.
+    void Write(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QByteArray content = bytes;
+        if (!bytes.startsWith('\xEF')) {
+            const qint64 pad = std::max<qint64>(0, lastSize - bytes.size());
+            content = QByteArray(pad + 1, ';') + "\n" + bytes;
+        }
+        lastSize = content.size();
+        f.write(content);
+    }
+    static QString Read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    // Back to the built-in values, then load: what a fresh start sees.
+    static void Restart() {
+        SettingsDefaultsSet();
+        PenModelDefaultsSet();
+        SettingsLoad();
+    }
+};
+
+TEST_F(SettingsStoreTest, FirstStartLoadsTheDefaultsAndSavesToTheRegistryKindAndCommonStore) {
+    SettingsLoad();
+    EXPECT_TRUE(useReg);
+    EXPECT_TRUE(Common);
+    EXPECT_TRUE(StartMaximize);
+    EXPECT_FALSE(StartOrder);
+    EXPECT_EQ(TextFont, Str("ＭＳ 明朝"));
+    EXPECT_TRUE(EndNumber);
+    EXPECT_EQ(ButtonArray, QString());
+    EXPECT_EQ(JPEGQuality, 100);
+    EXPECT_EQ(PenCount, 5);
+    EXPECT_DOUBLE_EQ(Zoom, 1.15);
+    EXPECT_EQ(EraseDefault, 3);
+    EXPECT_EQ(WBHWidth, 50);
+    EXPECT_EQ(PenWidths, (std::array<int32_t, 5>{1, 2, 4, 8, 16}));
+    EXPECT_EQ(PenColors[0].Name, QStringLiteral("Rainbow"));
+    // Loading writes nothing.
+    EXPECT_FALSE(QFileInfo::exists(Conf("inkwarde")));
+    EXPECT_FALSE(QFileInfo::exists(Conf("Common")));
+
+    ASSERT_TRUE(SettingsSave());
+    const QString app = Read(Conf("inkwarde"));
+    const QString common = Read(Conf("Common"));
+    EXPECT_TRUE(app.contains("JPEGQuality=100")) << app.toStdString();
+    EXPECT_TRUE(app.contains("Common=1")) << app.toStdString();
+    EXPECT_FALSE(app.contains("[Pen")) << app.toStdString();
+    EXPECT_TRUE(common.contains("PenCount=5")) << common.toStdString();
+    EXPECT_TRUE(common.contains("[WhiteBoard]")) << common.toStdString();
+    EXPECT_FALSE(common.contains("TextFont")) << common.toStdString();
+    // The application INI file is written too, without the switch while it is unchanged.
+    EXPECT_TRUE(QFileInfo::exists(Documents("Inkwardeinkwarde.ini")));
+    EXPECT_FALSE(Read(Documents("Inkwardeinkwarde.ini")).contains("useReg"));
+}
+
+TEST_F(SettingsStoreTest, IniFilesLieInTheDocumentsFolderItselfOnTheNewerSystem) {
+    EXPECT_EQ(IniPathGet("/opt/tools/inkwarde"), Documents("Inkwardeinkwarde.ini"));
+    EXPECT_EQ(IniPathGet("Common"), Documents("InkwardeCommon.ini"));
+    EXPECT_EQ(IniPathGet("/opt/tools/inkwarde.exe"), Documents("Inkwardeinkwarde.ini"));
+    // The data folder is made, and stays empty.
+    EXPECT_TRUE(QFileInfo(Documents("Inkwarde")).isDir());
+    EXPECT_TRUE(QDir(Documents("Inkwarde")).isEmpty());
+
+    OSVersion = 51;
+    EXPECT_EQ(IniPathGet("/opt/tools/inkwarde.exe"), QStringLiteral("/opt/tools/inkwarde.ini"));
+    EXPECT_EQ(IniPathGet("/opt/tools/inkwarde"), QStringLiteral("/opt/tools/inkwarde.ini"));
+    EXPECT_EQ(IniPathGet("Common"), QStringLiteral("Common.ini"));
+}
+
+TEST_F(SettingsStoreTest, PresetsBeyondPenCountAreNeitherReadNorWritten) {
+    QByteArray text = "[Pen]\nPenCount=3\n";
+    for (int i = 0; i < 10; ++i)
+        text += QStringLiteral("[Pen%1]\nPenColor=%2\nPenWidth=%3\nPenAlpha=1\n")
+                    .arg(i, 2, 10, QLatin1Char('0'))
+                    .arg(0x010101 * (i + 1))
+                    .arg(20 + i)
+                    .toUtf8();
+    Write(Conf("Common"), text);
+    SettingsLoad();
+    EXPECT_EQ(PenCount, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(PenPresets[i], (TPenType{0x010101 * (i + 1), 20 + i, 1})) << i;
+    PenPresetsDefaultSet();
+    const auto builtIn = PenPresets;
+    SettingsLoad();
+    for (int i = 3; i < 10; ++i) EXPECT_EQ(PenPresets[i], builtIn[i]) << i;
+
+    PenPresets[2].PenWidth = 2;
+    PenPresets[5].PenWidth = 2;
+    ASSERT_TRUE(SettingsSave());
+    const QString saved = Read(Conf("Common"));
+    EXPECT_TRUE(saved.contains("[Pen02]\nPenAlpha=1\nPenColor=197379\nPenWidth=2\n"))
+        << saved.toStdString();
+    // Preset 5 stays as it was written by hand.
+    EXPECT_TRUE(saved.contains("[Pen05]\nPenAlpha=1\nPenColor=394758\nPenWidth=25\n"))
+        << saved.toStdString();
+}
+
+TEST_F(SettingsStoreTest, StoredValuesAreLimitedOnLoading) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* stored;
+        std::function<double()> value;
+        double expected;
+    } cases[] = {
+        {"System", "Zoom", "5", [] { return Zoom; }, 2.0},
+        {"System", "Zoom", "1.0", [] { return Zoom; }, 1.1},
+        {"System", "Zoom", "1.5", [] { return Zoom; }, 1.5},
+        {"System", "Zoom", "much", [] { return Zoom; }, 1.15},
+        {"System", "Zoom", "nan", [] { return Zoom; }, 1.15},
+        {"System", "CrMonitor", "2", [] { return CrMonitor; }, 0},
+        {"System", "CrMonitor", "1", [] { return CrMonitor; }, 0}, // one monitor here
+        {"System", "CrMonitor", "-1", [] { return CrMonitor; }, 0},
+        {"Pen", "PenCount", "99999", [] { return PenCount; }, 10},
+        {"Pen", "PenCount", "0", [] { return PenCount; }, 1},
+        {"Pen", "PenCount", "five", [] { return PenCount; }, 5},
+        {"Pen", "PenReviseValue", "-2", [] { return PenReviseValue; }, 1},
+        {"Pen", "PenReviseValue", "0", [] { return PenReviseValue; }, 0},
+        {"Pen", "MarkerPenAlpha", "300", [] { return MarkerPenAlpha; }, 44},
+        {"Pen00", "PenWidth", "-4", [] { return PenPresets[0].PenWidth; }, 1},
+        {"Pen00", "PenWidth", "500", [] { return PenPresets[0].PenWidth; }, 32},
+        {"Pen00", "PenAlpha", "257", [] { return PenPresets[0].PenAlpha; }, 1},
+        {"WhiteBoard", "HWidth", "0", [] { return WBHWidth; }, 50},
+        {"WhiteBoard", "VWidth", "-30", [] { return WBVWidth; }, 50},
+        {"WhiteBoard", "VWidth", "7", [] { return WBVWidth; }, 7},
+        {"WhiteBoard", "BrushColor", "0x7F00FF00", [] { return WBBrushColor; }, 0x00FF00},
+        {"DefPenColor02", "Color", "0x7FFFFFFF", [] { return PenColors[2].Color; }, 0x18FFFFFF},
+    };
+    for (const Case& c : cases) {
+        Write(Conf("Common"), QStringLiteral("[%1]\n%2=%3\n")
+                                  .arg(Str(c.section), Str(c.key), Str(c.stored))
+                                  .toUtf8());
+        Restart();
+        EXPECT_DOUBLE_EQ(c.value(), c.expected) << c.section << "/" << c.key << "=" << c.stored;
+    }
+    struct AppCase {
+        const char* key;
+        const char* stored;
+        std::function<int32_t()> value;
+        int32_t expected;
+    } appCases[] = {
+        {"JPEGQuality", "-7", [] { return JPEGQuality; }, 1},
+        {"JPEGQuality", "250", [] { return JPEGQuality; }, 100},
+        {"JPEGQuality", "high", [] { return JPEGQuality; }, 100},
+        {"SaveFileType", "2", [] { return SaveFileType; }, 2},
+        {"SaveFileType", "9", [] { return SaveFileType; }, 0},
+    };
+    QFile::remove(Conf("Common"));
+    for (const AppCase& c : appCases) {
+        Write(Conf("inkwarde"),
+              QStringLiteral("[System]\n%1=%2\n").arg(Str(c.key), Str(c.stored)).toUtf8());
+        Restart();
+        EXPECT_EQ(c.value(), c.expected) << c.key << "=" << c.stored;
+    }
+}
+
+TEST_F(SettingsStoreTest, MenuWidthsAreClampedThenSorted) {
+    Write(Conf("Common"), "[DefPenWidth00]\nWidth=40\n[DefPenWidth01]\nWidth=0\n"
+                          "[DefPenWidth02]\nWidth=8\n[DefPenWidth03]\nWidth=3\n"
+                          "[DefPenWidth04]\nWidth=16\n");
+    SettingsLoad();
+    EXPECT_EQ(PenWidths, (std::array<int32_t, 5>{1, 3, 8, 16, 32}));
+}
+
+TEST_F(SettingsStoreTest, ColourNamesOfOneIdeographicSpaceOrNothingBecomeCustom) {
+    Write(Conf("Common"), Str("[DefPenColor01]\nName=　\nColor=0x123456\n"
+                              "[DefPenColor02]\nName=\n[DefPenColor03]\nName=すみ\n")
+                              .toUtf8());
+    SettingsLoad();
+    EXPECT_EQ(PenColors[1].Name, Str("カスタム"));
+    EXPECT_EQ(PenColors[1].Color, 0x123456);
+    EXPECT_EQ(PenColors[2].Name, Str("カスタム"));
+    EXPECT_EQ(PenColors[3].Name, Str("すみ"));
+    EXPECT_EQ(PenColors[4].Name, QStringLiteral("Magenta")); // missing: built-in name
+}
+
+TEST_F(SettingsStoreTest, SecondMonitorIsKeptOnlyWhenThereIsOne) {
+    monitors = 2;
+    struct Case {
+        const char* stored;
+        int32_t expected;
+    } cases[] = {{"1", 1}, {"2", 0}, {"0", 0}};
+    for (const Case& c : cases) {
+        Write(Conf("Common"), QByteArray("[System]\nCrMonitor=") + c.stored + "\n");
+        Restart();
+        EXPECT_EQ(CrMonitor, c.expected) << c.stored;
+    }
+}
+
+TEST_F(SettingsStoreTest, AFontThatIsNotInstalledBecomesTheDefaultFace) {
+    struct Case {
+        const char* stored;
+        const char* expected;
+    } cases[] = {{"IPAGothic", "IPAGothic"}, {"No Such Face", "ＭＳ 明朝"}, {"", "ＭＳ 明朝"}};
+    for (const Case& c : cases) {
+        Write(Conf("inkwarde"), QByteArray("[System]\nTextFont=") + c.stored + "\n");
+        Restart();
+        EXPECT_EQ(TextFont, Str(c.expected)) << c.stored;
+    }
+}
+
+TEST_F(SettingsStoreTest, AHandWrittenButtonListIsOneText) {
+    Write(Conf("inkwarde"), Str("[System]\nButtonArray=元戻,選択\n").toUtf8());
+    SettingsLoad();
+    EXPECT_EQ(ButtonArray, Str("元戻,選択"));
+    ASSERT_TRUE(SettingsSave());
+    Restart();
+    EXPECT_EQ(ButtonArray, Str("元戻,選択"));
+}
+
+TEST_F(SettingsStoreTest, SwitchingToIniFilesMovesTheSettingsAndBackAgain) {
+    SettingsLoad();
+    useReg = false;
+    JPEGQuality = 55;
+    WBHWidth = 30;
+    ASSERT_TRUE(SettingsSave());
+    EXPECT_TRUE(Read(Documents("Inkwardeinkwarde.ini")).contains("useReg=0"));
+    EXPECT_TRUE(Read(Documents("Inkwardeinkwarde.ini")).contains("JPEGQuality=55"));
+    EXPECT_TRUE(Read(Documents("InkwardeCommon.ini")).contains("HWidth=30"));
+    EXPECT_FALSE(QFileInfo::exists(Conf("inkwarde")));
+
+    Restart();
+    EXPECT_FALSE(useReg);
+    EXPECT_EQ(JPEGQuality, 55);
+    EXPECT_EQ(WBHWidth, 30);
+
+    // Back to the registry kind in the same run: the switch is written again.
+    useReg = true;
+    JPEGQuality = 66;
+    ASSERT_TRUE(SettingsSave());
+    useReg = false;
+    useReg = true;
+    JPEGQuality = 77;
+    ASSERT_TRUE(SettingsSave());
+    Restart();
+    EXPECT_TRUE(useReg);
+    EXPECT_EQ(JPEGQuality, 77);
+    EXPECT_EQ(WBHWidth, 30);
+}
+
+TEST_F(SettingsStoreTest, HandWrittenIniFilesAreUsedWhenTheSwitchSaysSo) {
+    Write(Documents("Inkwardeinkwarde.ini"),
+          QByteArray("\xEF\xBB\xBF") + Str("[system]\nUSEREG=0\nButtonArray=選択\n").toUtf8());
+    // Code page 932 text in the common file: "すみ" as a colour name.
+    Write(Documents("InkwardeCommon.ini"),
+          QByteArray("[Pen]\nPenCount=2\n[DefPenColor03]\nName=\x82\xB7\x82\xDD\n"));
+    SettingsLoad();
+    EXPECT_FALSE(useReg);
+    EXPECT_EQ(ButtonArray, Str("選択"));
+    EXPECT_EQ(PenCount, 2);
+    EXPECT_EQ(PenColors[3].Name, Str("すみ"));
+}
+
+TEST_F(SettingsStoreTest, WithoutCommonTheBaseSettingsStayInTheProgramsOwnStore) {
+    SettingsLoad();
+    Common = false;
+    PenCount = 4;
+    ASSERT_TRUE(SettingsSave());
+    EXPECT_TRUE(Read(Conf("inkwarde")).contains("PenCount=4"));
+    EXPECT_FALSE(QFileInfo::exists(Conf("Common")));
+    Restart();
+    EXPECT_FALSE(Common);
+    EXPECT_EQ(PenCount, 4);
+}
+
+TEST_F(SettingsStoreTest, TwoProgramsShareTheBaseSettingsButNotTheirOwn) {
+    SettingsLoad();
+    WBHWidth = 20;
+    TextFont = QStringLiteral("IPAGothic");
+    ASSERT_TRUE(SettingsSave());
+
+    SettingsSystem().ProgramPath = [] { return QStringLiteral("/opt/tools/other"); };
+    Restart();
+    EXPECT_EQ(WBHWidth, 20);
+    EXPECT_EQ(TextFont, Str("ＭＳ 明朝"));
+}
+
+TEST_F(SettingsStoreTest, TheEraserSizeGoesWhereTheBaseSettingsLive) {
+    SettingsLoad();
+    EraseDefault = 1;
+    EraseDefaultSave();
+    EXPECT_TRUE(Read(Conf("Common")).contains("[Erase]\nDefault=1"))
+        << Read(Conf("Common")).toStdString();
+    Restart();
+    EXPECT_EQ(EraseDefault, 1);
+
+    useReg = false;
+    Common = false;
+    ASSERT_TRUE(SettingsSave());
+    EraseDefault = 2;
+    EraseDefaultSave();
+    EXPECT_TRUE(Read(Documents("Inkwardeinkwarde.ini")).contains("[Erase]\nDefault=2"));
+    Restart();
+    EXPECT_EQ(EraseDefault, 2);
+}
+
+TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheSaveAndKeepsTheValues) {
+    SettingsLoad();
+    // The maker's folder cannot be made where a file of that name is.
+    Write(dir.filePath("config/Tolvanex"), "a file");
+    JPEGQuality = 40;
+    EXPECT_FALSE(SettingsSave());
+    EXPECT_EQ(JPEGQuality, 40);
+    EraseDefaultSave(); // fails quietly
+    QFile::remove(dir.filePath("config/Tolvanex"));
+
+    // INI files where the documents folder is a file: the switch is not recorded, so it
+    // goes back to what the next start will read.
+    QDir(Documents("")).removeRecursively();
+    Write(dir.filePath("home/Documents"), "a file");
+    useReg = false;
+    EXPECT_FALSE(SettingsSave());
+    EXPECT_TRUE(useReg);
+    EXPECT_TRUE(SettingsSave() == false); // still nowhere to record it
+}
+
+TEST_F(SettingsStoreTest, RandomBytesAndWrongKindsLoadAsDefaults) {
+    std::mt19937 random(1212);
+    for (const QString& path :
+         {Conf("inkwarde"), Conf("Common"), Documents("Inkwardeinkwarde.ini")}) {
+        QByteArray junk(5000, '\0');
+        for (char& b : junk) b = static_cast<char>(random());
+        Write(path, junk);
+    }
+    SettingsLoad();
+    EXPECT_TRUE(useReg);
+    EXPECT_EQ(PenCount, 5);
+    EXPECT_EQ(JPEGQuality, 100);
+    EXPECT_EQ(WBHWidth, 50);
+    EXPECT_EQ(PenWidths, (std::array<int32_t, 5>{1, 2, 4, 8, 16}));
+    EXPECT_TRUE(SettingsSave());
+    Restart();
+    EXPECT_EQ(PenCount, 5);
+
+    Write(Conf("Common"), "[Pen]\nPenCount=lots\nMarkerPenAlpha=1,2\n[Pen00]\nPenColor=red\n"
+                          "PenWidth=thick\n[WhiteBoard]\nHorizontalLine=maybe\nHWidth=\"\"\n"
+                          "[System]\nZoom=@ByteArray(xyz)\n");
+    Write(Conf("inkwarde"), "[System]\nStartMaximize=sometimes\nJPEGQuality=1e3\n");
+    Restart();
+    EXPECT_EQ(PenCount, 5);
+    EXPECT_EQ(MarkerPenAlpha, 100);
+    EXPECT_EQ(PenPresets[0], (TPenType{0x0000FF, 4, 1}));
+    EXPECT_TRUE(WBHorizontalLine);
+    EXPECT_EQ(WBHWidth, 50);
+    EXPECT_DOUBLE_EQ(Zoom, 1.15);
+    EXPECT_TRUE(StartMaximize);
+    EXPECT_EQ(JPEGQuality, 100);
+}
+
+TEST_F(SettingsStoreTest, TabletKeysFallBackToTheFirstLayoutWhenNotStored) {
+    DTFButtonSet = 1;
+    SettingsLoad();
+    EXPECT_EQ(DTFButtonSet, 0);
+    Write(Conf("Common"), "[System]\nDTFButtonSet=1\n");
+    Restart();
+    EXPECT_EQ(DTFButtonSet, 1);
+}
+
+} // namespace

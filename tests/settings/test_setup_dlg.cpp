@@ -1,0 +1,429 @@
+// The settings dialog: filling its controls, editing presets on the working copy, OK and
+// Cancel, what it tells the main window, and a store that cannot be written. Every test
+// has its own home and configuration folder.
+
+#include "platform/ui/ColorControls.h"
+#include "settings/PenModel.h"
+#include "settings/PlatformHelpers.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "settings/SetupDlg.h"
+#include "support/ScopedEnv.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Str(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+class SetupDlgTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    ScopedEnv home{"HOME", dir.filePath("home").toUtf8()};
+    ScopedEnv config{"XDG_CONFIG_HOME", dir.filePath("config").toUtf8()};
+    int32_t monitors = 1;
+    bool isWhite = false;
+    int boardRedraws = 0;
+    int toolBarUpdates = 0;
+    QStringList messages;
+    std::unique_ptr<TSetupDlg> dlg;
+
+    void SetUp() override {
+        QDir().mkpath(dir.filePath("home"));
+        SettingsDefaultsSet();
+        PenModelDefaultsSet();
+        PenWithEraser = false;
+        LoadedUseReg = true;
+        OSVersion = OSVersionGet();
+        SettingsSystem().ProgramPath = [] { return QStringLiteral("/opt/tools/inkwarde"); };
+        SettingsSystem().MonitorCount = [this] { return monitors; };
+        dlg = std::make_unique<TSetupDlg>();
+        dlg->IsWhite = [this] { return isWhite; };
+        dlg->ToWhiteBoard = [this] { ++boardRedraws; };
+        dlg->ToolBarDisp = [this] { ++toolBarUpdates; };
+        dlg->MessageShow = [this](const QString& m) { messages << m; };
+    }
+    void TearDown() override {
+        dlg.reset();
+        SettingsSystemReset();
+    }
+    QString Conf(const char* name) const {
+        return dir.filePath(QStringLiteral("config/Tolvanex/%1.conf").arg(Str(name)));
+    }
+    QStringList Lines() const {
+        QStringList lines;
+        for (int i = 0; i < dlg->LB1->count(); ++i) lines << dlg->LB1->item(i)->text();
+        return lines;
+    }
+    void SelectPreset(int i) { dlg->LB1->setCurrentRow(i); }
+};
+
+TEST_F(SetupDlgTest, OpensWithThePagesAndControlsOfTheSettings) {
+    ASSERT_EQ(dlg->PageControl1->count(), 4);
+    EXPECT_EQ(dlg->PageControl1->tabText(0), Str("基本設定"));
+    EXPECT_EQ(dlg->PageControl1->tabText(1), Str("ツールバー設定"));
+    EXPECT_EQ(dlg->PageControl1->tabText(2), Str("保存設定"));
+    EXPECT_EQ(dlg->PageControl1->tabText(3), Str("詳細設定"));
+    EXPECT_EQ(dlg->windowTitle(), Str("設定"));
+
+    PenCount = 3;
+    PenRevise = 1;
+    EndNumber = false;
+    JPEGQuality = 70;
+    SaveFileType = 2;
+    DTFButtonSet = 1;
+    WBHWidth = 25;
+    WBVerticalLine = true;
+    WBBoardColors[3] = 0x123456;
+    useReg = false;
+    dlg->PageControl1->setCurrentIndex(2);
+    dlg->ControlsFill();
+    EXPECT_EQ(dlg->PageControl1->currentIndex(), 0);
+    EXPECT_EQ(Lines(), (QStringList{"Pen Thin", "Pen Thin", "Pen Thin"}));
+    EXPECT_EQ(dlg->LB1->currentRow(), 0);
+    EXPECT_TRUE(dlg->RB1->isChecked());
+    EXPECT_EQ(dlg->ComboBox1->currentText(), QStringLiteral("4"));
+    EXPECT_TRUE(dlg->CBPR->isChecked());
+    EXPECT_FALSE(dlg->CBPP->isEnabled());  // correction and pressure exclude each other
+    EXPECT_FALSE(dlg->CBCRM->isEnabled()); // one monitor
+    EXPECT_FALSE(dlg->CBEN->isChecked());
+    EXPECT_EQ(dlg->TBAS->value(), 70);
+    EXPECT_TRUE(dlg->RGAS[2]->isChecked());
+    EXPECT_TRUE(dlg->RGDB[1]->isChecked());
+    EXPECT_EQ(dlg->SEWD1->value(), 25);
+    EXPECT_TRUE(dlg->CBWD2->isChecked());
+    EXPECT_EQ(dlg->MakatiButton[3]->Color(), 0x123456u);
+    EXPECT_FALSE(dlg->CBRG->isChecked());
+    EXPECT_TRUE(dlg->CBPN->isChecked());
+    // The default face is no installed font here: nothing is selected.
+    EXPECT_EQ(dlg->CBFONT->currentIndex(), -1);
+    EXPECT_EQ(dlg->CBFONT->placeholderText(), Str("ＭＳ 明朝"));
+    // The grid spacings cannot go below one pixel.
+    dlg->SEWD1->setValue(0);
+    EXPECT_EQ(dlg->SEWD1->value(), 1);
+}
+
+TEST_F(SetupDlgTest, CancelAfterEditsChangesNothingButTheStartPenBox) {
+    const auto presets = PenPresets;
+    dlg->ControlsFill();
+    SelectPreset(1);
+    dlg->ComboBox1Change(8);
+    dlg->RBXClick(PEN_KIND_HIGHLIGHTER);
+    dlg->pXExecute(0x000000);
+    dlg->CBPR->click();
+    dlg->CBUndo->setChecked(true);
+    dlg->SEWD1->setValue(10);
+    dlg->CBOrder->click();
+    EXPECT_TRUE(StartOrder); // at once
+    EXPECT_NE(dlg->Presets[1], presets[1]);
+
+    EXPECT_FALSE(dlg->Finish(false));
+    EXPECT_EQ(PenPresets, presets);
+    EXPECT_EQ(PenRevise, 0);
+    EXPECT_EQ(ButtonArray, QString());
+    EXPECT_EQ(WBHWidth, 50);
+    EXPECT_TRUE(StartOrder);
+    EXPECT_EQ(toolBarUpdates, 0);
+    EXPECT_FALSE(QFileInfo::exists(Conf("inkwarde")));
+
+    // The working copy is filled again at the next opening.
+    dlg->ControlsFill();
+    EXPECT_EQ(dlg->Presets, presets);
+    EXPECT_TRUE(dlg->CBOrder->isChecked());
+    // The start pen reaches the store with the next confirmed dialog.
+    EXPECT_TRUE(dlg->Finish(true));
+    SettingsDefaultsSet();
+    SettingsLoad();
+    EXPECT_TRUE(StartOrder);
+}
+
+TEST_F(SetupDlgTest, OkCopiesEverythingBackAndSavesIt) {
+    monitors = 2;
+    dlg->ControlsFill();
+    SelectPreset(2);
+    dlg->ComboBox1Change(2); // 4 -> 4: unchanged width
+    dlg->ComboBox1Change(3);
+    dlg->RBXClick(PEN_KIND_HIGHLIGHTER);
+    dlg->pXExecute(0x000000);
+    EXPECT_EQ(Lines()[2], QStringLiteral("Highlighter Middle"));
+    dlg->CBPP->click();
+    EXPECT_FALSE(dlg->CBPR->isEnabled());
+    dlg->CBCRM->setChecked(true);
+    dlg->CBCE->setChecked(true);
+    dlg->CBSelect->setChecked(true);
+    dlg->RGAS[1]->setChecked(true);
+    dlg->TBAS->setValue(35);
+    dlg->MakatiButton[0]->click();
+    dlg->CBWD1->setChecked(false);
+    dlg->CBWD2->setChecked(true);
+    dlg->SEWD2->setValue(80);
+    dlg->CBEN->setChecked(false);
+    dlg->RGDB[1]->setChecked(true);
+    const int font = dlg->CBFONT->count() - 1;
+    ASSERT_GE(font, 0);
+    dlg->CBFONT->setCurrentIndex(font);
+
+    EXPECT_TRUE(dlg->Finish(true));
+    EXPECT_EQ(PenPresets[2], (TPenType{0x000000, 6, PEN_KIND_HIGHLIGHTER}));
+    EXPECT_TRUE(PenPressure);
+    EXPECT_EQ(CrMonitor, 1);
+    EXPECT_TRUE(PenWithEraser);
+    EXPECT_EQ(ButtonArray, Str("選択"));
+    EXPECT_EQ(SaveFileType, 1);
+    EXPECT_EQ(JPEGQuality, 35);
+    EXPECT_EQ(WBBrushColor, 0x006600u);
+    EXPECT_EQ(WBPenColor, 0x005200u);
+    EXPECT_FALSE(WBHorizontalLine);
+    EXPECT_TRUE(WBVerticalLine);
+    EXPECT_EQ(WBVWidth, 80);
+    EXPECT_FALSE(EndNumber);
+    EXPECT_EQ(DTFButtonSet, 1);
+    EXPECT_EQ(TextFont, dlg->CBFONT->itemText(font));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(toolBarUpdates, 1);
+
+    // What a new start reads back.
+    SettingsDefaultsSet();
+    PenModelDefaultsSet();
+    SettingsLoad();
+    EXPECT_EQ(PenPresets[2], (TPenType{0x000000, 6, PEN_KIND_HIGHLIGHTER}));
+    EXPECT_EQ(JPEGQuality, 35);
+    EXPECT_EQ(WBVWidth, 80);
+    EXPECT_EQ(DTFButtonSet, 1);
+    EXPECT_EQ(CrMonitor, 1);
+    EXPECT_EQ(ButtonArray, Str("選択"));
+    // The pen-with-eraser box lives only while the program runs, but over openings.
+    dlg->ControlsFill();
+    EXPECT_TRUE(dlg->CBCE->isChecked());
+}
+
+TEST_F(SetupDlgTest, ButtonsInTheOtherOrderOpenCheckedAndAreWrittenInTheUsualOrder) {
+    ButtonArray = Str("選択,元戻");
+    dlg->ControlsFill();
+    EXPECT_TRUE(dlg->CBUndo->isChecked());
+    EXPECT_TRUE(dlg->CBSelect->isChecked());
+    dlg->Finish(true);
+    EXPECT_EQ(ButtonArray, Str("元戻,選択"));
+    EXPECT_EQ(toolBarUpdates, 1);
+
+    dlg->ControlsFill();
+    dlg->Finish(true);
+    EXPECT_EQ(toolBarUpdates, 1); // unchanged: the tool bar is left alone
+    dlg->ControlsFill();
+    dlg->CBUndo->setChecked(false);
+    dlg->CBSelect->setChecked(false);
+    dlg->Finish(true);
+    EXPECT_EQ(ButtonArray, QString());
+    EXPECT_EQ(toolBarUpdates, 2);
+}
+
+TEST_F(SetupDlgTest, TheWhiteboardIsRedrawnOnlyWhenShownAndChanged) {
+    struct Case {
+        const char* what;
+        bool white;
+        std::function<void(TSetupDlg&)> edit;
+        int redraws;
+    } cases[] = {
+        {"nothing changed", true, [](TSetupDlg&) {}, 0},
+        {"grid spacing", true, [](TSetupDlg& d) { d.SEWD1->setValue(49); }, 1},
+        {"vertical grid", true, [](TSetupDlg& d) { d.CBWD2->setChecked(true); }, 1},
+        {"board colour", true, [](TSetupDlg& d) { d.MakatiButton[1]->click(); }, 1},
+        {"same colour again", true, [](TSetupDlg& d) { d.MakatiButton[7]->click(); }, 1},
+        {"word page shown", false, [](TSetupDlg& d) { d.SEWD2->setValue(9); }, 0},
+        {"other setting", true, [](TSetupDlg& d) { d.CBEN->setChecked(false); }, 0},
+    };
+    for (const Case& c : cases) {
+        SettingsDefaultsSet();
+        // The default grid colour is not the one the white button derives (0xCCCCCC).
+        boardRedraws = 0;
+        isWhite = c.white;
+        dlg->ControlsFill();
+        c.edit(*dlg);
+        dlg->Finish(true);
+        EXPECT_EQ(boardRedraws, c.redraws) << c.what;
+    }
+}
+
+TEST_F(SetupDlgTest, TheDefaultPensButtonRestoresAllTenPresets) {
+    for (TPenType& pen : PenPresets) pen = {0x123456, 3, PEN_KIND_PEN};
+    dlg->ControlsFill();
+    SelectPreset(3);
+    dlg->BBDefClick();
+    EXPECT_EQ(PenCount, 5);
+    EXPECT_EQ(Lines(), (QStringList{"Pen Thin", "Pen Thin", "Pen Thin", "Highlighter Super-Thick",
+                                    "Highlighter Super-Thick"}));
+    EXPECT_EQ(dlg->LB1->currentRow(), 0);
+    EXPECT_EQ(PenPresets[0].PenColor, 0x123456); // not before OK
+    dlg->Finish(true);
+    const auto changed = PenPresets;
+    PenPresetsDefaultSet();
+    EXPECT_EQ(changed, PenPresets); // presets 5..9 too
+}
+
+TEST_F(SetupDlgTest, WidthsAndColoursOutsideTheListsShowNoSelection) {
+    PenPresets[0] = {0x123456, 32, PEN_KIND_PEN};
+    PenPresets[1] = {0xFFFF00, 6, 7}; // cyan, a kind that is neither
+    dlg->ControlsFill();
+    dlg->show();
+    EXPECT_EQ(dlg->ComboBox1->currentIndex(), -1);
+    EXPECT_TRUE(dlg->ToolButton1->icon().isNull());
+    dlg->ComboBox1Change(8);
+    EXPECT_EQ(dlg->Presets[0].PenWidth, 16);
+    EXPECT_EQ(Lines()[0], QStringLiteral("Pen Super-Thick"));
+
+    SelectPreset(1);
+    EXPECT_FALSE(dlg->ToolButton1->icon().isNull());
+    EXPECT_FALSE(dlg->RB0->isChecked());
+    EXPECT_FALSE(dlg->RB1->isChecked());
+    EXPECT_EQ(dlg->ComboBox1->currentText(), QStringLiteral("6"));
+    // A colour chosen from the drop-down menu.
+    dlg->p[3]->trigger();
+    EXPECT_EQ(dlg->Presets[1].PenColor, 0x000000);
+    EXPECT_EQ(dlg->p[3]->text(), QStringLiteral("Black(&3)"));
+    dlg->hide();
+}
+
+TEST_F(SetupDlgTest, TheWidthListIsDrawnInThePresetsColour) {
+    auto draw = [this](int32_t color) {
+        SelectPreset(0);
+        dlg->Presets[0].PenColor = color;
+        QImage image(120, 18, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 120, 18);
+        option.palette = dlg->ComboBox1->palette();
+        const QModelIndex index = dlg->ComboBox1->model()->index(3, 0); // width 6
+        dlg->ComboBox1->itemDelegate()->paint(&painter, option, index);
+        return image;
+    };
+    dlg->ControlsFill();
+    QImage red = draw(0x0000FF);
+    EXPECT_EQ(red.pixel(60, 9), qRgb(255, 0, 0));
+    EXPECT_EQ(red.pixel(60, 1), dlg->ComboBox1->palette().color(QPalette::Base).rgb());
+    QImage white = draw(0xFFFFFF);
+    EXPECT_EQ(white.pixel(60, 9), qRgb(255, 255, 255));
+    EXPECT_EQ(white.pixel(60, 1), qRgb(0xCC, 0xCC, 0xCC));
+    // The rainbow pen: six segments, each the next colour of the cycle.
+    PenCounter = 0;
+    QImage rainbow = draw(RAINBOW);
+    EXPECT_NE(rainbow.pixel(10, 9), rainbow.pixel(30, 9));
+    EXPECT_NE(rainbow.pixel(30, 9), rainbow.pixel(50, 9));
+}
+
+TEST_F(SetupDlgTest, SecondMonitorBoxFollowsTheMonitors) {
+    CrMonitor = 1;
+    monitors = 1;
+    dlg->ControlsFill();
+    EXPECT_FALSE(dlg->CBCRM->isEnabled());
+    EXPECT_TRUE(dlg->CBCRM->isChecked());
+    dlg->Finish(true);
+    EXPECT_EQ(CrMonitor, 1);
+    monitors = 2;
+    dlg->ControlsFill();
+    EXPECT_TRUE(dlg->CBCRM->isEnabled());
+}
+
+TEST_F(SetupDlgTest, ValuesNoButtonStandsForAndFontsNotInTheListStay) {
+    DTFButtonSet = 2; // typed into the store by hand
+    TextFont = QStringLiteral("No Such Face");
+    dlg->ControlsFill();
+    EXPECT_FALSE(dlg->RGDB[0]->isChecked());
+    EXPECT_FALSE(dlg->RGDB[1]->isChecked());
+    EXPECT_EQ(dlg->CBFONT->currentIndex(), -1);
+    dlg->Finish(true);
+    EXPECT_EQ(DTFButtonSet, 2);
+    EXPECT_EQ(TextFont, QStringLiteral("No Such Face"));
+}
+
+TEST_F(SetupDlgTest, SwitchingToIniFilesInTheDialogMovesTheSettings) {
+    dlg->ControlsFill();
+    dlg->CBRG->setChecked(false);
+    dlg->TBAS->setValue(42);
+    dlg->Finish(true);
+    EXPECT_FALSE(useReg);
+    EXPECT_FALSE(QFileInfo::exists(Conf("inkwarde")));
+    const QString ini = dir.filePath("home/Documents/Inkwardeinkwarde.ini");
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(text.contains("useReg=0"));
+    EXPECT_TRUE(text.contains("JPEGQuality=42"));
+    SettingsDefaultsSet();
+    SettingsLoad();
+    EXPECT_FALSE(useReg);
+    EXPECT_EQ(JPEGQuality, 42);
+}
+
+TEST_F(SetupDlgTest, AStoreThatCannotBeWrittenIsReportedAndTheSettingsStay) {
+    // The maker's folder cannot be made where a file of that name is.
+    QDir().mkpath(dir.filePath("config"));
+    QFile blocker(dir.filePath("config/Tolvanex"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dlg->ControlsFill();
+    dlg->CBUndo->setChecked(true);
+    EXPECT_TRUE(dlg->Finish(true));
+    EXPECT_EQ(messages, QStringList{Str("設定の保存ができませんでした。")});
+    EXPECT_EQ(ButtonArray, Str("元戻"));
+    EXPECT_EQ(toolBarUpdates, 1);
+}
+
+TEST_F(SetupDlgTest, ExecuteRunsModallyAndReportsOkOrCancel) {
+    QTimer::singleShot(0, dlg.get(), [this] {
+        dlg->PageControl1->setCurrentIndex(1);
+        dlg->CBUndo->click();
+        dlg->BitBtn2->click();
+    });
+    EXPECT_FALSE(dlg->Execute());
+    EXPECT_EQ(ButtonArray, QString());
+    QTimer::singleShot(0, dlg.get(), [this] {
+        dlg->CBUndo->click();
+        dlg->OKBitBtn->click();
+    });
+    EXPECT_TRUE(dlg->Execute());
+    EXPECT_EQ(ButtonArray, Str("元戻"));
+}
+
+TEST(SetupDlgColours, GridColourIsTheBoardColourDarkened) {
+    struct Case {
+        uint32_t board, grid;
+    } cases[] = {{0xFFFFFF, 0xCCCCCC},
+                 {0x006600, 0x005200},
+                 {0xDDDDFF, 0xB1B1CC},
+                 {0x000000, 0x000000},
+                 {0x010203, 0x010202}};
+    for (const Case& c : cases) EXPECT_EQ(GridColorFor(c.board), c.grid) << std::hex << c.board;
+}
+
+TEST(SetupDlgColours, RainbowWidthLineSplitsIntoSixSegments) {
+    struct Case {
+        int32_t left, right, s, x1, x2;
+    } cases[] = {{0, 60, 0, 0, 10}, {0, 60, 5, 50, 60}, {4, 100, 2, 36, 52},
+                 {0, 3, 0, 0, 0},   {0, 3, 1, 0, 1},    {0, 3, 2, 1, 2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(WidthLineSegment(c.left, c.right, c.s), std::make_pair(c.x1, c.x2))
+            << c.left << " " << c.right << " " << c.s;
+}
+
+} // namespace
