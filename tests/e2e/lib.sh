@@ -23,10 +23,12 @@ e2e_fail() {
     exit 1
 }
 
-# Starts Xvfb on a free display (it picks the number itself) and exports DISPLAY.
+# Starts Xvfb on a free display (it picks the number itself) and exports DISPLAY. The
+# server never resets: a reset when the last client leaves (between two runs of the
+# program) briefly refuses connections.
 e2e_start_x() {
     exec 3> "$E2E_TMP/display"
-    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >"$E2E_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >"$E2E_TMP/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     for _ in $(seq 1 100); do
         [ -s "$E2E_TMP/display" ] && break
