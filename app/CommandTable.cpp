@@ -63,8 +63,9 @@ constexpr std::array kCommands = std::to_array<TCommandRow>({
     {"ActErase1", "消しゴム 小(&1)", "", 1, 10, "", &C::ActEraseXExecute, &C::ActEraseXUpdate},
     {"ActErase2", "消しゴム 中(&2)", "", 2, 11, "", &C::ActEraseXExecute, &C::ActEraseXUpdate},
     {"ActErase3", "消しゴム 大(&3)", "", 3, 12, "", &C::ActEraseXExecute, &C::ActEraseXUpdate},
-    {"ActUndo", "", "", 0, 41, "", &C::ActUndoExecute, &C::ActUndoUpdate},
-    {"ActRedo", "", "", 0, 42, "", &C::ActRedoExecute, &C::ActRedoUpdate},
+    // Undo and redo keys work whether or not their buttons are shown.
+    {"ActUndo", "", "", 0, 41, "Ctrl+Z", &C::ActUndoExecute, &C::ActUndoUpdate},
+    {"ActRedo", "", "", 0, 42, "Ctrl+Y", &C::ActRedoExecute, &C::ActRedoUpdate, "Ctrl+Shift+Z"},
     {"ActLasso", "", "", 0, 43, "", &C::ActLassoExecute, &C::ActLassoUpdate},
     {"ActImgB", "", "", 0, 36, "", &C::ActImgBExecute, &C::ActImgUpdate},
     {"ActImgF", "", "", 0, 37, "", &C::ActImgFExecute, &C::ActImgUpdate},
