@@ -322,7 +322,7 @@ void TToolButton::nextCheckState() {
 
 void TToolButton::Sync() {
     if (const TAction* action = action_.data()) {
-        setToolTip(action->Hint());
+        setToolTip(WithoutAccelerator(action->Hint()));
         setEnabled(action->Enabled());
         setChecked(action->Down());
     }
@@ -341,6 +341,28 @@ void TToolButton::VisibilitySync() {
         placement_->setVisible(visible);
     else if (parentWidget() != nullptr)
         setVisible(visible);
+}
+
+QString WithoutAccelerator(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('(') && i + 3 < text.size() && text[i + 1] == QLatin1Char('&') &&
+            text[i + 2] != QLatin1Char('&') && text[i + 3] == QLatin1Char(')')) {
+            i += 3; // "(&E)"
+            continue;
+        }
+        if (c == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        out += c;
+    }
+    return out;
 }
 
 // --- menus ---

@@ -196,6 +196,10 @@ private:
     QMetaObject::Connection imageChanged_;
 };
 
+// A caption or hint as plain text, without its access-key marker: "(&E)" after a Japanese
+// text is dropped whole, "&&" becomes "&", and an "&" before a letter is dropped.
+QString WithoutAccelerator(const QString& text);
+
 // Adds action as the next item of menu.
 QAction* AddMenuItem(QMenu* menu, TAction& action);
 // The items of menu react to the left mouse button only; other buttons do nothing.

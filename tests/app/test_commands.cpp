@@ -122,7 +122,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
         {"ActErase2", "消しゴム 中(&2)", "", 2, 11, ""},
         {"ActEraseAll", "全部消す(&A)", "", 0, 9, ""},
         {"ActPen07", "Highlighter Thick(&7)", "", 7, 33, ""},
-        {"ActImgF", "", "", 0, 37, ""},
+        {"ActImgB", "", "前の単語", 0, 36, ""},
+        {"ActImgF", "", "次の単語", 0, 37, ""},
         {"ActUndo", "", "", 0, 41, "Ctrl+Z"},
         {"ActRedo", "", "", 0, 42, "Ctrl+Y"},
         {"ActFileOpen", "開く...(&O)", "", 0, -1, ""},
@@ -197,6 +198,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
     EXPECT_EQ(cmds->TBPenAlpha->menu(), cmds->PMPenAlpha);
     EXPECT_EQ(cmds->TBOrderZero->menu(), nullptr);
     EXPECT_EQ(cmds->TBOrderZero->toolTip(), QStringLiteral("筆順ペン"));
+    EXPECT_EQ(cmds->ToolButton1->toolTip(), QStringLiteral("前の単語"));
+    EXPECT_EQ(cmds->ToolButton2->toolTip(), QStringLiteral("次の単語"));
     EXPECT_FALSE(cmds->TBOrderZero->icon().isNull());
 }
 
@@ -280,12 +283,13 @@ TEST_F(CommandsTest, PresentationRulesOfTheToolButtons) {
          [&] {
              EXPECT_EQ(cmds->ActErase->ImageIndex(), 9);
              EXPECT_EQ(cmds->ActErase->Hint(), QStringLiteral("全部消す(&E)"));
-             EXPECT_EQ(cmds->TBErase->toolTip(), QStringLiteral("全部消す(&E)"));
+             EXPECT_EQ(cmds->TBErase->toolTip(), QStringLiteral("全部消す"));
          }},
         {"eraser size 2", [] { EraseDefault = 2; },
          [&] {
              EXPECT_EQ(cmds->ActErase->ImageIndex(), 11);
              EXPECT_EQ(cmds->ActErase->Hint(), QStringLiteral("消しゴム(&E)"));
+             EXPECT_EQ(cmds->TBErase->toolTip(), QStringLiteral("消しゴム"));
          }},
         {"eraser size 3", [] { EraseDefault = 3; },
          [&] { EXPECT_EQ(cmds->ActErase->ImageIndex(), 12); }},

@@ -191,7 +191,34 @@ TEST(Action, AKeyRunsTheUpdateAndHonoursTheEnabledState) {
     EXPECT_EQ(action->KeyAction(), nullptr);
 }
 
-
+TEST(Action, HintsAreShownWithoutTheAcceleratorMarker) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"消しゴム(&E)", "消しゴム"},
+        {"全部消す(&E)", "全部消す"},
+        {"&Open", "Open"},
+        {"Save && Quit", "Save & Quit"},
+        {"前の単語", "前の単語"},
+        {"(&&)", "(&)"}, // an escaped ampersand in brackets is text
+        {"trailing &", "trailing "},
+        {"", ""},
+    };
+    QWidget owner;
+    auto* list = new TActionList(&owner);
+    auto* action = new TAction(*list, QStringLiteral("ActTest"));
+    auto* button = new TToolButton(&owner);
+    button->SetAction(action);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(plat::WithoutAccelerator(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown));
+        action->SetHint(QString::fromUtf8(c.text));
+        EXPECT_EQ(action->Hint(), QString::fromUtf8(c.text)); // the hint itself is kept
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.shown));
+    }
+}
 
 TEST(Action, LeftButtonOnlyMenusIgnoreOtherButtons) {
     QWidget owner;
