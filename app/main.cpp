@@ -30,5 +30,7 @@ int main(int argc, char** argv) {
     // The cursors hold window-system resources: release them while the application exists.
     plat::ClearCursorSlots();
     UdoDone();
-    return result;
+    // Everything of the program's own is torn down and written: the process ends now, as
+    // soon as the window has closed.
+    plat::ProcessEnd(result);
 }
