@@ -195,7 +195,10 @@ void TMainFrm::resizeEvent(QResizeEvent* event) {
 void TMainFrm::FormResize() {
     if (isLast || PenImage == nullptr) return;
     PenImage->SetPictureSize(PenImage->width(), PenImage->height());
-    PenImage->BitmapToImage();
+    // The page keeps its size and strokes; it is shown whole at one scale, and the pointer
+    // mapping follows that scale, so ink lands under the pen at any window size. The next
+    // page switch renders the page at the new size.
+    PenImage->BitmapFit();
 }
 
 void TMainFrm::Timer1Timer() {

@@ -124,8 +124,11 @@ void TWordPages::PageErase() {
     CharCountClear();
 }
 
-void TWordPages::MSDown(plat::MouseButton, plat::ShiftState, int32_t x, int32_t) {
-    if (frm_.PenImage->PenColor == FUDE_COLOR) frm_.PenImage->PenOrderAdd(CharCountGet(x));
+void TWordPages::MSDown(plat::MouseButton, plat::ShiftState, int32_t x, int32_t y) {
+    TPenImage& surface = *frm_.PenImage;
+    // The columns are page pixels; the page may be shown scaled after a resize.
+    if (surface.PenColor == FUDE_COLOR)
+        surface.PenOrderAdd(CharCountGet(surface.ScreenToPicture(x, y).x));
 }
 
 void TWordPages::CurrentWordShow() {
