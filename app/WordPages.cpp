@@ -76,6 +76,8 @@ void TWordPages::WordDisp(const std::optional<QString>& word) {
             const double fy = h * kTemplateFill / extent.cy;
             canvas.font.height = std::max(1, plat::Rnd((fx >= fy ? fy : fx) * kTemplateCellHeight));
             canvas.font.color = kTemplateInk;
+            // Smooth edges: grey levels between the template grey and white.
+            canvas.font.quality = plat::FontQuality::Antialiased;
             extent = canvas.TextExtent(*word);
             const int32_t x = (w - extent.cx) / 2;
             const int32_t y = (h - extent.cy) / 2;
