@@ -3,6 +3,7 @@
 // event loop runs until the main window closes.
 
 #include "app/AboutDlg.h"
+#include "app/Language.h"
 #include "app/MainFrm.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CursorSlots.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     UdoInit();
     plat::InitApplicationAttributes();
     QApplication app(argc, argv);
+    // Japanese texts under a Japanese locale, before any window is made.
+    LanguageSet(QLocale());
     plat::SetApplicationTitle(TMainFrm::kCaption);
 
     int result = 0;
