@@ -152,7 +152,8 @@ void TMainFrm::CommandsCreate() {
         box.exec();
     };
     host.WebHelpOpen = [this] {
-        if (!HelpPageOpen()) MessageReport(QStringLiteral("ヘルプページを開けませんでした。"));
+        const QString report = HelpPageOpenReport();
+        if (!report.isEmpty()) MessageReport(report);
     };
     host.Exit = [this] { close(); };
     Commands =
