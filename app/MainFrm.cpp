@@ -110,8 +110,9 @@ void TMainFrm::FormCreate() {
     connect(Timer1, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
     Timer1->start();
 
-    // 13. The optional tool buttons.
+    // 13. The optional tool buttons, and the tool bar's size.
     Commands->ToolBarDisp();
+    ToolBarScaleApply();
     // 14. The open and save dialogs; the open dialog is for word files.
     OpenDlgCreate(this);
     OpenDefExt = QStringLiteral("txt");
@@ -181,10 +182,19 @@ void TMainFrm::ShowCentred() {
 }
 
 void TMainFrm::ChildrenAlign() {
-    Panel1->setGeometry(0, 0, width(), TTopStrip::kHeight);
+    const int strip = Panel1->height();
+    Panel1->setGeometry(0, 0, width(), strip);
     if (PenImage != nullptr)
-        PenImage->setGeometry(0, TTopStrip::kHeight, width(),
-                              std::max(0, height() - TTopStrip::kHeight));
+        PenImage->setGeometry(0, strip, width(), std::max(0, height() - strip));
+}
+
+void TMainFrm::ToolBarScaleApply() {
+    const int before = Panel1->height();
+    Panel1->SetScale(ToolBarScaleLimit(ToolBarScale));
+    if (Panel1->height() == before) return;
+    // The surface below the strip changes its size: the page follows as on a resize.
+    ChildrenAlign();
+    FormResize();
 }
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {

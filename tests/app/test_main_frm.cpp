@@ -198,7 +198,58 @@ TEST_F(MainFrmTest, StrokeOrderColumnsFollowTheScaledPage) {
     EXPECT_EQ(CharColumns[1].StrokeCount, 1);
 }
 
+// ToolBarScale 2 gives the large tool bar from the start: the strip, every tool button
+// and its picture twice the size, the pictures' sharp double-size drawings, the surface
+// below the strip. Applying a changed value later lays the window out again.
+TEST_F(MainFrmTest, LargeToolBarDoublesTheStripAndTheButtons) {
+    struct Case {
+        int32_t stored;
+        int factor;
+    };
+    const Case cases[] = {{1, 1}, {2, 2}, {0, 1}, {7, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ToolBarScale = c.stored;
+        TMainFrm frm;
+        frm.resize(1000, 400); // room for every button
+        frm.show();
+        frm.Timer1Timer();
+        QCoreApplication::processEvents();
+        const int strip = 24 * c.factor;
+        EXPECT_EQ(frm.Panel1->height(), strip);
+        EXPECT_EQ(frm.PenImage->geometry(), QRect(0, strip, 1000, 400 - strip));
+        EXPECT_EQ(frm.PICT.Height(), 400 - strip);
+        TCommands& cmds = *frm.Commands;
+        for (plat::TToolButton* b : {cmds.TBOrderZero, cmds.TBPenColor, cmds.TBWBrd}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_EQ(b->size(), QSize(25 * c.factor, strip));
+            EXPECT_EQ(b->iconSize(), QSize(18 * c.factor, 18 * c.factor));
+            // The icon has a drawing of exactly that size: nothing is blurred by scaling.
+            EXPECT_TRUE(b->icon().availableSizes().contains(b->iconSize()));
+        }
+        for (plat::TToolButton* b : {cmds.TBPen, cmds.TBErase})
+            EXPECT_EQ(b->size(), QSize(38 * c.factor, strip)) << b->objectName().toStdString();
+        EXPECT_EQ(frm.Panel1->MenuBar1->Button(0)->height(), strip);
+    }
 
+    // A change while the program runs.
+    ToolBarScale = 1;
+    TMainFrm frm;
+    frm.resize(1000, 400);
+    frm.show();
+    frm.Timer1Timer();
+    ToolBarScale = 2;
+    frm.ToolBarScaleApply();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frm.Panel1->height(), 48);
+    EXPECT_EQ(frm.Commands->TBOrderZero->size(), QSize(50, 48));
+    EXPECT_EQ(frm.PenImage->geometry(), QRect(0, 48, 1000, 352));
+    EXPECT_EQ(frm.PenImage->Picture().Height(), 352);
+    ToolBarScale = 1;
+    frm.ToolBarScaleApply();
+    EXPECT_EQ(frm.Panel1->height(), 24);
+    EXPECT_EQ(frm.PenImage->geometry(), QRect(0, 24, 1000, 376));
+}
 
 TEST_F(MainFrmTest, PenDownWithoutAWordCountsNoCharacter) {
     TMainFrm frm;
