@@ -24,6 +24,8 @@ struct TCommandRow {
     const char* shortCut; // portable key text such as "Ctrl+S"; "" for none
     TCommandHandler execute;
     TCommandHandler update; // nullptr: no update handler
+    // Further keys that run the command, separated by "; "; "" for none.
+    const char* secondaryShortCuts = "";
 };
 
 std::span<const TCommandRow> CommandTable();

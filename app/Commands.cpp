@@ -47,6 +47,8 @@ void TCommands::ActionsCreate() {
         action->SetTag(row.tag);
         action->SetImageIndex(row.image);
         action->SetShortCut(QKeySequence(QString::fromLatin1(row.shortCut)));
+        action->SetSecondaryShortCuts(
+            QKeySequence::listFromString(QString::fromLatin1(row.secondaryShortCuts)));
         const TCommandHandler execute = row.execute;
         action->OnExecute = [this, execute](plat::TAction& sender) { (this->*execute)(sender); };
         if (const TCommandHandler update = row.update)
@@ -206,9 +208,16 @@ void TCommands::ActEraseXExecute(plat::TAction& sender) {
     ActEraseExecute(*ActErase);
 }
 
+// Undo and redo replace the stroke list by a snapshot. During a stroke (a key pressed
+// while the pen is down) that would cut the stroke in progress off its pen-down header,
+// so they wait until the pen is up.
+static bool HistoryStepAllowed(const TPenImage* surface) {
+    return surface != nullptr && surface->PenList != nullptr && !surface->IsPenDown();
+}
+
 void TCommands::ActUndoExecute(plat::TAction&) {
     TPenImage* const surface = surface_.data();
-    if (surface == nullptr || surface->PenList == nullptr) return;
+    if (!HistoryStepAllowed(surface)) return;
     surface->BitmapErase(true);
     UdoUndo(*surface->PenList);
     surface->PenListPlay(false);
@@ -216,7 +225,7 @@ void TCommands::ActUndoExecute(plat::TAction&) {
 
 void TCommands::ActRedoExecute(plat::TAction&) {
     TPenImage* const surface = surface_.data();
-    if (surface == nullptr || surface->PenList == nullptr) return;
+    if (!HistoryStepAllowed(surface)) return;
     surface->BitmapErase(true);
     UdoRedo(*surface->PenList);
     surface->PenListPlay(false);

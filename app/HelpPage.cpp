@@ -57,3 +57,13 @@ bool HelpPageOpen() {
     if (path.isEmpty()) return false;
     return plat::OpenInBrowser(QUrl::fromLocalFile(path));
 }
+
+QString HelpPageOpenReport(const std::function<bool(const QUrl&)>& open) {
+    const QString path = HelpPageFile();
+    if (path.isEmpty()) return QStringLiteral("ヘルプページを書き出せませんでした。");
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (open ? open(url) : plat::OpenInBrowser(url)) return {};
+    return QStringLiteral("ブラウザーを起動できませんでした。\n"
+                          "次のファイルをブラウザーで開いてください:\n") +
+           QDir::toNativeSeparators(path);
+}

@@ -4,6 +4,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+
+class QUrl;
 
 // The page as built into the program (UTF-8 HTML).
 QByteArray HelpPageContent();
@@ -16,3 +19,9 @@ QString HelpPageFile();
 // Opens the help page in the default browser. False when the page could not be written or
 // no browser could be started.
 bool HelpPageOpen();
+
+// Opens the help page with open (the default browser unless a test says otherwise) and
+// returns what to tell the user: nothing when it opened; when no browser could be started,
+// the page's path, so that it can be opened by hand; when the page could not be written,
+// that.
+QString HelpPageOpenReport(const std::function<bool(const QUrl&)>& open = nullptr);

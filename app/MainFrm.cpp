@@ -114,8 +114,9 @@ void TMainFrm::FormCreate() {
     connect(Timer1, &QTimer::timeout, this, &TMainFrm::Timer1Timer);
     Timer1->start();
 
-    // 13. The optional tool buttons.
+    // 13. The optional tool buttons, and the tool bar's size.
     Commands->ToolBarDisp();
+    ToolBarScaleApply();
     // 14. The open and save dialogs; the open dialog is for word files.
     OpenDlgCreate(this);
     OpenDefExt = QStringLiteral("txt");
@@ -156,7 +157,8 @@ void TMainFrm::CommandsCreate() {
         box.exec();
     };
     host.WebHelpOpen = [this] {
-        if (!HelpPageOpen()) MessageReport(QStringLiteral("ヘルプページを開けませんでした。"));
+        const QString report = HelpPageOpenReport();
+        if (!report.isEmpty()) MessageReport(report);
     };
     host.Exit = [this] { close(); };
     Commands =
@@ -184,10 +186,19 @@ void TMainFrm::ShowCentred() {
 }
 
 void TMainFrm::ChildrenAlign() {
-    Panel1->setGeometry(0, 0, width(), TTopStrip::kHeight);
+    const int strip = Panel1->height();
+    Panel1->setGeometry(0, 0, width(), strip);
     if (PenImage != nullptr)
-        PenImage->setGeometry(0, TTopStrip::kHeight, width(),
-                              std::max(0, height() - TTopStrip::kHeight));
+        PenImage->setGeometry(0, strip, width(), std::max(0, height() - strip));
+}
+
+void TMainFrm::ToolBarScaleApply() {
+    const int before = Panel1->height();
+    Panel1->SetScale(ToolBarScaleLimit(ToolBarScale));
+    if (Panel1->height() == before) return;
+    // The surface below the strip changes its size: the page follows as on a resize.
+    ChildrenAlign();
+    FormResize();
 }
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {
@@ -199,7 +210,10 @@ void TMainFrm::resizeEvent(QResizeEvent* event) {
 void TMainFrm::FormResize() {
     if (isLast || PenImage == nullptr) return;
     PenImage->SetPictureSize(PenImage->width(), PenImage->height());
-    PenImage->BitmapToImage();
+    // The page keeps its size and strokes; it is shown whole at one scale, and the pointer
+    // mapping follows that scale, so ink lands under the pen at any window size. The next
+    // page switch renders the page at the new size.
+    PenImage->BitmapFit();
 }
 
 void TMainFrm::Timer1Timer() {

@@ -3,19 +3,20 @@
 #include "settings/PlatformHelpers.h"
 #include "settings/Settings.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 QString OpenDir;
 QString OpenFileName;
 QString OpenDefExt;
 int32_t OpenFilterIndex = -1;
-QString OpenFilter = kPictureFilter;
-QString OpenTitle = QStringLiteral("Open Image File");
+QString OpenFilter = PictureFilter();
+QString OpenTitle = OpenTitleDefault();
 QString SaveDir;
 QString SaveFileName;
 QString SaveDefExt;
 int32_t SaveFilterIndex = 4;
-QString SaveFilter = kPictureFilter;
+QString SaveFilter = PictureFilter();
 TOpenDlg* OpenDlg = nullptr;
 TSaveDlg* SaveDlg = nullptr;
 
@@ -30,18 +31,35 @@ bool IsCurrentSystem() {
 
 } // namespace
 
+QString PictureFilter() {
+    const auto local = [](const char* text) {
+        return QCoreApplication::translate("OpenSaveDlg", text);
+    };
+    return local(QT_TRANSLATE_NOOP("OpenSaveDlg", "JPEG Format")) + QStringLiteral("|*.jpg|") +
+           local(QT_TRANSLATE_NOOP("OpenSaveDlg", "BMP Format")) + QStringLiteral("|*.bmp|") +
+           local(QT_TRANSLATE_NOOP("OpenSaveDlg", "PNG Format")) + QStringLiteral("|*.png|") +
+           local(QT_TRANSLATE_NOOP("OpenSaveDlg", "All Formats")) +
+           QStringLiteral("|*.jpg;*.jpeg;*.bmp;*.png");
+}
+
+QString OpenTitleDefault() {
+    // The open dialog chooses a word file; the English text is the one the program has
+    // always shown.
+    return QCoreApplication::translate("OpenSaveDlg", "Open Image File");
+}
+
 void OpenSaveDlgDefaultsSet() {
     OpenDir.clear();
     OpenFileName.clear();
     OpenDefExt.clear();
     OpenFilterIndex = -1;
-    OpenFilter = kPictureFilter;
-    OpenTitle = QStringLiteral("Open Image File");
+    OpenFilter = PictureFilter();
+    OpenTitle = OpenTitleDefault();
     SaveDir.clear();
     SaveFileName.clear();
     SaveDefExt.clear();
     SaveFilterIndex = kAllFormatsIndex;
-    SaveFilter = kPictureFilter;
+    SaveFilter = PictureFilter();
 }
 
 void OpenDlgCreate(QWidget* owner) {

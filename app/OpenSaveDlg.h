@@ -45,12 +45,13 @@ extern QString SaveFilter;
 extern TOpenDlg* OpenDlg; // only on older systems
 extern TSaveDlg* SaveDlg;
 
-// The picture filter both dialogs start with.
-inline const QString kPictureFilter =
-    QStringLiteral("JPEG Format|*.jpg|BMP Format|*.bmp|PNG Format|*.png|"
-                   "All Formats|*.jpg;*.jpeg;*.bmp;*.png");
+// The picture filter both dialogs start with, in the user's language.
+QString PictureFilter();
+// The open dialog's title, in the user's language.
+QString OpenTitleDefault();
 
-// Puts the module state back to its start values (start-up and tests).
+// Puts the module state back to its start values (start-up, once the translators are in
+// place, and tests).
 void OpenSaveDlgDefaultsSet();
 
 // Create the dialog components (owned by owner) on older systems; nothing on current ones.

@@ -24,9 +24,6 @@ QMenu* MenuCreate(QWidget& owner, plat::TActionList& list, const QString& title,
     return menu;
 }
 
-// A drop-down button is wider by its arrow.
-constexpr int kDropDownButtonWidth = 38;
-
 } // namespace
 
 void TCommands::MenusCreate() {
@@ -70,12 +67,9 @@ void TCommands::ToolBarCreate(QToolBar* bar) {
         if (menu != nullptr) {
             button->setMenu(menu);
             button->setPopupMode(mode);
-            if (mode == QToolButton::MenuButtonPopup) {
-                button->setStyleSheet(QStringLiteral("QToolButton { min-width: %1px;"
-                                                     " max-width: %1px; }")
-                                          .arg(kDropDownButtonWidth));
-            } else {
-                // The menu opens on a click; no arrow.
+            // A drop-down button is wider by its arrow (the top strip sizes the buttons).
+            // Otherwise the menu opens on a click; no arrow.
+            if (mode != QToolButton::MenuButtonPopup) {
                 button->setStyleSheet(
                     QStringLiteral("QToolButton::menu-indicator { image: none; }"));
             }

@@ -1,5 +1,6 @@
 #include "app/TopStrip.h"
 
+#include <QAction>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -9,11 +10,15 @@
 
 namespace {
 
-QFont MenuFont() {
+QFont MenuFont(int scale) {
     // A cell height of 16 pixels: about 13 pixels from baseline to ascent.
     QFont font(QStringLiteral("メイリオ"));
-    font.setPixelSize(13);
+    font.setPixelSize(13 * scale);
     return font;
+}
+
+int ScaleValid(int scale) {
+    return scale == 2 ? 2 : 1;
 }
 
 } // namespace
@@ -23,6 +28,28 @@ TMenuToolBar::TMenuToolBar(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     setFixedHeight(kButtonHeight);
+}
+
+void TMenuToolBar::SetScale(int scale) {
+    scale = ScaleValid(scale);
+    if (scale == scale_) return;
+    scale_ = scale;
+    setFixedHeight(kButtonHeight * scale_);
+    ButtonsSize();
+}
+
+void TMenuToolBar::ButtonsSize() {
+    int width = 0;
+    for (QToolButton* button : buttons_) {
+        button->setFont(MenuFont(scale_));
+        // 67 wide, wider when a caption in the font at hand needs more room.
+        const int textWidth = button->fontMetrics().horizontalAdvance(
+            QString(button->text()).remove(QLatin1Char('&')));
+        button->setFixedSize(std::max(kButtonWidth * scale_, textWidth + 12 * scale_),
+                             kButtonHeight * scale_);
+        width += button->width();
+    }
+    setFixedWidth(width);
 }
 
 void TMenuToolBar::SetMenus(const QList<QMenu*>& menus) {
@@ -35,20 +62,13 @@ void TMenuToolBar::SetMenus(const QList<QMenu*>& menus) {
         button->setPopupMode(QToolButton::InstantPopup);
         button->setAutoRaise(true); // flat until the pointer is over it
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        button->setFont(MenuFont());
-        // 67 wide, wider when a caption in the font at hand needs more room.
-        const int textWidth = button->fontMetrics().horizontalAdvance(
-            QString(menu->title()).remove(QLatin1Char('&')));
-        button->setFixedSize(std::max(kButtonWidth, textWidth + 12), kButtonHeight);
         button->setFocusPolicy(Qt::NoFocus);
         // No drop-down arrow: the caption alone is the menu's button.
         button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
         layout()->addWidget(button);
         buttons_.push_back(button);
     }
-    int width = 0;
-    for (const QToolButton* button : buttons_) width += button->width();
-    setFixedWidth(width);
+    ButtonsSize();
 }
 
 QToolButton* TMenuToolBar::Button(int index) const {
@@ -71,14 +91,34 @@ TTopStrip::TTopStrip(QWidget* parent) : QWidget(parent) {
     ToolBar1 = new QToolBar(this);
     ToolBar1->setMovable(false);
     ToolBar1->setFloatable(false);
-    ToolBar1->setIconSize(QSize(kToolImageSize, kToolImageSize));
     ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ToolBar1->setFixedHeight(kHeight);
     ToolBar1->setContentsMargins(0, 0, 0, 0);
-    ToolBar1->setStyleSheet(QStringLiteral("QToolBar { border: none; spacing: 0px; padding: 0px; }"
-                                           "QToolButton { min-width: %1px; max-width: %1px;"
-                                           " min-height: %2px; max-height: %2px; }")
-                                .arg(kToolButtonWidth)
-                                .arg(kHeight));
+    ToolBar1->setStyleSheet(
+        QStringLiteral("QToolBar { border: none; spacing: 0px; padding: 0px; }"));
     layout->addWidget(ToolBar1, 0, Qt::AlignRight | Qt::AlignVCenter);
+    SetScale(1);
+}
+
+void TTopStrip::SetScale(int scale) {
+    scale_ = ScaleValid(scale);
+    const int height = kHeight * scale_;
+    setFixedHeight(height);
+    MenuBar1->SetScale(scale_);
+    ToolBar1->setIconSize(QSize(kToolImageSize * scale_, kToolImageSize * scale_));
+    ToolBar1->setFixedHeight(height);
+    ButtonsSize();
+}
+
+void TTopStrip::ButtonsSize() {
+    const int height = kHeight * scale_;
+    // The buttons placed on the bar (not the bar's own extension arrow).
+    for (QAction* item : ToolBar1->actions()) {
+        auto* button = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(item));
+        if (button == nullptr) continue;
+        // At 36 x 36 the icons take the pictures' double-size drawings, so they stay sharp.
+        button->setIconSize(ToolBar1->iconSize());
+        const int width = button->popupMode() == QToolButton::MenuButtonPopup ? kDropDownButtonWidth
+                                                                              : kToolButtonWidth;
+        button->setFixedSize(width * scale_, height);
+    }
 }

@@ -12,7 +12,8 @@ class QToolBar;
 class QToolButton;
 
 // A row of flat caption buttons, one per menu; a button opens its menu below itself.
-// Buttons are kButtonWidth wide, or wider when their caption needs it.
+// Buttons are kButtonWidth wide, or wider when their caption needs it; everything is
+// multiplied by the scale (1, or 2 for the large tool bar).
 class TMenuToolBar : public QWidget {
     Q_OBJECT
 public:
@@ -22,24 +23,44 @@ public:
     explicit TMenuToolBar(QWidget* parent = nullptr);
     // Replaces the buttons by one for each menu, captioned with the menu's title.
     void SetMenus(const QList<QMenu*>& menus);
+    // Sizes the buttons and their font for scale 1 or 2.
+    void SetScale(int scale);
+    int Scale() const { return scale_; }
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
     // The button of menu index; nullptr when there is none.
     QToolButton* Button(int index) const;
 
 private:
+    void ButtonsSize();
+
     std::vector<QToolButton*> buttons_;
+    int scale_ = 1;
 };
 
+// The sizes below are those of scale 1; the large tool bar (scale 2) doubles every one, and
+// its buttons show the pictures' sharp double-size drawings.
 class TTopStrip : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kHeight = 24;
-    // Tool buttons of the commands: 25 wide, 24 high, 18 x 18 pictures.
+    // Tool buttons of the commands: 25 wide, 24 high, 18 x 18 pictures; buttons with a
+    // drop-down arrow are 38 wide.
     static constexpr int kToolButtonWidth = 25;
+    static constexpr int kDropDownButtonWidth = 38;
     static constexpr int kToolImageSize = 18;
 
     explicit TTopStrip(QWidget* parent = nullptr);
 
+    // Sizes the strip, the menu buttons, the tool bar and the tool buttons on it for scale 1
+    // or 2 (anything else is taken as 1). Call it again once the buttons are placed.
+    void SetScale(int scale);
+    int Scale() const { return scale_; }
+
     TMenuToolBar* MenuBar1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
+
+private:
+    void ButtonsSize();
+
+    int scale_ = 1;
 };

@@ -76,6 +76,8 @@ void TWordPages::WordDisp(const std::optional<QString>& word) {
             const double fy = h * kTemplateFill / extent.cy;
             canvas.font.height = std::max(1, plat::Rnd((fx >= fy ? fy : fx) * kTemplateCellHeight));
             canvas.font.color = kTemplateInk;
+            // Smooth edges: grey levels between the template grey and white.
+            canvas.font.quality = plat::FontQuality::Antialiased;
             extent = canvas.TextExtent(*word);
             const int32_t x = (w - extent.cx) / 2;
             const int32_t y = (h - extent.cy) / 2;
@@ -124,12 +126,13 @@ void TWordPages::PageErase() {
     CharCountClear();
 }
 
-void TWordPages::MSDown(plat::MouseButton, plat::ShiftState, int32_t x, int32_t) {
+void TWordPages::MSDown(plat::MouseButton, plat::ShiftState, int32_t x, int32_t y) {
     // Only a press in pen mode can start a numbered stroke: the eraser and lasso keep the
     // stroke-order pen's colour, but their presses must not use up a character's number.
-    const TPenImage& surface = *frm_.PenImage;
+    // The columns are page pixels; the page may be shown scaled after a resize.
+    TPenImage& surface = *frm_.PenImage;
     if (surface.PenColor == FUDE_COLOR && surface.MMode == kModePen)
-        frm_.PenImage->PenOrderAdd(CharCountGet(x));
+        surface.PenOrderAdd(CharCountGet(surface.ScreenToPicture(x, y).x));
 }
 
 void TWordPages::CurrentWordShow() {

@@ -3,6 +3,7 @@
 // event loop runs until the main window closes.
 
 #include "app/AboutDlg.h"
+#include "app/Language.h"
 #include "app/MainFrm.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CursorSlots.h"
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     UdoInit();
     plat::InitApplicationAttributes();
     QApplication app(argc, argv);
+    // Japanese texts under a Japanese locale, before any window is made.
+    LanguageSet(QLocale());
     plat::SetApplicationTitle(TMainFrm::kCaption);
 
     int result = 0;
@@ -32,5 +35,7 @@ int main(int argc, char** argv) {
     // The cursors hold window-system resources: release them while the application exists.
     plat::ClearCursorSlots();
     UdoDone();
-    return result;
+    // Everything of the program's own is torn down and written: the process ends now, as
+    // soon as the window has closed.
+    plat::ProcessEnd(result);
 }

@@ -102,6 +102,26 @@ void QPainterGrayscale8(benchmark::State& s) {
     Qt(s, QImage::Format_Grayscale8);
 }
 
+// The word template of a full-screen page: a two-character word at the height the page
+// gives it, plain and antialiased (arg 1). Time per page, glyph rendering included.
+void TemplateText(benchmark::State& state) {
+    EnsureApp();
+    plat::Bitmap page(plat::PixelFormat::Rgb32);
+    page.SetSize(kW, kH - 24);
+    plat::Canvas& canvas = page.GetCanvas();
+    canvas.brush = {0xFFFFFF, plat::BrushStyle::Clear};
+    canvas.font.height = 870;
+    canvas.font.color = 0xC0C0C0;
+    canvas.font.quality =
+        state.range(0) != 0 ? plat::FontQuality::Antialiased : plat::FontQuality::NonAntialiased;
+    const QString word = QStringLiteral("山花");
+    for (auto _ : state) {
+        canvas.TextOut(60, 40, word);
+        benchmark::DoNotOptimize(page.Row32(500)[900]);
+    }
+}
+BENCHMARK(TemplateText)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(OursRgb32Copy)->Arg(33)->Arg(63)->Unit(benchmark::kMillisecond);
 BENCHMARK(QPainterRgb32)->Arg(33)->Arg(63)->Unit(benchmark::kMillisecond);
 BENCHMARK(OursIndexed8Merge)->Arg(33)->Arg(63)->Unit(benchmark::kMillisecond);

@@ -70,11 +70,14 @@ void PenPresetsDefaultSet() {
     PenPresets = kDefaultPresets;
 }
 
-void PenModelDefaultsSet() {
-    for (size_t i = 0; i < PenColors.size(); ++i) {
-        PenColors[i].Color = kDefaultColors[i].color;
+void PenColorNamesSet() {
+    for (size_t i = 0; i < PenColors.size(); ++i)
         PenColors[i].Name = StringGet(kDefaultColors[i].name);
-    }
+}
+
+void PenModelDefaultsSet() {
+    for (size_t i = 0; i < PenColors.size(); ++i) PenColors[i].Color = kDefaultColors[i].color;
+    PenColorNamesSet();
     PenWidths = kDefaultWidths;
     PenPresetsDefaultSet();
     PenCounter = 0;

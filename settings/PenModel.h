@@ -81,6 +81,10 @@ void PenPresetsDefaultSet();
 // Every value of this module back to its built-in default: menu colours and widths,
 // presets, PenCounter 0, CrPen preset 0, CrPenNo -1.
 void PenModelDefaultsSet();
+// Gives the nine menu colours their default names from the string table, in the language
+// of the installed translators (the colour values stay). Start-up calls it once the
+// translators are in place, before the settings are loaded.
+void PenColorNamesSet();
 
 // Caption of a pen: kind word, then a space and the size word when the width has one.
 QString PenNameGet(const TPenType& pen);

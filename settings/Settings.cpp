@@ -9,6 +9,7 @@ int32_t SaveFileType;
 int32_t JPEGQuality;
 bool useReg;
 bool Common;
+int32_t ToolBarScale;
 
 int32_t CrMonitor;
 double Zoom;
@@ -38,6 +39,7 @@ void SettingsDefaultsSet() {
     JPEGQuality = 100;
     useReg = true;
     Common = true;
+    ToolBarScale = 1;
 
     CrMonitor = 0;
     Zoom = 1.15;
@@ -57,6 +59,10 @@ void SettingsDefaultsSet() {
     WBVWidth = 50;
     WBBoardColors = {0x006600, 0xDDDDFF, 0xDDFFDD, 0xDDFFFF,
                      0xFFDDDD, 0xFFDDFF, 0xFFFFDD, 0xFFFFFF};
+}
+
+int32_t ToolBarScaleLimit(int32_t scale) {
+    return scale == 2 ? 2 : 1;
 }
 
 int32_t EraserWidthFor(int32_t eraseDefault) {

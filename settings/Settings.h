@@ -17,6 +17,7 @@ extern int32_t SaveFileType; // 0 JPEG, 1 BMP, 2 PNG
 extern int32_t JPEGQuality;  // 1..100
 extern bool useReg;
 extern bool Common;
+extern int32_t ToolBarScale; // 1 normal, 2 the large tool bar for a pen display
 
 // Base settings.
 extern int32_t CrMonitor;
@@ -42,6 +43,9 @@ inline constexpr const char* kDefaultTextFont = "ＭＳ 明朝";
 
 // Puts every value above back to its built-in default (start-up and tests).
 void SettingsDefaultsSet();
+
+// ToolBarScale as the tool bar uses it: 2 stays 2, anything else is 1.
+int32_t ToolBarScaleLimit(int32_t scale);
 
 // Eraser width for the "Erase"/Default value: 1 -> 12, 2 -> 24, anything else -> 36.
 int32_t EraserWidthFor(int32_t eraseDefault);

@@ -77,6 +77,10 @@ public:
     void BitmapDisp2();
     void BitmapDispCenter();
     void BitmapToImage();
+    // Shows the whole page on the screen picture at one scale for both axes, centred, with
+    // the margins in BackColor, and sets the view to match, so that pointer input keeps
+    // landing under the pointer. For a screen picture of a new size (the window resized).
+    void BitmapFit();
     plat::Point ScreenToPicture(int32_t x, int32_t y) const;
     void ClearLayers();
 
@@ -175,6 +179,9 @@ public:
     plat::Point Rgn1;  // box position (left, top) at the press
 
 private:
+    // The full redraw of BitmapDispAll without letting pending events run first.
+    void ScreenRedraw();
+
     void PointerDown(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerMove(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerUp();

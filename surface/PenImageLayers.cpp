@@ -165,6 +165,10 @@ void TPenImage::RefreshRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
 
 void TPenImage::BitmapDispAll() {
     plat::ProcessMessages();
+    ScreenRedraw();
+}
+
+void TPenImage::ScreenRedraw() {
     const surface::FullRedrawPlan plan =
         surface::FullRedraw({px, py, bai}, isFixed, Bitmap.Width(), Bitmap.Height(),
                             Picture().Width(), Picture().Height());
@@ -203,6 +207,21 @@ void TPenImage::BitmapDispCenter() {
 void TPenImage::BitmapToImage() {
     const Rect all{0, 0, Picture().Width(), Picture().Height()};
     if (sw > 0 && sh > 0 && !all.IsEmpty()) ScreenCanvas().StretchDraw(all, Bitmap, {0, 0, sw, sh});
+    InvalidateAll();
+}
+
+void TPenImage::BitmapFit() {
+    const int32_t cw = Picture().Width();
+    const int32_t ch = Picture().Height();
+    if (sw <= 0 || sh <= 0 || cw <= 0 || ch <= 0) {
+        InvalidateAll();
+        return;
+    }
+    const surface::ViewState view = surface::FitView(sw, sh, cw, ch);
+    px = view.px;
+    py = view.py;
+    bai = view.bai;
+    ScreenRedraw();
     InvalidateAll();
 }
 

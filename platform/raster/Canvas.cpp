@@ -380,12 +380,37 @@ void Canvas::TextOut(int32_t x, int32_t y, const QString& text) {
                        int32_t(std::min<int64_t>(int64_t{y} + mask.height, INT32_MAX))},
                       0, clip, nullptr, &fill);
     }
-    SpanSink ink(view, PixelValueFor(view, font.color), SpanOp::Copy);
-    // Runs of set mask pixels, clipped to the bitmap.
+    // The mask's part inside the bitmap.
     const int64_t rowFirst = std::max<int64_t>(0, -int64_t{y});
     const int64_t rowLast = std::min<int64_t>(mask.height, int64_t{view.height} - y);
     const int64_t colFirst = std::max<int64_t>(0, -int64_t{x});
     const int64_t colLast = std::min<int64_t>(mask.width, int64_t{view.width} - x);
+    if (font.quality == FontQuality::Antialiased && view.format == PixelFormat::Rgb32) {
+        // Each channel: dst + (ink - dst) * coverage / 255, rounded.
+        const uint32_t ink = PixelValueFor(view, font.color);
+        for (int64_t my = rowFirst; my < rowLast; ++my) {
+            uint32_t* row = view.Row32(int32_t(y + my));
+            for (int64_t mx = colFirst; mx < colLast; ++mx) {
+                const uint32_t a = mask.Coverage(int32_t(mx), int32_t(my));
+                if (a == 0) continue;
+                uint32_t& px = row[x + mx];
+                if (a == 255) {
+                    px = ink;
+                    continue;
+                }
+                uint32_t out = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const uint32_t d = (px >> shift) & 0xFF;
+                    const uint32_t s = (ink >> shift) & 0xFF;
+                    out |= ((d * (255 - a) + s * a + 127) / 255) << shift;
+                }
+                px = out;
+            }
+        }
+        return;
+    }
+    SpanSink ink(view, PixelValueFor(view, font.color), SpanOp::Copy);
+    // Runs of set mask pixels.
     for (int64_t my = rowFirst; my < rowLast; ++my) {
         int64_t mx = colFirst;
         while (mx < colLast) {

@@ -42,10 +42,16 @@ struct Brush {
     BrushStyle style = BrushStyle::Solid;
 };
 
+// How glyph edges are written: NonAntialiased sets the pixels at least half covered to
+// the font colour; Antialiased blends the font colour into 32-bit targets by coverage
+// (other formats are written as NonAntialiased).
+enum class FontQuality : uint8_t { NonAntialiased, Antialiased };
+
 struct Font {
-    QString family;     // empty: the system's default family
+    QString family;      // empty: the system's default family
     int32_t height = 12; // cell height in pixels
     Color color = 0;
+    FontQuality quality = FontQuality::NonAntialiased;
 };
 
 class Canvas {
@@ -81,7 +87,7 @@ public:
     void StretchDraw(const Rect& dest, const Bitmap& src, const Rect& srcRect);
 
     // Text with its cell's top-left corner at (x, y) in font.color; with a Solid brush the
-    // cell is filled with the brush colour first. Glyphs are not antialiased.
+    // cell is filled with the brush colour first. Glyph edges follow font.quality.
     void TextOut(int32_t x, int32_t y, const QString& text);
     Size TextExtent(const QString& text) const;
 

@@ -73,11 +73,10 @@ GlyphMask RenderTextMask(const QString& family, int32_t cellHeight, const QStrin
         painter.setPen(Qt::white);
         painter.drawText(QPoint(0, metrics.ascent()), text);
     }
-    mask.bits.resize(size_t(mask.width) * size_t(mask.height));
+    mask.coverage.resize(size_t(mask.width) * size_t(mask.height));
     for (int y = 0; y < mask.height; ++y) {
         const uchar* row = image.constScanLine(y);
-        uint8_t* dst = mask.bits.data() + size_t(y) * size_t(mask.width);
-        for (int x = 0; x < mask.width; ++x) dst[x] = row[x] >= 128 ? 1 : 0;
+        std::copy(row, row + mask.width, mask.coverage.data() + size_t(y) * size_t(mask.width));
     }
     return mask;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // Text through Qt: fonts chosen by family and cell height (ascent + descent, in pixels),
-// extents, and glyph masks without antialiasing for the raster layer to write.
+// extents, and glyph coverage masks for the raster layer to write.
 
 #include "platform/raster/Geometry.h"
 
@@ -22,12 +22,17 @@ Size MeasureText(const QString& family, int32_t cellHeight, const QString& text)
 std::vector<int32_t> PrefixWidths(const QString& family, int32_t cellHeight, const QString& text);
 
 // The glyphs of text laid out in its cell (size MeasureText), the baseline at the font's
-// ascent: one byte per pixel, 1 where the rendered coverage is at least one half.
+// ascent: the rendered coverage, one byte per pixel (0 none .. 255 full).
 struct GlyphMask {
     int32_t width = 0;
     int32_t height = 0;
-    std::vector<uint8_t> bits;
-    bool At(int32_t x, int32_t y) const { return bits[size_t(y) * size_t(width) + size_t(x)] != 0; }
+    std::vector<uint8_t> coverage;
+    uint8_t Coverage(int32_t x, int32_t y) const {
+        return coverage[size_t(y) * size_t(width) + size_t(x)];
+    }
+    // The pixel belongs to the glyphs when drawn without antialiasing: at least half
+    // covered.
+    bool At(int32_t x, int32_t y) const { return Coverage(x, y) >= 128; }
 };
 GlyphMask RenderTextMask(const QString& family, int32_t cellHeight, const QString& text);
 

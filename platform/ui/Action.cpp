@@ -72,7 +72,34 @@ void TAction::SetImageIndex(int32_t index) {
 void TAction::SetShortCut(const QKeySequence& shortCut) {
     if (shortCut_ == shortCut) return;
     shortCut_ = shortCut;
+    KeysSync();
     emit Changed();
+}
+
+void TAction::SetSecondaryShortCuts(const QList<QKeySequence>& keys) {
+    if (secondaryShortCuts_ == keys) return;
+    secondaryShortCuts_ = keys;
+    KeysSync();
+}
+
+void TAction::KeysSync() {
+    QList<QKeySequence> keys;
+    // Once a menu item exists it carries the shortcut (and shows it).
+    if (menuAction_ == nullptr && !shortCut_.isEmpty()) keys.append(shortCut_);
+    for (const QKeySequence& key : secondaryShortCuts_)
+        if (!key.isEmpty() && !keys.contains(key)) keys.append(key);
+    if (keys.isEmpty()) {
+        delete keyAction_;
+        keyAction_ = nullptr;
+        return;
+    }
+    if (keyAction_ == nullptr) {
+        keyAction_ = new QAction(this);
+        keyAction_->setShortcutContext(Qt::WindowShortcut);
+        connect(keyAction_, &QAction::triggered, this, [this] { Execute(); });
+        if (list_.Owner() != nullptr) list_.Owner()->addAction(keyAction_);
+    }
+    keyAction_->setShortcuts(keys);
 }
 
 void TAction::SetEnabled(bool enabled) {
@@ -129,6 +156,7 @@ QAction* TAction::MenuAction() {
     MenuActionSync();
     // The shortcut works on the owner window while no menu is open.
     if (list_.Owner() != nullptr) list_.Owner()->addAction(menuAction_);
+    KeysSync(); // the menu item now carries the shortcut
     return menuAction_;
 }
 
@@ -294,7 +322,7 @@ void TToolButton::nextCheckState() {
 
 void TToolButton::Sync() {
     if (const TAction* action = action_.data()) {
-        setToolTip(action->Hint());
+        setToolTip(WithoutAccelerator(action->Hint()));
         setEnabled(action->Enabled());
         setChecked(action->Down());
     }
@@ -313,6 +341,28 @@ void TToolButton::VisibilitySync() {
         placement_->setVisible(visible);
     else if (parentWidget() != nullptr)
         setVisible(visible);
+}
+
+QString WithoutAccelerator(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('(') && i + 3 < text.size() && text[i + 1] == QLatin1Char('&') &&
+            text[i + 2] != QLatin1Char('&') && text[i + 3] == QLatin1Char(')')) {
+            i += 3; // "(&E)"
+            continue;
+        }
+        if (c == QLatin1Char('&')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('&')) {
+                out += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        out += c;
+    }
+    return out;
 }
 
 // --- menus ---

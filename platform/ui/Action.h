@@ -5,6 +5,7 @@
 // the actions that some shown tool button or menu item presents.
 
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -47,8 +48,13 @@ public:
     // Slot of the list's image list; -1 for none.
     int32_t ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int32_t index);
+    // The key shown beside the menu item; it runs the action while the owner window is
+    // active.
     const QKeySequence& ShortCut() const { return shortCut_; }
     void SetShortCut(const QKeySequence& shortCut);
+    // Further keys that run the action the same way (not shown in menus).
+    const QList<QKeySequence>& SecondaryShortCuts() const { return secondaryShortCuts_; }
+    void SetSecondaryShortCuts(const QList<QKeySequence>& keys);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool Checked() const { return checked_; }
@@ -71,6 +77,12 @@ public:
     // The menu-item form of the action: one QAction shared by every menu that shows the
     // action. It also carries the shortcut on the list's owner window.
     QAction* MenuAction();
+    // The QAction on the owner window that carries the keys the menu item does not: the
+    // secondary keys, and the shortcut of an action that has no menu item. It stays
+    // enabled, because a key runs Execute(), which updates the action and honours its
+    // enabled state even where no shown client keeps that state current. nullptr when
+    // there are no such keys.
+    QAction* KeyAction() const { return keyAction_; }
     // The tool buttons bound to the action.
     const std::vector<TToolButton*>& ToolButtons() const { return buttons_; }
     // Whether some bound client is shown: a tool button that is not hidden on its own, or
@@ -89,6 +101,7 @@ signals:
 private:
     friend class TToolButton;
     void MenuActionSync();
+    void KeysSync();
     void ButtonAttach(TToolButton* button);
     void ButtonDetach(TToolButton* button);
 
@@ -99,11 +112,13 @@ private:
     int32_t tag_ = 0;
     int32_t imageIndex_ = -1;
     QKeySequence shortCut_;
+    QList<QKeySequence> secondaryShortCuts_;
     bool enabled_ = true;
     bool checked_ = false;
     bool visible_ = true;
     bool down_ = false;
     QAction* menuAction_ = nullptr;
+    QAction* keyAction_ = nullptr;
     std::vector<TToolButton*> buttons_;
 };
 
@@ -180,6 +195,10 @@ private:
     QMetaObject::Connection changed_;
     QMetaObject::Connection imageChanged_;
 };
+
+// A caption or hint as plain text, without its access-key marker: "(&E)" after a Japanese
+// text is dropped whole, "&&" becomes "&", and an "&" before a letter is dropped.
+QString WithoutAccelerator(const QString& text);
 
 // Adds action as the next item of menu.
 QAction* AddMenuItem(QMenu* menu, TAction& action);

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QString>
+#include <cstdio>
+#include <cstdlib>
 
 namespace plat {
 
@@ -18,6 +20,11 @@ void SetApplicationTitle(const QString& title) {
 
 void ProcessMessages() {
     QCoreApplication::processEvents();
+}
+
+void ProcessEnd(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
 
 uint32_t TickCount() {

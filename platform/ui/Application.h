@@ -17,6 +17,12 @@ void SetApplicationTitle(const QString& title);
 // Processes the events that are waiting, then returns.
 void ProcessMessages();
 
+// Ends the process at once with exit code code. For the end of the program, once its own
+// teardown has run (windows destroyed, settings written): standard output is flushed, and
+// the teardown of the toolkit and the window-system session (which in a desktop session
+// can hold a closed program for a second or more) is left to the operating system.
+[[noreturn]] void ProcessEnd(int code);
+
 // Milliseconds since an arbitrary fixed point (system start on most systems), wrapping
 // around at 2^32 like the tick count programs compare with unsigned differences.
 uint32_t TickCount();

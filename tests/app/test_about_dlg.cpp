@@ -369,8 +369,10 @@ TEST_F(HelpPageTest, PageIsUtf8HtmlOnTheExpressKeys) {
     const QString text = utf8(page);
     EXPECT_FALSE(utf8.hasError());
     EXPECT_TRUE(text.contains(QStringLiteral("<meta charset=\"utf-8\">")));
-    for (const char* word : {"inkwarde-key", "F1", "F5", "筆順ペン", "ホワイトボード", "JPEG",
-                             "PNG", "BMP", "蛍光ペン", "消しゴム", "全部消す"})
+    for (const char* word :
+         {"inkwarde-key", "F1", "F5", "筆順ペン", "ホワイトボード", "JPEG", "PNG", "BMP",
+          "蛍光ペン", "消しゴム", "全部消す", "<kbd>Z</kbd>", "<kbd>Y</kbd>", "<kbd>X</kbd>",
+          "<kbd>S</kbd>", "前の単語", "次の単語", "大きいツールバー", "この版にまだないもの"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
     // A page of its own: no scripts, nothing fetched from elsewhere.
     EXPECT_FALSE(text.contains(QStringLiteral("<script"), Qt::CaseInsensitive));
@@ -447,6 +449,36 @@ TEST_F(HelpPageTest, OpenHandsThePageToTheBrowser) {
     EXPECT_TRUE(opened);
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls.front(), QUrl::fromLocalFile(HelpPageFile()));
+}
+
+// What the help command tells the user: nothing when the browser opened the page; the
+// page's path when no browser could be started, so that it can be opened by hand.
+TEST_F(HelpPageTest, ReportNamesThePageWhenNoBrowserStarts) {
+    QList<QUrl> asked;
+    EXPECT_TRUE(HelpPageOpenReport([&](const QUrl& url) {
+                    asked.append(url);
+                    return true;
+                }).isEmpty());
+    const QString report = HelpPageOpenReport([&](const QUrl& url) {
+        asked.append(url);
+        return false;
+    });
+    ASSERT_EQ(asked.size(), 2);
+    const QString path = asked.back().toLocalFile();
+    EXPECT_TRUE(report.contains(QDir::toNativeSeparators(path))) << report.toStdString();
+    EXPECT_EQ(Read(path), HelpPageContent()); // the file named is there, whole
+
+    // A page that cannot be written is not named: the report says so, and nothing opens.
+    const QString blocker = home_.Path() + QStringLiteral("/blocker");
+    Write(blocker, "x");
+    qputenv("XDG_CACHE_HOME", (blocker + QStringLiteral("/cache")).toLocal8Bit());
+    const QString unwritable = HelpPageOpenReport([&](const QUrl& url) {
+        asked.append(url);
+        return true;
+    });
+    EXPECT_FALSE(unwritable.isEmpty());
+    EXPECT_FALSE(unwritable.contains(QStringLiteral("/")));
+    EXPECT_EQ(asked.size(), 2);
 }
 
 TEST(OpenInBrowser, EmptyOrInvalidAddressIsRefused) {

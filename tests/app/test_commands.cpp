@@ -122,7 +122,10 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
         {"ActErase2", "消しゴム 中(&2)", "", 2, 11, ""},
         {"ActEraseAll", "全部消す(&A)", "", 0, 9, ""},
         {"ActPen07", "Highlighter Thick(&7)", "", 7, 33, ""},
-        {"ActImgF", "", "", 0, 37, ""},
+        {"ActImgB", "", "前の単語", 0, 36, ""},
+        {"ActImgF", "", "次の単語", 0, 37, ""},
+        {"ActUndo", "", "", 0, 41, "Ctrl+Z"},
+        {"ActRedo", "", "", 0, 42, "Ctrl+Y"},
         {"ActFileOpen", "開く...(&O)", "", 0, -1, ""},
         {"ActFileSave", "保存...(&F)", "", 0, -1, "Ctrl+S"},
         {"ActFileExit", "終了(&X)", "", 0, -1, "Ctrl+X"},
@@ -195,6 +198,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
     EXPECT_EQ(cmds->TBPenAlpha->menu(), cmds->PMPenAlpha);
     EXPECT_EQ(cmds->TBOrderZero->menu(), nullptr);
     EXPECT_EQ(cmds->TBOrderZero->toolTip(), QStringLiteral("筆順ペン"));
+    EXPECT_EQ(cmds->ToolButton1->toolTip(), QStringLiteral("前の単語"));
+    EXPECT_EQ(cmds->ToolButton2->toolTip(), QStringLiteral("次の単語"));
     EXPECT_FALSE(cmds->TBOrderZero->icon().isNull());
 }
 
@@ -278,12 +283,13 @@ TEST_F(CommandsTest, PresentationRulesOfTheToolButtons) {
          [&] {
              EXPECT_EQ(cmds->ActErase->ImageIndex(), 9);
              EXPECT_EQ(cmds->ActErase->Hint(), QStringLiteral("全部消す(&E)"));
-             EXPECT_EQ(cmds->TBErase->toolTip(), QStringLiteral("全部消す(&E)"));
+             EXPECT_EQ(cmds->TBErase->toolTip(), QStringLiteral("全部消す"));
          }},
         {"eraser size 2", [] { EraseDefault = 2; },
          [&] {
              EXPECT_EQ(cmds->ActErase->ImageIndex(), 11);
              EXPECT_EQ(cmds->ActErase->Hint(), QStringLiteral("消しゴム(&E)"));
+             EXPECT_EQ(cmds->TBErase->toolTip(), QStringLiteral("消しゴム"));
          }},
         {"eraser size 3", [] { EraseDefault = 3; },
          [&] { EXPECT_EQ(cmds->ActErase->ImageIndex(), 12); }},
@@ -502,6 +508,65 @@ TEST_F(CommandsTest, UndoAndRedoStepThePageAndFollowTheFlags) {
     EXPECT_FALSE(cmds->ActRedo->Enabled());
     EXPECT_FALSE(cmds->ActRedo->Execute());
     EXPECT_EQ(surface->PenList->Count(), count);
+}
+
+// Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo, whatever ButtonArray shows, and only as
+// far as the history allows.
+TEST_F(CommandsTest, UndoAndRedoKeysWorkWithTheButtonsHidden) {
+    ButtonArray.clear();
+    cmds->ToolBarDisp();
+    const auto keyAction = [&](const char* key) -> QAction* {
+        const QKeySequence wanted(QString::fromLatin1(key));
+        for (QAction* item : frm->actions())
+            if (item->shortcuts().contains(wanted)) return item;
+        return nullptr;
+    };
+    for (const char* key : {"Ctrl+Z", "Ctrl+Y", "Ctrl+Shift+Z"}) {
+        ASSERT_NE(keyAction(key), nullptr) << key;
+        EXPECT_TRUE(keyAction(key)->isEnabled()) << key;
+    }
+    cmds->UpdateAll();
+    keyAction("Ctrl+Z")->trigger(); // nothing to undo: nothing happens
+    EXPECT_EQ(surface->PenList->Count(), 0);
+
+    Stroke(20, 20);
+    Stroke(60, 40);
+    const int32_t two = surface->PenList->Count();
+    keyAction("Ctrl+Z")->trigger();
+    const int32_t one = surface->PenList->Count();
+    EXPECT_LT(one, two);
+    EXPECT_GT(one, 0);
+    keyAction("Ctrl+Z")->trigger();
+    EXPECT_EQ(surface->PenList->Count(), 0);
+    keyAction("Ctrl+Z")->trigger(); // the history's start: stays
+    EXPECT_EQ(surface->PenList->Count(), 0);
+    keyAction("Ctrl+Y")->trigger();
+    EXPECT_EQ(surface->PenList->Count(), one);
+    keyAction("Ctrl+Shift+Z")->trigger();
+    EXPECT_EQ(surface->PenList->Count(), two);
+    keyAction("Ctrl+Y")->trigger(); // the history's end: stays
+    EXPECT_EQ(surface->PenList->Count(), two);
+}
+
+// A key pressed while the pen is down waits: stepping the history then would cut the
+// stroke in progress off its header and leave its points without a stroke.
+TEST_F(CommandsTest, UndoAndRedoDoNothingDuringAStroke) {
+    Stroke(20, 20);
+    ASSERT_TRUE(cmds->ActUndo->Execute());
+    const int32_t before = surface->PenList->Count();
+    surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, 80, 80);
+    surface->MouseMove(plat::ssLeft, 90, 85);
+    const int32_t during = surface->PenList->Count();
+    cmds->ActRedo->Execute();
+    EXPECT_EQ(surface->PenList->Count(), during);
+    cmds->ActUndo->Execute();
+    EXPECT_EQ(surface->PenList->Count(), during);
+    surface->MouseMove(plat::ssLeft, 100, 90);
+    surface->MouseUp(plat::MouseButton::Left, 0, 100, 90);
+    EXPECT_GT(surface->PenList->Count(), before);
+    // The stroke is whole: it undoes as one.
+    ASSERT_TRUE(cmds->ActUndo->Execute());
+    EXPECT_EQ(surface->PenList->Count(), before);
 }
 
 TEST_F(CommandsTest, ToolBarDispFollowsButtonArray) {

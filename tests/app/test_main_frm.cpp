@@ -7,6 +7,7 @@
 #include "app/Cursors.h"
 #include "app/MainFrm.h"
 #include "app/TopStrip.h"
+#include "app/WordPages.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/Monitors.h"
 #include "settings/PenModel.h"
@@ -14,6 +15,7 @@
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
 #include "surface/PenImage.h"
+#include "surface/ViewMapping.h"
 
 #include <QCoreApplication>
 #include <QMenu>
@@ -30,6 +32,12 @@ bool AllWhite(const plat::Bitmap& b) {
         for (int x = 0; x < b.Width(); ++x)
             if ((b.Row32(y)[x] & 0xFFFFFFu) != 0xFFFFFFu) return false;
     return true;
+}
+
+// The middle of a red dot: red at (nearly) full coverage, nothing of the white page.
+bool IsRedInk(uint32_t pixel) {
+    const uint32_t red = (pixel >> 16) & 0xFF, green = (pixel >> 8) & 0xFF, blue = pixel & 0xFF;
+    return red >= 0xF0 && green <= 0x10 && blue <= 0x10;
 }
 
 TEST_F(MainFrmTest, FormCreateBuildsTheWindowWithoutAPage) {
@@ -110,6 +118,137 @@ TEST_F(MainFrmTest, ResizeFollowsTheSurfaceAndKeepsThePage) {
     EXPECT_EQ(frm.PenImage->Picture().Height(), 276);
     EXPECT_EQ(frm.PenImage->sw, 320); // the page is not rendered again
     EXPECT_EQ(frm.Panel1->width(), 500);
+}
+
+// After any size change the page is shown whole at one scale, and a stroke lands under
+// the pointer: on the screen (the pixel under the pointer shows ink) and in the page (the
+// recorded point is the page pixel shown there).
+TEST_F(MainFrmTest, InkLandsUnderThePointerAfterAResize) {
+    struct Case {
+        const char* what;
+        QSize size;
+    };
+    const Case cases[] = {
+        {"larger, same shape", {640, 456}}, {"smaller, same shape", {160, 132}},
+        {"wider only", {900, 240}},         {"taller only", {320, 600}},
+        {"odd sizes", {333, 277}},          {"back to the page's own size", {320, 240}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PenModelDefaultsSet();
+        UdoInit();
+        TMainFrm frm;
+        frm.show();
+        frm.Timer1Timer(); // a 320 x 216 page
+        frm.resize(c.size);
+        TPenImage& s = *frm.PenImage;
+        ASSERT_EQ(s.Picture().Width(), c.size.width());
+        ASSERT_EQ(s.Picture().Height(), c.size.height() - 24);
+        EXPECT_EQ(s.sw, 320);
+        // One scale for both axes, the page centred and whole.
+        const double fit = std::min(c.size.width() / 320.0, (c.size.height() - 24) / 216.0);
+        EXPECT_DOUBLE_EQ(s.bai, fit);
+        const plat::Point topLeft = surface::PictureToScreen({s.px, s.py, s.bai}, {0, 0});
+        const plat::Point bottomRight = surface::PictureToScreen({s.px, s.py, s.bai}, {320, 216});
+        EXPECT_GE(topLeft.x, 0);
+        EXPECT_GE(topLeft.y, 0);
+        EXPECT_LE(bottomRight.x, s.Picture().Width());
+        EXPECT_LE(bottomRight.y, s.Picture().Height());
+
+        // A dot of a wide red pen at points spread over the shown page.
+        CrPen = {0x0000FF, 16, PEN_KIND_PEN};
+        s.DPenSet(CrPen);
+        for (const double f : {0.25, 0.5, 0.8}) {
+            const int32_t x = topLeft.x + static_cast<int32_t>((bottomRight.x - topLeft.x) * f);
+            const int32_t y = topLeft.y + static_cast<int32_t>((bottomRight.y - topLeft.y) * f);
+            SCOPED_TRACE(testing::Message() << "pointer at " << x << "," << y);
+            const int32_t before = s.PenList->Count();
+            s.MouseDown(plat::MouseButton::Left, plat::ssLeft, x, y);
+            s.MouseUp(plat::MouseButton::Left, 0, x, y);
+            ASSERT_GT(s.PenList->Count(), before);
+            const TPenE first = s.PenList->PenE(before + 1);
+            const plat::Point back =
+                surface::PictureToScreen({s.px, s.py, s.bai}, {first.x, first.y});
+            EXPECT_LE(std::abs(back.x - x), 1);
+            EXPECT_LE(std::abs(back.y - y), 1);
+            EXPECT_TRUE(IsRedInk(s.Picture().Row32(y)[x])) << "screen under the pointer";
+            EXPECT_TRUE(IsRedInk(s.Bitmap.Row32(first.y)[first.x])) << "page";
+        }
+    }
+}
+
+// The character under the pen is looked up in page pixels, also when the page is shown
+// scaled.
+TEST_F(MainFrmTest, StrokeOrderColumnsFollowTheScaledPage) {
+    TMainFrm frm;
+    frm.show();
+    frm.Timer1Timer();
+    frm.WordPages->WordDisp(QStringLiteral("山川"));
+    ASSERT_EQ(CharColumns.size(), 2u);
+    frm.resize(160, 132); // half the size
+    TPenImage& s = *frm.PenImage;
+    ASSERT_DOUBLE_EQ(s.bai, 0.5);
+    s.DPenSet(FUDE_PEN);
+    // Just right of the first character's edge: the second character.
+    const plat::Point at =
+        surface::PictureToScreen({s.px, s.py, s.bai}, {CharColumns[0].XRight + 4, 108});
+    s.MouseDown(plat::MouseButton::Left, plat::ssLeft, at.x, at.y);
+    s.MouseUp(plat::MouseButton::Left, 0, at.x, at.y);
+    EXPECT_EQ(CharColumns[0].StrokeCount, 0);
+    EXPECT_EQ(CharColumns[1].StrokeCount, 1);
+}
+
+// ToolBarScale 2 gives the large tool bar from the start: the strip, every tool button
+// and its picture twice the size, the pictures' sharp double-size drawings, the surface
+// below the strip. Applying a changed value later lays the window out again.
+TEST_F(MainFrmTest, LargeToolBarDoublesTheStripAndTheButtons) {
+    struct Case {
+        int32_t stored;
+        int factor;
+    };
+    const Case cases[] = {{1, 1}, {2, 2}, {0, 1}, {7, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ToolBarScale = c.stored;
+        TMainFrm frm;
+        frm.resize(1000, 400); // room for every button
+        frm.show();
+        frm.Timer1Timer();
+        QCoreApplication::processEvents();
+        const int strip = 24 * c.factor;
+        EXPECT_EQ(frm.Panel1->height(), strip);
+        EXPECT_EQ(frm.PenImage->geometry(), QRect(0, strip, 1000, 400 - strip));
+        EXPECT_EQ(frm.PICT.Height(), 400 - strip);
+        TCommands& cmds = *frm.Commands;
+        for (plat::TToolButton* b : {cmds.TBOrderZero, cmds.TBPenColor, cmds.TBWBrd}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_EQ(b->size(), QSize(25 * c.factor, strip));
+            EXPECT_EQ(b->iconSize(), QSize(18 * c.factor, 18 * c.factor));
+            // The icon has a drawing of exactly that size: nothing is blurred by scaling.
+            EXPECT_TRUE(b->icon().availableSizes().contains(b->iconSize()));
+        }
+        for (plat::TToolButton* b : {cmds.TBPen, cmds.TBErase})
+            EXPECT_EQ(b->size(), QSize(38 * c.factor, strip)) << b->objectName().toStdString();
+        EXPECT_EQ(frm.Panel1->MenuBar1->Button(0)->height(), strip);
+    }
+
+    // A change while the program runs.
+    ToolBarScale = 1;
+    TMainFrm frm;
+    frm.resize(1000, 400);
+    frm.show();
+    frm.Timer1Timer();
+    ToolBarScale = 2;
+    frm.ToolBarScaleApply();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frm.Panel1->height(), 48);
+    EXPECT_EQ(frm.Commands->TBOrderZero->size(), QSize(50, 48));
+    EXPECT_EQ(frm.PenImage->geometry(), QRect(0, 48, 1000, 352));
+    EXPECT_EQ(frm.PenImage->Picture().Height(), 352);
+    ToolBarScale = 1;
+    frm.ToolBarScaleApply();
+    EXPECT_EQ(frm.Panel1->height(), 24);
+    EXPECT_EQ(frm.PenImage->geometry(), QRect(0, 24, 1000, 376));
 }
 
 TEST_F(MainFrmTest, PenDownWithoutAWordCountsNoCharacter) {

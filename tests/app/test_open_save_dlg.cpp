@@ -8,8 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -131,7 +131,7 @@ TEST_F(OpenSaveDlgTest, OlderSystemsGetDialogComponents) {
 
 TEST_F(OpenSaveDlgTest, TypeChangeRewritesTheExtensionOfTheTypedName) {
     TSaveDlg dialog(nullptr);
-    dialog.Filter = kPictureFilter;
+    dialog.Filter = PictureFilter();
     dialog.FilterIndex = 4;
     dialog.FileName = QStringLiteral("picture.jpg");
     dialog.Prepare();

@@ -109,6 +109,29 @@ TEST_F(WordPagesTest, TemplateIsScaledByTheTighterSide) {
     }
 }
 
+// The template is drawn with smooth edges: only greys from the template grey to white,
+// with grey levels in between at the glyph edges, and the page shows it as rendered.
+TEST_F(WordPagesTest, TemplateEdgesAreAntialiased) {
+    frm->WordPages->WordDisp(QStringLiteral("山花"));
+    const plat::Bitmap& p = frm->PICT;
+    int full = 0, between = 0;
+    for (int y = 0; y < p.Height(); ++y) {
+        for (int x = 0; x < p.Width(); ++x) {
+            const uint32_t v = p.Row32(y)[x] & 0xFFFFFFu;
+            const uint32_t b = v & 0xFF;
+            ASSERT_EQ(v, b * 0x010101u) << x << "," << y;
+            ASSERT_GE(b, 0xC0u) << x << "," << y;
+            full += b == 0xC0;
+            between += b > 0xC0 && b < 0xFF;
+        }
+    }
+    EXPECT_GT(full, 100);
+    EXPECT_GT(between, 50);
+    for (int y = 0; y < p.Height(); ++y)
+        ASSERT_EQ(std::memcmp(p.Row32(y), frm->PenImage->BBitmap.Row32(y), size_t(p.Width()) * 4),
+                  0);
+}
+
 TEST_F(WordPagesTest, NextAndPreviousWrapAndPagesKeepTheirStrokes) {
     frm->WordPages->WordListLoad(WriteFile("山\n山川\n日本語\n"));
     Stroke(30, 30, 200, 150);

@@ -39,13 +39,16 @@ e2e_start_x() {
     export DISPLAY=":$(tr -d '\n' < "$E2E_TMP/display")"
 }
 
-# Starts the program with the given arguments and waits until its window is painted.
+# Starts the program with the given arguments and waits until its window is painted. The
+# program runs in the locale E2E_LANG (C.UTF-8 unless set), whatever the caller's is: the
+# texts of dialogs and the default faces depend on it.
 e2e_start_program() {
     local program="$1"
     shift
     mkdir -p "$E2E_TMP/home" "$E2E_TMP/config" "$E2E_TMP/runtime"
     chmod 700 "$E2E_TMP/runtime"
-    HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+    env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="${E2E_LANG:-C.UTF-8}" \
+        HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
         "$program" "$@" >"$E2E_TMP/program.log" 2>&1 &
     E2E_APP_PID=$!
     for _ in $(seq 1 100); do

@@ -9,11 +9,12 @@ printf '山川\n日本\n' > "$E2E_TMP/words.txt"
 e2e_start_x
 e2e_start_program "$1" "$E2E_TMP/words.txt"
 
-# Tool bar at the right end of the top strip: stroke-order pen first, then (with no
-# optional buttons) previous word, next word and whiteboard at the far right.
-STROKE_ORDER_BUTTON=1022
-PREVIOUS_BUTTON=1212
-NEXT_BUTTON=1238
+# Tool bar at the right end of the top strip (buttons 25 wide, 38 with a drop-down
+# arrow): stroke-order pen first, then (with no optional buttons) previous word, next
+# word and whiteboard at the far right.
+STROKE_ORDER_BUTTON=1041
+PREVIOUS_BUTTON=1217
+NEXT_BUTTON=1242
 xdotool mousemove "$STROKE_ORDER_BUTTON" 12 click 1
 sleep 0.3
 

@@ -121,6 +121,105 @@ TEST(Action, BoundClientsShowTheActionAndClicksDoNotToggleIt) {
     EXPECT_FALSE(button->Showing());
 }
 
+// Keys reach an action through one QAction on the owner window: the menu item for the
+// shortcut it shows, the key carrier for the rest. No key sequence is claimed twice (Qt
+// would call that ambiguous and run neither).
+TEST(Action, EveryKeyIsCarriedOnceOnTheOwnerWindow) {
+    const QKeySequence ctrlY(QStringLiteral("Ctrl+Y"));
+    const QKeySequence ctrlShiftZ(QStringLiteral("Ctrl+Shift+Z"));
+    struct Case {
+        const char* name;
+        bool withMenuItem;
+        QList<QKeySequence> secondary;
+        QList<QKeySequence> carried; // by the key carrier; empty: there is none
+    };
+    const Case cases[] = {
+        {"shortcut, no menu item", false, {}, {ctrlY}},
+        {"shortcut and secondary keys, no menu item", false, {ctrlShiftZ}, {ctrlY, ctrlShiftZ}},
+        {"menu item carries the shortcut", true, {}, {}},
+        {"menu item plus secondary keys", true, {ctrlShiftZ}, {ctrlShiftZ}},
+        {"secondary key equal to the shortcut", false, {ctrlY}, {ctrlY}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget owner;
+        auto* list = new TActionList(&owner);
+        auto* action = new TAction(*list, QStringLiteral("ActTest"));
+        action->SetShortCut(ctrlY);
+        action->SetSecondaryShortCuts(c.secondary);
+        auto* menu = new QMenu(&owner);
+        if (c.withMenuItem) plat::AddMenuItem(menu, *action);
+
+        QList<QKeySequence> all;
+        for (const QAction* item : owner.actions())
+            for (const QKeySequence& key : item->shortcuts()) all.append(key);
+        for (const QKeySequence& key : all)
+            EXPECT_EQ(all.count(key), 1) << key.toString().toStdString();
+        EXPECT_TRUE(all.contains(ctrlY));
+        for (const QKeySequence& key : c.secondary) EXPECT_TRUE(all.contains(key));
+
+        if (c.carried.isEmpty()) {
+            EXPECT_EQ(action->KeyAction(), nullptr);
+        } else {
+            ASSERT_NE(action->KeyAction(), nullptr);
+            EXPECT_EQ(action->KeyAction()->shortcuts(), c.carried);
+        }
+    }
+}
+
+// A key runs the action as a click does: the update handler decides whether it is
+// enabled, even for an action no shown button or menu keeps up to date.
+TEST(Action, AKeyRunsTheUpdateAndHonoursTheEnabledState) {
+    QWidget owner;
+    auto* list = new TActionList(&owner);
+    auto* action = new TAction(*list, QStringLiteral("ActUndo"));
+    action->SetShortCut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    bool allow = false;
+    int runs = 0;
+    action->OnUpdate = [&](TAction& sender) { sender.SetEnabled(allow); };
+    action->OnExecute = [&](TAction&) { ++runs; };
+    QAction* key = action->KeyAction();
+    ASSERT_NE(key, nullptr);
+    key->trigger();
+    EXPECT_EQ(runs, 0);
+    EXPECT_FALSE(action->Enabled());
+    allow = true;
+    EXPECT_TRUE(key->isEnabled()); // the carrier never goes stale
+    key->trigger();
+    EXPECT_EQ(runs, 1);
+    action->SetShortCut({});
+    EXPECT_EQ(action->KeyAction(), nullptr);
+}
+
+TEST(Action, HintsAreShownWithoutTheAcceleratorMarker) {
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"消しゴム(&E)", "消しゴム"},
+        {"全部消す(&E)", "全部消す"},
+        {"&Open", "Open"},
+        {"Save && Quit", "Save & Quit"},
+        {"前の単語", "前の単語"},
+        {"(&&)", "(&)"}, // an escaped ampersand in brackets is text
+        {"trailing &", "trailing "},
+        {"", ""},
+    };
+    QWidget owner;
+    auto* list = new TActionList(&owner);
+    auto* action = new TAction(*list, QStringLiteral("ActTest"));
+    auto* button = new TToolButton(&owner);
+    button->SetAction(action);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(plat::WithoutAccelerator(QString::fromUtf8(c.text)), QString::fromUtf8(c.shown));
+        action->SetHint(QString::fromUtf8(c.text));
+        EXPECT_EQ(action->Hint(), QString::fromUtf8(c.text)); // the hint itself is kept
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(c.shown));
+    }
+}
+
 TEST(Action, LeftButtonOnlyMenusIgnoreOtherButtons) {
     QWidget owner;
     auto* list = new TActionList(&owner);

@@ -761,5 +761,52 @@ TEST(Canvas, TextOutWritesOnlyInsideItsCell) {
     }
 }
 
+// Antialiased text blends the font colour into a 32-bit target by coverage: grey levels
+// between the ink and the background at the edges, the ink itself inside, and exactly the
+// pixels of the plain rendering at least half way to the ink.
+TEST(Canvas, AntialiasedTextBlendsEdgesAndKeepsThePlainShape) {
+    const Color grey = 0xC0C0C0;
+    auto plain = MakeBitmap(PixelFormat::Rgb32, 160, 80);
+    auto smooth = MakeBitmap(PixelFormat::Rgb32, 160, 80);
+    for (Bitmap* b : {plain.get(), smooth.get()}) {
+        Canvas& c = b->GetCanvas();
+        c.brush = {0xFFFFFF, BrushStyle::Solid};
+        c.FillRect({0, 0, 160, 80});
+        c.brush.style = BrushStyle::Clear;
+        c.font = {QString(), 48, grey};
+    }
+    smooth->GetCanvas().font.quality = FontQuality::Antialiased;
+    const Size cell = plain->GetCanvas().TextExtent("山O");
+    plain->GetCanvas().TextOut(10, 12, "山O");
+    smooth->GetCanvas().TextOut(10, 12, "山O");
+
+    size_t edges = 0, full = 0;
+    for (int32_t y = 0; y < 80; ++y) {
+        for (int32_t x = 0; x < 160; ++x) {
+            const uint32_t v = smooth->Row32(y)[x] & 0xFFFFFFu;
+            const uint32_t b = v & 0xFF;
+            ASSERT_EQ(v, b * 0x010101u) << x << "," << y; // a grey
+            ASSERT_GE(b, 0xC0u);
+            if (b == 0xFF) continue;
+            ASSERT_TRUE(x >= 10 && x < 10 + cell.cx && y >= 12 && y < 12 + cell.cy)
+                << x << "," << y;
+            (b == 0xC0 ? full : edges) += 1;
+            // Half covered or more <=> at most 0xDF <=> inked by the plain rendering.
+            const bool plainInk = (plain->Row32(y)[x] & 0xFFFFFFu) == ColorToPixel32(grey);
+            EXPECT_EQ(b <= 0xDF, plainInk) << x << "," << y << " " << b;
+        }
+    }
+    EXPECT_GT(full, 50u);
+    EXPECT_GT(edges, 50u);
+
+    // Indexed targets have no in-between values: the plain shape.
+    auto indexed = MakeBitmap(PixelFormat::Indexed8, 120, 60);
+    Canvas& c = indexed->GetCanvas();
+    c.font = {QString(), 30, PaletteIndex(255), FontQuality::Antialiased};
+    c.brush = {PaletteIndex(7), BrushStyle::Clear};
+    c.TextOut(20, 15, "123");
+    for (auto [x, y] : Inked(*indexed)) EXPECT_EQ(Value(*indexed, x, y), 255u);
+}
+
 } // namespace
 } // namespace plat

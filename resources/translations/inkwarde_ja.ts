@@ -1,0 +1,102 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP" sourcelanguage="en">
+<context>
+    <name>OpenSaveDlg</name>
+    <message>
+        <source>JPEG Format</source>
+        <translation>JPEG形式</translation>
+    </message>
+    <message>
+        <source>BMP Format</source>
+        <translation>BMP形式</translation>
+    </message>
+    <message>
+        <source>PNG Format</source>
+        <translation>PNG形式</translation>
+    </message>
+    <message>
+        <source>All Formats</source>
+        <translation>すべての形式</translation>
+    </message>
+    <message>
+        <source>Open Image File</source>
+        <translation>単語ファイルを開く</translation>
+    </message>
+</context>
+<context>
+    <name>StringTable</name>
+    <message>
+        <source>Rainbow</source>
+        <translation>レインボー</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>水色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>青</translation>
+    </message>
+    <message>
+        <source>Black</source>
+        <translation>黒</translation>
+    </message>
+    <message>
+        <source>Magenta</source>
+        <translation>紫</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>緑</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>赤</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>ペン</translation>
+    </message>
+    <message>
+        <source>Highlighter</source>
+        <translation>蛍光ペン</translation>
+    </message>
+    <message>
+        <source>Width</source>
+        <translation>太さ</translation>
+    </message>
+    <message>
+        <source>Super-Thin</source>
+        <translation>極細</translation>
+    </message>
+    <message>
+        <source>Thin</source>
+        <translation>細字</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>中字</translation>
+    </message>
+    <message>
+        <source>Thick</source>
+        <translation>太字</translation>
+    </message>
+    <message>
+        <source>Super-Thick</source>
+        <translation>極太</translation>
+    </message>
+    <message>
+        <source>Can&apos;t Save Image. Capacity is insufficient.</source>
+        <translation>画像を保存できません。空き容量が足りません。</translation>
+    </message>
+</context>
+</TS>
