@@ -248,6 +248,7 @@ bool TMainFrm::SetupRun() {
     SetupDlg->IsWhite = [this] { return isWhite; };
     SetupDlg->ToWhiteBoard = [this] { WordPages->ToWhiteBoard(); };
     SetupDlg->ToolBarDisp = [this] { Commands->ToolBarDisp(); };
+    SetupDlg->ToolBarScaleApply = [this] { ToolBarScaleApply(); };
     SetupDlg->MessageShow = [this](const QString& text) { MessageReport(text); };
     return SetupDlg->Execute();
 }

@@ -80,6 +80,7 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
     ButtonArray = s.ReadString(kSystem, QStringLiteral("ButtonArray"), ButtonArray);
     SaveFileType = s.ReadInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     JPEGQuality = s.ReadInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
+    ToolBarScale = s.ReadInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
 }
 
 void BaseSettingsRead(const plat::TSettingsStore& s) {
@@ -200,6 +201,7 @@ void SettingsLimit() {
     // the nearest usable value.
     if (SaveFileType < 0 || SaveFileType > 2) SaveFileType = 0;
     JPEGQuality = std::clamp(JPEGQuality, 1, 100);
+    ToolBarScale = ToolBarScaleLimit(ToolBarScale);
     if (!std::isfinite(Zoom)) Zoom = 1.15;
     Zoom = std::clamp(Zoom, kZoomMin, kZoomMax);
     PenCount = std::clamp(PenCount, 1, kPenPresetCount);
@@ -269,6 +271,7 @@ bool SettingsSaveUnguarded() {
     store->WriteString(kSystem, QStringLiteral("ButtonArray"), ButtonArray);
     store->WriteInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     store->WriteInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
+    store->WriteInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
 
     // 4. The base settings go on in the common store when it is shared.
     store->WriteBool(kSystem, kCommon, Common);

@@ -267,9 +267,11 @@ QWidget* TSetupDlg::ToolBarPageCreate() {
     groupLayout->addWidget(CBSelect);
     CBOrder = CheckCreate(QStringLiteral("筆順ペンで起動する"), page);
     connect(CBOrder, &QCheckBox::clicked, this, &TSetupDlg::CBOrderClick);
+    CBLargeToolBar = CheckCreate(QStringLiteral("大きいツールバー"), page);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(group);
     layout->addWidget(CBOrder);
+    layout->addWidget(CBLargeToolBar);
     layout->addStretch(1);
     return page;
 }
@@ -410,7 +412,7 @@ void TSetupDlg::ControlsFill() {
     // 1. The working copy and what the main window shows now.
     Presets = PenPresets;
     remembered_ = {WBBrushColor, WBPenColor, WBHorizontalLine, WBVerticalLine,
-                   WBHWidth,     WBVWidth,   ButtonArray};
+                   WBHWidth,     WBVWidth,   ButtonArray,   ToolBarScale};
 
     // 2. The controls.
     PresetLinesFill();
@@ -424,6 +426,7 @@ void TSetupDlg::ControlsFill() {
     CBUndo->setChecked(items.contains(kUndoItem));
     CBSelect->setChecked(items.contains(kSelectItem));
     CBOrder->setChecked(StartOrder);
+    CBLargeToolBar->setChecked(ToolBarScale == 2);
     for (size_t i = 0; i < MakatiButton.size(); ++i) MakatiButton[i]->SetColor(WBBoardColors[i]);
     ShapeWD->SetColors(WBBrushColor, WBPenColor);
     CBWD1->setChecked(WBHorizontalLine);
@@ -475,6 +478,7 @@ bool TSetupDlg::Finish(bool confirmed) {
     if (CBUndo->isChecked()) items << kUndoItem;
     if (CBSelect->isChecked()) items << kSelectItem;
     ButtonArray = items.join(QLatin1Char(','));
+    ToolBarScale = CBLargeToolBar->isChecked() ? 2 : 1;
     WBBrushColor = ShapeWD->Fill();
     WBPenColor = ShapeWD->Outline();
     WBHorizontalLine = CBWD1->isChecked();
@@ -510,6 +514,7 @@ bool TSetupDlg::Finish(bool confirmed) {
 
     // 8.
     if (remembered_.buttonArray != ButtonArray && ToolBarDisp) ToolBarDisp();
+    if (remembered_.toolBarScale != ToolBarScale && ToolBarScaleApply) ToolBarScaleApply();
     // 9.
     return true;
 }

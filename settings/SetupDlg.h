@@ -61,6 +61,7 @@ public:
     std::function<bool()> IsWhite;                   // the whiteboard page is shown
     std::function<void()> ToWhiteBoard;              // redraw the whiteboard page
     std::function<void()> ToolBarDisp;               // show or hide the optional tool buttons
+    std::function<void()> ToolBarScaleApply;         // size the tool bar by ToolBarScale
     std::function<void(const QString&)> MessageShow; // empty: a message box
 
     // The working copy of the presets.
@@ -85,6 +86,7 @@ public:
     QCheckBox* CBUndo = nullptr;
     QCheckBox* CBSelect = nullptr;
     QCheckBox* CBOrder = nullptr;
+    QCheckBox* CBLargeToolBar = nullptr; // the tool bar at twice the size, for a pen
     // 保存設定
     std::array<QRadioButton*, 3> RGAS{};
     QSlider* TBAS = nullptr;
@@ -138,5 +140,6 @@ private:
         bool horizontal = false, vertical = false;
         int32_t hWidth = 0, vWidth = 0;
         QString buttonArray;
+        int32_t toolBarScale = 1;
     } remembered_;
 };

@@ -372,7 +372,7 @@ TEST_F(HelpPageTest, PageIsUtf8HtmlOnTheExpressKeys) {
     for (const char* word :
          {"inkwarde-key", "F1", "F5", "筆順ペン", "ホワイトボード", "JPEG", "PNG", "BMP",
           "蛍光ペン", "消しゴム", "全部消す", "<kbd>Z</kbd>", "<kbd>Y</kbd>", "<kbd>X</kbd>",
-          "<kbd>S</kbd>", "前の単語", "次の単語", "大きいツールバー", "この版にまだないもの"})
+          "<kbd>S</kbd>", "前の単語", "次の単語", "大きいツールバー", "図形", "選択", "設定"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(word))) << word;
     // A page of its own: no scripts, nothing fetched from elsewhere.
     EXPECT_FALSE(text.contains(QStringLiteral("<script"), Qt::CaseInsensitive));

@@ -14,9 +14,9 @@ e2e_start_program "$1" "$2"
 
 # Tool bar with the optional buttons shown, from the right: whiteboard, next, previous,
 # lasso, redo, undo, ..., pen.
-PEN_BUTTON=968
-UNDO_BUTTON=1131
-LASSO_BUTTON=1185
+PEN_BUTTON=991
+UNDO_BUTTON=1141
+LASSO_BUTTON=1191
 
 RED="255 0 0"
 WHITE="255 255 255"
@@ -25,7 +25,7 @@ BLACK="0 0 0"
 # The optional buttons move the stroke-order pen's button (red badge) to the left; without
 # them the positions below would hit other buttons.
 e2e_shot
-badge=$(convert "$E2E_TMP/shot.png" -crop 16x20+933+2 +repage -fx 'r>0.8 && g<0.3 && b<0.3' \
+badge=$(convert "$E2E_TMP/shot.png" -crop 16x20+957+2 +repage -fx 'r>0.8 && g<0.3 && b<0.3' \
     -format '%[fx:int(w*h*mean+0.5)]' info:)
 [ "$badge" -gt 5 ] || e2e_fail "the undo, redo and lasso buttons are not shown (ButtonArray not read from the settings file)"
 

@@ -81,7 +81,7 @@ plain=$(toolbar_left)
 program_exit
 rm -rf "$E2E_TMP/config" "$DOCS"
 # The eraser button's drop-down arrow with the three optional buttons shown.
-ERASER_MENU=1112
+ERASER_MENU=1123
 
 # 1. The registry kind: the configuration files, typed by hand in UTF-8.
 mkdir -p "$CONFIG"

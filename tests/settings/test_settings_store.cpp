@@ -209,6 +209,9 @@ TEST_F(SettingsStoreTest, StoredValuesAreLimitedOnLoading) {
         {"JPEGQuality", "high", [] { return JPEGQuality; }, 100},
         {"SaveFileType", "2", [] { return SaveFileType; }, 2},
         {"SaveFileType", "9", [] { return SaveFileType; }, 0},
+        {"ToolBarScale", "2", [] { return ToolBarScale; }, 2},
+        {"ToolBarScale", "3", [] { return ToolBarScale; }, 1},
+        {"ToolBarScale", "-2", [] { return ToolBarScale; }, 1},
     };
     QFile::remove(Conf("Common"));
     for (const AppCase& c : appCases) {

@@ -45,6 +45,7 @@ protected:
     bool isWhite = false;
     int boardRedraws = 0;
     int toolBarUpdates = 0;
+    int toolBarScalings = 0;
     QStringList messages;
     std::unique_ptr<TSetupDlg> dlg;
 
@@ -61,6 +62,7 @@ protected:
         dlg->IsWhite = [this] { return isWhite; };
         dlg->ToWhiteBoard = [this] { ++boardRedraws; };
         dlg->ToolBarDisp = [this] { ++toolBarUpdates; };
+        dlg->ToolBarScaleApply = [this] { ++toolBarScalings; };
         dlg->MessageShow = [this](const QString& m) { messages << m; };
     }
     void TearDown() override {
@@ -235,6 +237,34 @@ TEST_F(SetupDlgTest, ButtonsInTheOtherOrderOpenCheckedAndAreWrittenInTheUsualOrd
     dlg->Finish(true);
     EXPECT_EQ(ButtonArray, QString());
     EXPECT_EQ(toolBarUpdates, 2);
+}
+
+TEST_F(SetupDlgTest, TheLargeToolBarBoxSetsTheScaleAndResizesTheBarOnlyWhenItChanged) {
+    dlg->ControlsFill();
+    EXPECT_FALSE(dlg->CBLargeToolBar->isChecked());
+    dlg->CBLargeToolBar->setChecked(true);
+    dlg->Finish(false); // Cancel keeps the normal bar
+    EXPECT_EQ(ToolBarScale, 1);
+    EXPECT_EQ(toolBarScalings, 0);
+
+    dlg->ControlsFill();
+    dlg->CBLargeToolBar->setChecked(true);
+    dlg->Finish(true);
+    EXPECT_EQ(ToolBarScale, 2);
+    EXPECT_EQ(toolBarScalings, 1);
+    SettingsDefaultsSet();
+    SettingsLoad();
+    EXPECT_EQ(ToolBarScale, 2); // stored
+
+    dlg->ControlsFill();
+    EXPECT_TRUE(dlg->CBLargeToolBar->isChecked());
+    dlg->Finish(true);
+    EXPECT_EQ(toolBarScalings, 1); // unchanged: the bar is left alone
+    dlg->ControlsFill();
+    dlg->CBLargeToolBar->setChecked(false);
+    dlg->Finish(true);
+    EXPECT_EQ(ToolBarScale, 1);
+    EXPECT_EQ(toolBarScalings, 2);
 }
 
 TEST_F(SetupDlgTest, TheWhiteboardIsRedrawnOnlyWhenShownAndChanged) {
