@@ -60,6 +60,19 @@ e2e_start_program() {
     sleep 1
 }
 
+# Closes the program with the File menu's exit item and waits until it has ended.
+e2e_exit_program() {
+    xdotool mousemove 20 12 click 1
+    sleep 0.5
+    xdotool key x
+    for _ in $(seq 1 50); do
+        kill -0 "$E2E_APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program did not end"
+    E2E_APP_PID=""
+}
+
 e2e_shot() { import -window root "$E2E_TMP/shot.png"; }
 
 # Pixel of the last screenshot as "R G B" in decimal.

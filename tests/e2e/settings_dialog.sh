@@ -48,18 +48,6 @@ setup_closed() {
     e2e_fail "the settings dialog did not close"
 }
 
-# Closes the program with the File menu's exit item and waits until it has ended.
-program_exit() {
-    xdotool mousemove 20 12 click 1
-    sleep 0.5
-    xdotool key x
-    for _ in $(seq 1 50); do
-        kill -0 "$E2E_APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program did not end"
-    E2E_APP_PID=""
-}
 
 plain=$(toolbar_left)
 cp "$E2E_TMP/shot.png" "$E2E_TMP/plain.png"
@@ -74,7 +62,7 @@ with=$(toolbar_left)
     e2e_fail "the optional buttons did not appear (tool bar from x=$plain to x=$with)"
 grep -q 'ButtonArray=.*元戻,選択' "$CONF" || e2e_fail "the buttons were not stored: $(cat "$CONF")"
 
-program_exit
+e2e_exit_program
 e2e_start_program "$1"
 again=$(toolbar_left)
 [ "$again" = "$with" ] || e2e_fail "after a restart the tool bar starts at x=$again, not $with"

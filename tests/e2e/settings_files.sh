@@ -19,17 +19,6 @@ toolbar_left() {
         tr -d '+'
 }
 
-program_exit() {
-    xdotool mousemove 20 12 click 1
-    sleep 0.5
-    xdotool key x
-    for _ in $(seq 1 50); do
-        kill -0 "$E2E_APP_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$E2E_APP_PID" 2>/dev/null && e2e_fail "the program did not end"
-    E2E_APP_PID=""
-}
 
 # Pixels of a strip of the last screenshot (geometry WxH+X+Y) close to pure red.
 red_pixels() {
@@ -72,13 +61,13 @@ check_run() {
     sleep 0.5
     xdotool key 2
     sleep 0.3
-    program_exit
+    e2e_exit_program
 }
 
 # A plain start first, for the tool bar without the optional buttons.
 e2e_start_program "$1"
 plain=$(toolbar_left)
-program_exit
+e2e_exit_program
 rm -rf "$E2E_TMP/config" "$DOCS"
 # The eraser button's drop-down arrow with the three optional buttons shown.
 ERASER_MENU=1123
