@@ -80,6 +80,7 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
     ButtonArray = s.ReadString(kSystem, QStringLiteral("ButtonArray"), ButtonArray);
     SaveFileType = s.ReadInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     JPEGQuality = s.ReadInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
+    ExitConfirm = s.ReadBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
 }
 
 void BaseSettingsRead(const plat::TSettingsStore& s) {
@@ -269,6 +270,7 @@ bool SettingsSaveUnguarded() {
     store->WriteString(kSystem, QStringLiteral("ButtonArray"), ButtonArray);
     store->WriteInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     store->WriteInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
+    store->WriteBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
 
     // 4. The base settings go on in the common store when it is shared.
     store->WriteBool(kSystem, kCommon, Common);

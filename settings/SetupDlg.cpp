@@ -296,6 +296,8 @@ QWidget* TSetupDlg::SavePageCreate() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(types);
     layout->addWidget(quality);
+    CBExit = CheckCreate(QStringLiteral("終了時に保存していない筆跡を確認する"), page);
+    layout->addWidget(CBExit);
     layout->addStretch(1);
     return page;
 }
@@ -441,6 +443,7 @@ void TSetupDlg::ControlsFill() {
     select(RGDB, DTFButtonSet);
     select(RGAS, SaveFileType);
     TBAS->setValue(JPEGQuality);
+    CBExit->setChecked(ExitConfirm);
     CBRG->setChecked(useReg);
     CBPN->setChecked(Common);
     CBPP->setEnabled(!CBPR->isChecked());
@@ -487,6 +490,7 @@ bool TSetupDlg::Finish(bool confirmed) {
     for (size_t i = 0; i < RGAS.size(); ++i)
         if (RGAS[i]->isChecked()) SaveFileType = static_cast<int32_t>(i);
     JPEGQuality = TBAS->value();
+    ExitConfirm = CBExit->isChecked();
     useReg = CBRG->isChecked();
     Common = CBPN->isChecked();
     // The font stays when its name is not among the installed ones.
