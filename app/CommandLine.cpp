@@ -18,7 +18,8 @@ QString WordFileFromArguments(const QStringList& arguments) {
 bool IsLessonFileArgument(const QString& path) {
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
-    return info.isFile() && info.suffix().compare(QStringLiteral("inkwarde"), Qt::CaseInsensitive) == 0;
+    return info.isFile() &&
+           info.suffix().compare(QStringLiteral("inkwarde"), Qt::CaseInsensitive) == 0;
 }
 
 QString LessonFileFromArguments(const QStringList& arguments) {

@@ -49,7 +49,8 @@ bool SameLists(const std::vector<std::vector<TPenE>>& a, const std::vector<std::
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i].size() != b[i].size()) return false;
-        if (!a[i].empty() && std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(TPenE)) != 0)
+        if (!a[i].empty() &&
+            std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(TPenE)) != 0)
             return false;
     }
     return true;
@@ -92,7 +93,8 @@ bool TLessons::Save(const QString& fileName) {
     const QString failed = WithFile(QStringLiteral("授業を保存できませんでした。"), fileName);
     try {
         TLesson lesson;
-        for (const QString& word : frm_.WordList) lesson.words.push_back(word.toUtf8().toStdString());
+        for (const QString& word : frm_.WordList)
+            lesson.words.push_back(word.toUtf8().toStdString());
         lesson.current = frm_.WordList.isEmpty() ? 0 : frm_.CrSt;
         std::vector<std::vector<TPenE>> lists = ListsTake();
         lesson.whiteBoard = lists.back();
@@ -127,7 +129,8 @@ bool TLessons::Open(const QString& fileName) {
     case plat::FileReadStatus::Ok:
         break;
     case plat::FileReadStatus::TooLarge:
-        frm_.MessageReport(WithFile(QStringLiteral("大きすぎるため授業ファイルとして開けません。"), fileName));
+        frm_.MessageReport(
+            WithFile(QStringLiteral("大きすぎるため授業ファイルとして開けません。"), fileName));
         return false;
     case plat::FileReadStatus::Unreadable:
         frm_.MessageReport(WithFile(QStringLiteral("ファイルを開けませんでした。"), fileName));
@@ -135,9 +138,10 @@ bool TLessons::Open(const QString& fileName) {
     }
     try {
         TLesson lesson;
-        const TLessonError error = LessonDecode(
-            {reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size())},
-            lesson);
+        const TLessonError error =
+            LessonDecode({reinterpret_cast<const uint8_t*>(bytes.constData()),
+                          static_cast<size_t>(bytes.size())},
+                         lesson);
         if (error != TLessonError::None) {
             frm_.MessageReport(WithFile(OpenMessage(error), fileName));
             return false;
@@ -163,7 +167,8 @@ bool TLessons::Open(const QString& fileName) {
         frm_.WordPages->LessonShow(words, lesson.current);
         return true;
     } catch (const std::exception&) {
-        frm_.MessageReport(WithFile(QStringLiteral("メモリが足りないため授業を開けませんでした。"), fileName));
+        frm_.MessageReport(
+            WithFile(QStringLiteral("メモリが足りないため授業を開けませんでした。"), fileName));
         return false;
     }
 }
@@ -172,8 +177,8 @@ bool TLessons::PdfExport(const QString& fileName) {
     const QString failed = WithFile(QStringLiteral("PDFに書き出せませんでした。"), fileName);
     try {
         plat::PdfPages pdf(TMainFrm::kCaption);
-        const bool rendered =
-            PagePicturesRender(frm_, [&pdf](const plat::Bitmap& page) { return pdf.AddPage(page); });
+        const bool rendered = PagePicturesRender(
+            frm_, [&pdf](const plat::Bitmap& page) { return pdf.AddPage(page); });
         if (!rendered || !pdf.Save(fileName)) {
             frm_.MessageReport(failed);
             return false;
@@ -193,7 +198,8 @@ bool TLessons::CloseAllowed() {
     } else {
         const int chosen = plat::QuestionAsk(
             &frm_, QStringLiteral("保存していない筆跡があります。"),
-            {QStringLiteral("保存して終了"), QStringLiteral("終了"), QStringLiteral("キャンセル")}, 2);
+            {QStringLiteral("保存して終了"), QStringLiteral("終了"), QStringLiteral("キャンセル")},
+            2);
         answer = static_cast<TExitAnswer>(std::clamp(chosen, 0, 2));
     }
     switch (answer) {

@@ -30,7 +30,7 @@ bool PagePicturesRender(TMainFrm& frm, const std::function<bool(const plat::Bitm
     const int32_t w = frm.PenImage->width();
     const int32_t h = frm.PenImage->height();
 
-    bool ok = true;
+    bool ok = !PenLists.empty();
     const qsizetype words = std::max<qsizetype>(frm.WordList.size(), 1);
     for (qsizetype i = 0; ok && i < words; ++i) {
         const std::optional<QString> word =

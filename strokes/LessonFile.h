@@ -23,10 +23,10 @@ inline constexpr size_t kLessonHeaderBytes = 24;
 inline constexpr size_t kLessonChecksumBytes = 4;
 
 struct TLesson {
-    std::vector<std::string> words;            // UTF-8, one per word page
-    int32_t current = 0;                       // the current word (0 when there are none)
-    std::vector<std::vector<TPenE>> pages;     // max(1, words.size()) stroke lists
-    std::vector<TPenE> whiteBoard;             // the whiteboard's stroke list
+    std::vector<std::string> words;        // UTF-8, one per word page
+    int32_t current = 0;                   // the current word (0 when there are none)
+    std::vector<std::vector<TPenE>> pages; // max(1, words.size()) stroke lists
+    std::vector<TPenE> whiteBoard;         // the whiteboard's stroke list
 };
 
 enum class TLessonError : uint8_t {

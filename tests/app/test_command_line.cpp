@@ -67,8 +67,8 @@ TEST(CommandLine, LessonFileRule) {
         bool lesson;
     };
     const Case cases[] = {
-        {"a.inkwarde", true},     {"B.INKWARDE", true}, {"c.txt", false},
-        {"d.inkwarde.bak", false}, {"inkwarde", false},  {"missing.inkwarde", false},
+        {"a.inkwarde", true},       {"B.INKWARDE", true}, {"c.txt", false},
+        {"d.inkwarde.bak", false},  {"inkwarde", false},  {"missing.inkwarde", false},
         {"folder.inkwarde", false},
     };
     for (const Case& c : cases) {

@@ -94,8 +94,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
     EXPECT_EQ(cmds->ActionList1->Actions().size(), table.size());
 
     // Only the file, help and setup commands have no update handler.
-    const std::set<QString> withoutUpdate = {"ActFileSave",   "ActLessonOpen", "ActLessonSave",
-                                             "ActPdfExport",  "ActFileSetup",  "ActFileExit",
+    const std::set<QString> withoutUpdate = {"ActFileSave",  "ActLessonOpen", "ActLessonSave",
+                                             "ActPdfExport", "ActFileSetup",  "ActFileExit",
                                              "ActHelpAbout", "ActiHelp"};
     for (const TCommandRow& row : table)
         EXPECT_EQ(row.update == nullptr, withoutUpdate.count(QString::fromUtf8(row.name)) == 1)
@@ -160,8 +160,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
     // Menus in order, every item bound to an action of the list.
     using L = QStringList;
     EXPECT_EQ(ItemNames(frm->MainMenu1.value(0)),
-              (L{"ActFileOpen", "ActFileSave", "ActFileClose", "-", "ActLessonOpen", "ActLessonSave",
-                 "ActPdfExport", "-", "ActFileSetup", "-", "ActFileExit"}));
+              (L{"ActFileOpen", "ActFileSave", "ActFileClose", "-", "ActLessonOpen",
+                 "ActLessonSave", "ActPdfExport", "-", "ActFileSetup", "-", "ActFileExit"}));
     EXPECT_EQ(frm->MainMenu1.value(0)->title(), QStringLiteral("ファイル(&F)"));
     EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)), (L{"ActHelpAbout", "ActiHelp"}));
     EXPECT_EQ(frm->MainMenu1.value(1)->title(), QStringLiteral("ヘルプ(&H)"));

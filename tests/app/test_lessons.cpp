@@ -121,10 +121,10 @@ protected:
         frm->Commands->ActFude->Execute();
         Drag({{60, 60}, {70, 120}});
         Drag({{80, 60}, {90, 120}});
-        Drag({{250, 60}, {260, 150}}); // the second character
+        Drag({{250, 60}, {260, 150}});                     // the second character
         Drag({{50, 100}, {150, 100}}, MouseButton::Right); // erases through the ink
         UsePen({0x00AA00, 4, PEN_KIND_PEN});
-        Drag({{200, 30}, {300, 60}}, MouseButton::Left, plat::ssCtrl);              // line
+        Drag({{200, 30}, {300, 60}}, MouseButton::Left, plat::ssCtrl);                 // line
         Drag({{250, 150}, {280, 170}}, MouseButton::Left, plat::ssCtrl | plat::ssAlt); // circle
         Drag({{40, 150}, {120, 190}}, MouseButton::Left, plat::ssAlt | plat::ssShift); // ellipse
         // Word 1: ink, then a lasso around part of it.
@@ -280,7 +280,8 @@ TEST_F(LessonsTest, BadFilesAreRefusedWithAMessageAndChangeNothing) {
         messages.clear();
         EXPECT_FALSE(frm->Lessons->Open(Path(c.name)));
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.message))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.message)))
+            << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(c.name));
         EXPECT_TRUE(SameLists(Lists(), drawn));
         EXPECT_EQ(frm->WordList, words);
@@ -412,7 +413,8 @@ TEST_F(LessonsTest, OnlyStrokesInNoSavedLessonAreUnsaved) {
 
 int PdfPageObjects(const QByteArray& pdf) {
     int n = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+         at = pdf.indexOf("/Type /Page", at + 1))
         if (at + 11 < pdf.size() && pdf[at + 11] != 's') ++n;
     return n;
 }

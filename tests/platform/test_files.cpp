@@ -91,7 +91,8 @@ TEST(WholeFileTest, ReadWholeRefusesMissingFoldersAndTooLarge) {
 int PdfPageObjects(const QByteArray& pdf) {
     // Page objects are "/Type /Page" followed by anything but the "s" of "/Pages".
     int n = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
+         at = pdf.indexOf("/Type /Page", at + 1))
         if (at + 11 < pdf.size() && pdf[at + 11] != 's') ++n;
     return n;
 }
@@ -141,7 +142,8 @@ TEST(PdfPagesTest, FailedSaveLeavesTheOldFile) {
     // Noise, so that the page does not compress below the limit.
     for (int32_t y = 0; y < 300; ++y)
         for (int32_t x = 0; x < 400; ++x)
-            picture.Row32(y)[x] = static_cast<uint32_t>((x * 2654435761u) ^ (y * 40503u)) & 0xFFFFFF;
+            picture.Row32(y)[x] =
+                static_cast<uint32_t>((x * 2654435761u) ^ (y * 40503u)) & 0xFFFFFF;
     plat::PdfPages pdf(QStringLiteral("x"));
     ASSERT_TRUE(pdf.AddPage(picture));
     {

@@ -91,17 +91,17 @@ TEST(LessonFileTest, WritesTheDocumentedLayout) {
     const std::vector<uint8_t> bytes = LessonEncode(lesson);
 
     const std::vector<uint8_t> expectedStart = {
-        'I', 'N', 'K', 'W', 'L', 'S', 'N', 0x1A, // magic
-        1, 0, 0, 0,                              // version
-        1, 0, 0, 0,                              // words
-        0, 0, 0, 0,                              // current word
-        1, 0, 0, 0,                              // pages
-        3, 0, 0, 0, 0xE3, 0x81, 0x82,            // word 0
-        3, 0, 0, 0,                              // page 0: 3 elements
-        0x07, 0x80, 0xFF, 0xFF, 0x33, 0x22, 0x11, 0x00, 1, 0x82, 4, 0xFF, // header
-        0xFE, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 0xBC, 0x02, 0, 0,             // point
-        0x01, 0x80, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0, 0,                   // pen-up
-        0, 0, 0, 0,                                                       // whiteboard
+        'I',  'N',  'K',  'W',  'L',  'S',  'N',  0x1A,                      // magic
+        1,    0,    0,    0,                                                 // version
+        1,    0,    0,    0,                                                 // words
+        0,    0,    0,    0,                                                 // current word
+        1,    0,    0,    0,                                                 // pages
+        3,    0,    0,    0,    0xE3, 0x81, 0x82,                            // word 0
+        3,    0,    0,    0,                                                 // page 0: 3 elements
+        0x07, 0x80, 0xFF, 0xFF, 0x33, 0x22, 0x11, 0x00, 1,    0x82, 4, 0xFF, // header
+        0xFE, 0xFF, 0xFF, 0xFF, 3,    0,    0,    0,    0xBC, 0x02, 0, 0,    // point
+        0x01, 0x80, 0xFF, 0xFF, 0,    0,    0,    0,    0,    0,    0, 0,    // pen-up
+        0,    0,    0,    0,                                                 // whiteboard
     };
     ASSERT_EQ(bytes.size(), expectedStart.size() + 4);
     EXPECT_TRUE(std::equal(expectedStart.begin(), expectedStart.end(), bytes.begin()));
@@ -203,8 +203,7 @@ TEST(LessonFileTest, RefusesBadFilesWithTheirReason) {
         {"a PNG signature",
          [] { return std::vector<uint8_t>{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}; },
          TLessonError::Foreign},
-        {"wrong magic, right checksum", edited([](auto& b) { b[3] = 'X'; }),
-         TLessonError::Foreign},
+        {"wrong magic, right checksum", edited([](auto& b) { b[3] = 'X'; }), TLessonError::Foreign},
         {"newer version", edited([](auto& b) { PutU32At(b, 8, kLessonVersion + 1); }),
          TLessonError::Newer},
         {"highest version", edited([](auto& b) { PutU32At(b, 8, 0xFFFFFFFF); }),
@@ -232,7 +231,8 @@ TEST(LessonFileTest, RefusesBadFilesWithTheirReason) {
          TLessonError::Damaged},
         {"unknown element kind", edited([](auto& b) { PutU32At(b, kPage0 + 4, 0xFFFF8000); }),
          TLessonError::Damaged},
-        {"bytes after the whiteboard", [&good] {
+        {"bytes after the whiteboard",
+         [&good] {
              std::vector<uint8_t> bytes = good;
              bytes.insert(bytes.end() - 4, {0, 0, 0, 0});
              Reseal(bytes);
@@ -256,13 +256,13 @@ TEST(LessonFileTest, Utf8Validation) {
     const std::vector<Case> cases = {
         {{}, true},
         {{'a', 'b'}, true},
-        {{0xE5, 0xB1, 0xB1}, true},             // 山
-        {{0xF0, 0x9F, 0x98, 0x80}, true},       // U+1F600
-        {{0xE5, 0xB1}, false},                  // cut short
-        {{0xC0, 0x80}, false},                  // overlong NUL
-        {{0xED, 0xA0, 0x80}, false},            // a surrogate
-        {{0xF4, 0x90, 0x80, 0x80}, false},      // beyond U+10FFFF
-        {{0x80}, false},                        // a lone continuation byte
+        {{0xE5, 0xB1, 0xB1}, true},        // 山
+        {{0xF0, 0x9F, 0x98, 0x80}, true},  // U+1F600
+        {{0xE5, 0xB1}, false},             // cut short
+        {{0xC0, 0x80}, false},             // overlong NUL
+        {{0xED, 0xA0, 0x80}, false},       // a surrogate
+        {{0xF4, 0x90, 0x80, 0x80}, false}, // beyond U+10FFFF
+        {{0x80}, false},                   // a lone continuation byte
         {{0xFF}, false},
     };
     for (size_t i = 0; i < cases.size(); ++i)
