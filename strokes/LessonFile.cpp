@@ -186,6 +186,9 @@ TLessonError LessonDecode(std::span<const uint8_t> bytes, TLesson& lesson) {
     const uint32_t pageCount = GetU32(bytes.data() + 20);
     if (pageCount != LessonPageCount(wordCount)) return TLessonError::Damaged;
     if (wordCount == 0 ? current != 0 : current >= wordCount) return TLessonError::Damaged;
+    // The current word is kept as a signed 32-bit index.
+    if (current > static_cast<uint32_t>(std::numeric_limits<int32_t>::max()))
+        return TLessonError::Damaged;
 
     BodyReader reader(bytes.subspan(kLessonHeaderBytes, bodyEnd - kLessonHeaderBytes));
     // Each word and list takes at least its 4-byte length.

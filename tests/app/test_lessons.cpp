@@ -21,8 +21,10 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -141,6 +143,25 @@ protected:
         Drag({{100, 100}, {150, 120}, {200, 80}});
         frm->WordPages->ActWBrdExecute();
         ASSERT_FALSE(frm->isWhite);
+
+        // Every kind is really there: the stroke-order pen's counter and numbered pen-ups,
+        // a rainbow stroke, an eraser stroke, the selection bit.
+        const auto has = [](const TPenList& list, const std::function<bool(const TPenE&)>& is) {
+            return std::any_of(list.Elements().begin(), list.Elements().end(), is);
+        };
+        const TPenList& first = *PenLists[0];
+        EXPECT_TRUE(has(first, [](const TPenE& e) { return e.x == PE_RCOUNT; }));
+        EXPECT_TRUE(has(first, [](const TPenE& e) { return e.x == PE_UP_ORDER; }));
+        EXPECT_TRUE(has(first, [](const TPenE& e) { return e.x == PE_DN && e.c == RAINBOW; }));
+        EXPECT_TRUE(has(first, [](const TPenE& e) { return e.x == PE_DN && e.c == FUDE_COLOR; }));
+        EXPECT_TRUE(has(first, [](const TPenE& e) {
+            return e.x == PE_DN && (e.m & PE_MODE_MASK) == kModeEraser;
+        }));
+        EXPECT_TRUE(has(*PenLists[1],
+                        [](const TPenE& e) { return e.x == PE_DN && (e.m & PE_SELECTED) != 0; }));
+        EXPECT_TRUE(has(*PenLists[1],
+                        [](const TPenE& e) { return e.x == PE_DN && (e.m & PE_SELECTED) == 0; }));
+        EXPECT_GT(WBPenList->Count(), 0);
     }
 
     PageShot Shot() {
