@@ -253,6 +253,17 @@ TEST_F(LessonsTest, ALessonOnTheCommandLineOpensAtTheFirstShow) {
     for (const TCharColumn& column : CharColumns) EXPECT_EQ(column.StrokeCount, 0);
 }
 
+TEST_F(LessonsTest, ADamagedLessonOnTheCommandLineIsReportedAndTheBlankPageStays) {
+    WriteAll(Path("bad.inkwarde"), QByteArray("INKWLSN\x1a\x01\x00"));
+    Start({Path("bad.inkwarde")});
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("壊れている")));
+    EXPECT_TRUE(frm->WordList.isEmpty());
+    EXPECT_EQ(PenLists.size(), 1u);
+    EXPECT_EQ(PenLists[0]->Count(), 0);
+    EXPECT_TRUE(frm->Lessons->FileName.isEmpty());
+}
+
 TEST_F(LessonsTest, BadFilesAreRefusedWithAMessageAndChangeNothing) {
     DrawEveryKind();
     ASSERT_TRUE(frm->Lessons->Save(Path("good.inkwarde")));
