@@ -14,3 +14,16 @@ QString WordFileFromArguments(const QStringList& arguments) {
     const QString& first = arguments.front();
     return IsWordFileArgument(first) ? first : QString();
 }
+
+bool IsLessonFileArgument(const QString& path) {
+    if (path.isEmpty()) return false;
+    const QFileInfo info(path);
+    return info.isFile() &&
+           info.suffix().compare(QStringLiteral("inkwarde"), Qt::CaseInsensitive) == 0;
+}
+
+QString LessonFileFromArguments(const QStringList& arguments) {
+    if (arguments.isEmpty()) return {};
+    const QString& first = arguments.front();
+    return IsLessonFileArgument(first) ? first : QString();
+}

@@ -89,6 +89,9 @@ void TCommands::ActionsCreate() {
     ActFileOpen = find(QStringLiteral("ActFileOpen"));
     ActFileSave = find(QStringLiteral("ActFileSave"));
     ActFileClose = find(QStringLiteral("ActFileClose"));
+    ActLessonOpen = find(QStringLiteral("ActLessonOpen"));
+    ActLessonSave = find(QStringLiteral("ActLessonSave"));
+    ActPdfExport = find(QStringLiteral("ActPdfExport"));
     ActFileSetup = find(QStringLiteral("ActFileSetup"));
     ActFileExit = find(QStringLiteral("ActFileExit"));
     ActHelpAbout = find(QStringLiteral("ActHelpAbout"));
@@ -258,6 +261,18 @@ void TCommands::ActFileCloseExecute(plat::TAction&) {
 
 void TCommands::ActFileSaveExecute(plat::TAction&) {
     if (host_.PictureSave) host_.PictureSave();
+}
+
+void TCommands::ActLessonOpenExecute(plat::TAction&) {
+    if (host_.LessonOpen) host_.LessonOpen();
+}
+
+void TCommands::ActLessonSaveExecute(plat::TAction&) {
+    if (host_.LessonSave) host_.LessonSave();
+}
+
+void TCommands::ActPdfExportExecute(plat::TAction&) {
+    if (host_.PdfExport) host_.PdfExport();
 }
 
 void TCommands::ActFileSetupExecute(plat::TAction&) {

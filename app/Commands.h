@@ -43,6 +43,9 @@ struct TCommandHost {
 
     // Dialogs and the rest of the window.
     std::function<void()> PictureSave; // ActFileSave: save dialog, then the picture
+    std::function<void()> LessonOpen;  // ActLessonOpen: open dialog, then the lesson
+    std::function<void()> LessonSave;  // ActLessonSave: save dialog, then the lesson
+    std::function<void()> PdfExport;   // ActPdfExport: save dialog, then every page as PDF
     std::function<bool()> SetupRun;    // ActFileSetup: the settings dialog; true if confirmed
     std::function<void()> AboutShow;   // ActHelpAbout
     std::function<void()> WebHelpOpen; // ActiHelp
@@ -107,6 +110,9 @@ public:
     void ActFileOpenExecute(plat::TAction& sender);
     void ActFileCloseExecute(plat::TAction& sender);
     void ActFileSaveExecute(plat::TAction& sender);
+    void ActLessonOpenExecute(plat::TAction& sender);
+    void ActLessonSaveExecute(plat::TAction& sender);
+    void ActPdfExportExecute(plat::TAction& sender);
     void ActFileSetupExecute(plat::TAction& sender);
     void ActFileExitExecute(plat::TAction& sender);
     void ActHelpAboutExecute(plat::TAction& sender);
@@ -162,6 +168,9 @@ public:
     plat::TAction* ActFileOpen = nullptr;
     plat::TAction* ActFileSave = nullptr;
     plat::TAction* ActFileClose = nullptr;
+    plat::TAction* ActLessonOpen = nullptr;
+    plat::TAction* ActLessonSave = nullptr;
+    plat::TAction* ActPdfExport = nullptr;
     plat::TAction* ActFileSetup = nullptr;
     plat::TAction* ActFileExit = nullptr;
     plat::TAction* ActHelpAbout = nullptr;

@@ -6,6 +6,7 @@
 #include "app/Commands.h"
 #include "app/Cursors.h"
 #include "app/HelpPage.h"
+#include "app/Lessons.h"
 #include "app/OpenSaveDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/TopStrip.h"
@@ -25,6 +26,7 @@
 #include "strokes/Undo.h"
 #include "surface/PenImage.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
 #include <QMenu>
@@ -43,6 +45,7 @@ constexpr int kMaximizeWaitMs = 1500;
 
 TMainFrm::TMainFrm(const QStringList& arguments, QWidget* parent) : QWidget(parent) {
     CommandLineWordFile = WordFileFromArguments(arguments);
+    CommandLineLessonFile = LessonFileFromArguments(arguments);
     FormCreate();
 }
 
@@ -66,6 +69,7 @@ void TMainFrm::FormCreate() {
 
     // 1. The word list starts empty.
     WordPages = std::make_unique<TWordPages>(*this);
+    Lessons = std::make_unique<TLessons>(*this);
     WordList.clear();
     isWhite = false;
     isLast = false;
@@ -148,6 +152,9 @@ void TMainFrm::CommandsCreate() {
     host.PageErase = [this] { WordPages->PageErase(); };
     host.SetupRun = [this] { return SetupRun(); };
     host.PictureSave = [this] { PictureSave(); };
+    host.LessonOpen = [this] { Lessons->LessonOpenExecute(); };
+    host.LessonSave = [this] { Lessons->LessonSaveExecute(); };
+    host.PdfExport = [this] { Lessons->PdfExportExecute(); };
     host.AboutShow = [this] {
         if (AboutDlg != nullptr) {
             AboutDlg->exec();
@@ -216,6 +223,14 @@ void TMainFrm::FormResize() {
     PenImage->BitmapFit();
 }
 
+void TMainFrm::closeEvent(QCloseEvent* event) {
+    if (!isLast && Lessons && !Lessons->CloseAllowed()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void TMainFrm::Timer1Timer() {
     // 1. Once only.
     Timer1->stop();
@@ -225,6 +240,7 @@ void TMainFrm::Timer1Timer() {
     WordPages->WordDisp(std::nullopt);
     // 4. The word file of the command line.
     if (!CommandLineWordFile.isEmpty()) WordPages->WordListLoad(CommandLineWordFile);
+    if (!CommandLineLessonFile.isEmpty()) Lessons->Open(CommandLineLessonFile);
     // 5. Pen mode; the pen itself stays as chosen.
     PenImage->SetMMode(2, true);
     // 6.

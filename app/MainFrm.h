@@ -22,6 +22,7 @@ class QTimer;
 class TAboutDlg;
 class TCintiqButton;
 class TCommands;
+class TLessons;
 class TPenImage;
 class TSetupDlg;
 class TTopStrip;
@@ -69,6 +70,11 @@ public:
     // The word file named on the command line, when it passes the word-file rule; the word
     // list loading takes it from here.
     QString CommandLineWordFile;
+    // The lesson file named on the command line, opened after the word file step.
+    QString CommandLineLessonFile;
+
+    // Lesson files, the PDF export and the exit question (app/Lessons).
+    std::unique_ptr<TLessons> Lessons;
 
     // The word pages: word list, template, page switches (app/WordPages).
     std::unique_ptr<TWordPages> WordPages;
@@ -103,6 +109,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    // The close box and the exit command: refused while unsaved strokes make the user
+    // cancel the exit question.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void FormCreate();

@@ -28,9 +28,9 @@ QMenu* MenuCreate(QWidget& owner, plat::TActionList& list, const QString& title,
 
 void TCommands::MenusCreate() {
     plat::TActionList& list = *ActionList1;
-    MIFile = MenuCreate(
-        owner_, list, QStringLiteral("ファイル(&F)"),
-        {ActFileOpen, ActFileSave, ActFileClose, nullptr, ActFileSetup, nullptr, ActFileExit});
+    MIFile = MenuCreate(owner_, list, QStringLiteral("ファイル(&F)"),
+                        {ActFileOpen, ActFileSave, ActFileClose, nullptr, ActLessonOpen,
+                         ActLessonSave, ActPdfExport, nullptr, ActFileSetup, nullptr, ActFileExit});
     MIFile->setObjectName(QStringLiteral("MIFile"));
     MIHelp = MenuCreate(owner_, list, QStringLiteral("ヘルプ(&H)"), {ActHelpAbout, ActiHelp});
     MIHelp->setObjectName(QStringLiteral("MIHelp"));

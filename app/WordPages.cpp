@@ -55,11 +55,10 @@ void TWordPages::WordListLoad(const QString& fileName) {
     }
 }
 
-void TWordPages::WordDisp(const std::optional<QString>& word) {
-    TPenImage& surface = *frm_.PenImage;
-    const int32_t w = std::max(surface.width(), 0);
-    const int32_t h = std::max(surface.height(), 0);
-    plat::Bitmap& pict = frm_.PICT;
+void TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word,
+                    bool columnsSet) {
+    w = std::max(w, 0);
+    h = std::max(h, 0);
     pict.SetSize(w, h);
     plat::Canvas& canvas = pict.GetCanvas();
     canvas.pen = {0xFFFFFF, 1, plat::PenStyle::Solid, plat::PenMode::Copy};
@@ -82,9 +81,15 @@ void TWordPages::WordDisp(const std::optional<QString>& word) {
             const int32_t x = (w - extent.cx) / 2;
             const int32_t y = (h - extent.cy) / 2;
             canvas.TextOut(x, y, *word);
-            CharColumnSet(canvas, *word, x);
+            if (columnsSet) CharColumnSet(canvas, *word, x);
         }
     }
+}
+
+void TWordPages::WordDisp(const std::optional<QString>& word) {
+    TPenImage& surface = *frm_.PenImage;
+    plat::Bitmap& pict = frm_.PICT;
+    TemplateRender(pict, surface.width(), surface.height(), word, true);
     surface.sw = pict.Width();
     surface.sh = pict.Height();
     surface.BitmapLoad(pict, true);
@@ -102,6 +107,12 @@ void TWordPages::ToPICT() {
     frm_.PenImage->PenListPlay(true);
     UndoSeed(*PenLists[index]);
     frm_.isWhite = false;
+}
+
+void TWordPages::LessonShow(const QStringList& words, int32_t current) {
+    frm_.WordList = words;
+    frm_.CrSt = words.isEmpty() ? 0 : std::clamp<int32_t>(current, 0, words.size() - 1);
+    ToPICT();
 }
 
 void TWordPages::ToWhiteBoard() {

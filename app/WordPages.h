@@ -7,12 +7,16 @@
 #include "platform/ui/Input.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
 
 class TMainFrm;
 class TPenList;
+namespace plat {
+class Bitmap;
+}
 
 class TWordPages {
 public:
@@ -25,6 +29,9 @@ public:
     // surface's background.
     void WordDisp(const std::optional<QString>& word);
     void ToPICT();
+    // Shows an opened lesson: its words, then the page of word current (the stroke lists
+    // are already in place).
+    void LessonShow(const QStringList& words, int32_t current);
     void ToWhiteBoard();
     void PageErase();
     // The surface's pen-down handler: numbers a stroke of the stroke-order pen within the
@@ -55,6 +62,11 @@ private:
 
     TMainFrm& frm_;
 };
+
+// Renders the template page of word (blank for none or an empty word) into pict at w x h;
+// with columnsSet the character columns of the stroke-order pen are set from it too.
+void TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word,
+                    bool columnsSet);
 
 // The undo history of a page that has just been shown: an empty state before its strokes
 // (when it has any) and the page itself.

@@ -4,6 +4,7 @@ bool StartMaximize;
 bool StartOrder;
 QString TextFont;
 bool EndNumber;
+bool ExitConfirm;
 QString ButtonArray;
 int32_t SaveFileType;
 int32_t JPEGQuality;
@@ -37,6 +38,7 @@ void SettingsDefaultsSet() {
     ButtonArray.clear();
     SaveFileType = 0;
     JPEGQuality = 100;
+    ExitConfirm = true;
     useReg = true;
     Common = true;
     ToolBarScale = 1;

@@ -81,6 +81,7 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
     SaveFileType = s.ReadInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     JPEGQuality = s.ReadInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
     ToolBarScale = s.ReadInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
+    ExitConfirm = s.ReadBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
 }
 
 void BaseSettingsRead(const plat::TSettingsStore& s) {
@@ -272,6 +273,7 @@ bool SettingsSaveUnguarded() {
     store->WriteInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     store->WriteInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
     store->WriteInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
+    store->WriteBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
 
     // 4. The base settings go on in the common store when it is shared.
     store->WriteBool(kSystem, kCommon, Common);

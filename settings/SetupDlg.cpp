@@ -298,6 +298,8 @@ QWidget* TSetupDlg::SavePageCreate() {
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(types);
     layout->addWidget(quality);
+    CBExit = CheckCreate(QStringLiteral("終了時に保存していない筆跡を確認する"), page);
+    layout->addWidget(CBExit);
     layout->addStretch(1);
     return page;
 }
@@ -444,6 +446,7 @@ void TSetupDlg::ControlsFill() {
     select(RGDB, DTFButtonSet);
     select(RGAS, SaveFileType);
     TBAS->setValue(JPEGQuality);
+    CBExit->setChecked(ExitConfirm);
     CBRG->setChecked(useReg);
     CBPN->setChecked(Common);
     CBPP->setEnabled(!CBPR->isChecked());
@@ -491,6 +494,7 @@ bool TSetupDlg::Finish(bool confirmed) {
     for (size_t i = 0; i < RGAS.size(); ++i)
         if (RGAS[i]->isChecked()) SaveFileType = static_cast<int32_t>(i);
     JPEGQuality = TBAS->value();
+    ExitConfirm = CBExit->isChecked();
     useReg = CBRG->isChecked();
     Common = CBPN->isChecked();
     // The font stays when its name is not among the installed ones.

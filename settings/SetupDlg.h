@@ -90,6 +90,7 @@ public:
     // 保存設定
     std::array<QRadioButton*, 3> RGAS{};
     QSlider* TBAS = nullptr;
+    QCheckBox* CBExit = nullptr; // ask before closing with unsaved strokes
     // 詳細設定
     plat::TColorShape* ShapeWD = nullptr;
     std::array<plat::TColorButton*, 8> MakatiButton{};

@@ -63,6 +63,14 @@ void TPenList::Clear() {
     Selected = false;
 }
 
+void TPenList::Assign(std::vector<TPenE> elements) {
+    if (elements.size() > static_cast<size_t>(maxCount_))
+        elements.resize(static_cast<size_t>(maxCount_));
+    PL_ = std::move(elements);
+    Selected = std::any_of(PL_.begin(), PL_.end(),
+                           [](const TPenE& e) { return e.x == PE_DN && (e.m & PE_SELECTED) != 0; });
+}
+
 TPenE TPenList::PenE(int32_t i) const {
     assert(i >= 0 && i < GetCount());
     return PL_[static_cast<size_t>(i)];

@@ -96,6 +96,12 @@ public:
     int32_t GetCount() const { return static_cast<int32_t>(PL_.size()); }
     int32_t Count() const { return GetCount(); }
 
+    // Every element, front to back.
+    const std::vector<TPenE>& Elements() const { return PL_; }
+    // Replaces every element (at most the list's limit are kept); Selected then says
+    // whether any stroke carries the selection bit.
+    void Assign(std::vector<TPenE> elements);
+
     // Marks the stroke whose header is element i; anything but a header is ignored.
     void Select(int32_t i);
     // Moves every point of every selected stroke.

@@ -1,5 +1,7 @@
 #include "platform/io/WholeFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace plat {
@@ -27,6 +29,19 @@ bool FileWriteWhole(const QString& fileName, const QByteArray& bytes) {
         return false;
     }
     return file.commit();
+}
+
+FileReadStatus FileReadWhole(const QString& fileName, qint64 maxBytes, QByteArray& bytes) {
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile()) return FileReadStatus::Unreadable;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return FileReadStatus::Unreadable;
+    if (file.size() > maxBytes) return FileReadStatus::TooLarge;
+    // One byte more than allowed is asked for, so a file that grew since is still caught.
+    QByteArray read = file.read(maxBytes + 1);
+    if (file.error() != QFileDevice::NoError) return FileReadStatus::Unreadable;
+    if (read.size() > maxBytes) return FileReadStatus::TooLarge;
+    bytes = std::move(read);
+    return FileReadStatus::Ok;
 }
 
 } // namespace plat

@@ -11,4 +11,10 @@ namespace plat {
 // as it was. Returns whether the file was written.
 bool FileWriteWhole(const QString& fileName, const QByteArray& bytes);
 
+enum class FileReadStatus { Ok, Unreadable, TooLarge };
+
+// Reads the whole content of fileName into bytes, refusing a file of more than maxBytes
+// before reading any of it. bytes is changed only on success.
+FileReadStatus FileReadWhole(const QString& fileName, qint64 maxBytes, QByteArray& bytes);
+
 } // namespace plat

@@ -1,4 +1,5 @@
-// The command-line word-file rule: an existing file whose extension, upper-cased, is .TXT.
+// The command-line rules: a word file is an existing file whose extension, upper-cased, is
+// .TXT; a lesson file one whose extension is .inkwarde in any case.
 
 #include "app/CommandLine.h"
 
@@ -51,6 +52,34 @@ TEST(CommandLine, OnlyTheFirstArgumentCounts) {
     EXPECT_EQ(WordFileFromArguments({}), QString());
     EXPECT_EQ(WordFileFromArguments({words, dir.filePath("other.csv")}), words);
     EXPECT_EQ(WordFileFromArguments({dir.filePath("other.csv"), words}), QString());
+}
+
+TEST(CommandLine, LessonFileRule) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.inkwarde", "B.INKWARDE", "c.txt", "d.inkwarde.bak", "inkwarde"}) {
+        QFile f(dir.filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.inkwarde"));
+    struct Case {
+        const char* name;
+        bool lesson;
+    };
+    const Case cases[] = {
+        {"a.inkwarde", true},       {"B.INKWARDE", true}, {"c.txt", false},
+        {"d.inkwarde.bak", false},  {"inkwarde", false},  {"missing.inkwarde", false},
+        {"folder.inkwarde", false},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        EXPECT_EQ(IsLessonFileArgument(path), c.lesson) << c.name;
+        EXPECT_EQ(LessonFileFromArguments({path}), c.lesson ? path : QString()) << c.name;
+        // A lesson is never taken for a word file, nor a word file for a lesson.
+        EXPECT_FALSE(IsLessonFileArgument(path) && IsWordFileArgument(path)) << c.name;
+    }
+    EXPECT_EQ(LessonFileFromArguments({dir.filePath("c.txt"), dir.filePath("a.inkwarde")}),
+              QString());
 }
 
 } // namespace

@@ -94,7 +94,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
     EXPECT_EQ(cmds->ActionList1->Actions().size(), table.size());
 
     // Only the file, help and setup commands have no update handler.
-    const std::set<QString> withoutUpdate = {"ActFileSave", "ActFileSetup", "ActFileExit",
+    const std::set<QString> withoutUpdate = {"ActFileSave",  "ActLessonOpen", "ActLessonSave",
+                                             "ActPdfExport", "ActFileSetup",  "ActFileExit",
                                              "ActHelpAbout", "ActiHelp"};
     for (const TCommandRow& row : table)
         EXPECT_EQ(row.update == nullptr, withoutUpdate.count(QString::fromUtf8(row.name)) == 1)
@@ -128,6 +129,9 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
         {"ActRedo", "", "", 0, 42, "Ctrl+Y"},
         {"ActFileOpen", "開く...(&O)", "", 0, -1, ""},
         {"ActFileSave", "保存...(&F)", "", 0, -1, "Ctrl+S"},
+        {"ActLessonOpen", "授業を開く...(&L)", "", 0, -1, ""},
+        {"ActLessonSave", "授業を保存...(&V)", "", 0, -1, ""},
+        {"ActPdfExport", "PDFに書き出す...(&P)", "", 0, -1, ""},
         {"ActFileExit", "終了(&X)", "", 0, -1, "Ctrl+X"},
         {"ActHelpAbout", "このアプリケーションについて...(&A)", "", 0, -1, ""},
         {"ActiHelp", "Web ヘルプ...(&H)", "", 0, -1, ""},
@@ -158,8 +162,9 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
 
     // Menus in order, every item bound to an action of the list.
     using L = QStringList;
-    EXPECT_EQ(ItemNames(frm->MainMenu1.value(0)), (L{"ActFileOpen", "ActFileSave", "ActFileClose",
-                                                     "-", "ActFileSetup", "-", "ActFileExit"}));
+    EXPECT_EQ(ItemNames(frm->MainMenu1.value(0)),
+              (L{"ActFileOpen", "ActFileSave", "ActFileClose", "-", "ActLessonOpen",
+                 "ActLessonSave", "ActPdfExport", "-", "ActFileSetup", "-", "ActFileExit"}));
     EXPECT_EQ(frm->MainMenu1.value(0)->title(), QStringLiteral("ファイル(&F)"));
     EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)), (L{"ActHelpAbout", "ActiHelp"}));
     EXPECT_EQ(frm->MainMenu1.value(1)->title(), QStringLiteral("ヘルプ(&H)"));

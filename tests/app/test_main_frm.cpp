@@ -67,7 +67,7 @@ TEST_F(MainFrmTest, FormCreateBuildsTheWindowWithoutAPage) {
     ASSERT_EQ(frm.Panel1->MenuBar1->ButtonCount(), 2);
     EXPECT_EQ(frm.Panel1->MenuBar1->Button(0)->text(), QStringLiteral("ファイル(&F)"));
     EXPECT_EQ(frm.Panel1->MenuBar1->Button(1)->text(), QStringLiteral("ヘルプ(&H)"));
-    EXPECT_EQ(frm.MainMenu1[0]->actions().value(6), frm.Commands->ActFileExit->MenuAction());
+    EXPECT_EQ(frm.MainMenu1[0]->actions().value(10), frm.Commands->ActFileExit->MenuAction());
     EXPECT_EQ(frm.Commands->ActFileExit->MenuAction()->text(), QStringLiteral("終了(&X)"));
 }
 

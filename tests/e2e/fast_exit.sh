@@ -5,6 +5,9 @@
 . "$(dirname "$0")/lib.sh"
 
 printf '山\n川\n' > "$E2E_TMP/words.txt"
+# No question about the unsaved stroke: this is about how fast the process ends.
+mkdir -p "$E2E_TMP/config/Tolvanex"
+printf '[System]\nExitConfirm=0\n' > "$E2E_TMP/config/Tolvanex/inkwarde.conf"
 e2e_start_x
 
 # Waits up to half a second for the program to end; fails otherwise.

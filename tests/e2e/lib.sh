@@ -60,11 +60,27 @@ e2e_start_program() {
     sleep 1
 }
 
-# Closes the program with the File menu's exit item and waits until it has ended.
+# Closes the program with the File menu's exit item and waits until it has ended. With
+# "ask" the question about unsaved strokes must come, and is answered 終了 (Tab from the
+# default button 保存して終了).
 e2e_exit_program() {
     xdotool mousemove 20 12 click 1
     sleep 0.5
     xdotool key x
+    if [ "${1:-}" = ask ]; then
+        local box=""
+        for _ in $(seq 1 30); do
+            for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
+                eval "$(xdotool getwindowgeometry --shell "$w")"
+                [ "$WIDTH" -lt 800 ] && box=$w
+            done
+            [ -n "$box" ] && break
+            sleep 0.1
+        done
+        [ -n "$box" ] || e2e_fail "the exit command did not ask about the unsaved strokes"
+        sleep 0.3
+        xdotool key Tab space
+    fi
     for _ in $(seq 1 50); do
         kill -0 "$E2E_APP_PID" 2>/dev/null || break
         sleep 0.1

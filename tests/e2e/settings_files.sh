@@ -2,7 +2,8 @@
 # The program started with settings files written by hand uses them: the optional tool
 # buttons, the stroke-order pen at start without end numbers, preset 0 and the whiteboard
 # grid; the exit command writes the eraser size back. Once with the configuration files
-# of the registry kind, once with INI files in the documents folder.
+# of the registry kind (where the exit question is switched off by hand), once with INI
+# files in the documents folder (where it asks about the unsaved strokes).
 #   settings_files.sh PROGRAM
 . "$(dirname "$0")/lib.sh"
 
@@ -61,7 +62,7 @@ check_run() {
     sleep 0.5
     xdotool key 2
     sleep 0.3
-    e2e_exit_program
+    e2e_exit_program "$2"
 }
 
 # A plain start first, for the tool bar without the optional buttons.
@@ -74,12 +75,12 @@ ERASER_MENU=1123
 
 # 1. The registry kind: the configuration files, typed by hand in UTF-8.
 mkdir -p "$CONFIG"
-printf '[System]\nButtonArray=元戻,選択\nStartOrder=1\nEndNumber=0\nStartMaximize=1\n' \
+printf '[System]\nButtonArray=元戻,選択\nStartOrder=1\nEndNumber=0\nStartMaximize=1\nExitConfirm=0\n' \
     >"$CONFIG/inkwarde.conf"
 printf '; typed by hand\n[Pen]\nPenCount=2\n[Pen00]\nPenColor=65280\nPenWidth=8\nPenAlpha=1\n[WhiteBoard]\nPenColor=255\nHWidth=40\nVerticalLine=1\nVWidth=60\n[Erase]\nDefault=1\n' \
     >"$CONFIG/Common.conf"
 e2e_start_program "$1" "$E2E_TMP/words.txt"
-check_run registry
+check_run registry no-question
 grep -q '^Default=2' "$CONFIG/Common.conf" || e2e_fail "eraser size not written: $(cat "$CONFIG/Common.conf")"
 grep -q 'HWidth=40' "$CONFIG/Common.conf" || e2e_fail "the common store lost its grid"
 
@@ -92,7 +93,7 @@ printf '\xEF\xBB\xBF[System]\r\nuseReg=0\r\nButtonArray=選択,元戻\r\nStartOr
 printf '[pen]\r\npencount=2\r\n[Pen00]\r\nPenColor=65280\r\nPenWidth=8\r\nPenAlpha=1\r\n[DefPenColor01]\r\nName=\x82\xB7\x82\xDD\r\n[WhiteBoard]\r\nPenColor=255\r\nHWidth=40\r\nVerticalLine=1\r\nVWidth=60\r\n' \
     >"$DOCS/InkwardeCommon.ini"
 e2e_start_program "$1" "$E2E_TMP/words.txt"
-check_run ini
+check_run ini ask
 grep -q '^Default=2' "$DOCS/InkwardeCommon.ini" || e2e_fail "eraser size not written: $(cat "$DOCS/InkwardeCommon.ini")"
 grep -q '^Name=すみ' "$DOCS/InkwardeCommon.ini" || e2e_fail "the colour name was not kept"
 [ ! -e "$E2E_TMP/config/Tolvanex" ] || e2e_fail "the INI kind wrote configuration files"

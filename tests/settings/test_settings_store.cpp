@@ -424,4 +424,20 @@ TEST_F(SettingsStoreTest, TabletKeysFallBackToTheFirstLayoutWhenNotStored) {
     EXPECT_EQ(DTFButtonSet, 1);
 }
 
+TEST_F(SettingsStoreTest, TheExitQuestionSwitchLivesInTheApplicationStore) {
+    SettingsLoad();
+    EXPECT_TRUE(ExitConfirm);
+    ExitConfirm = false;
+    ASSERT_TRUE(SettingsSave());
+    EXPECT_TRUE(Read(Conf("inkwarde")).contains("ExitConfirm=0"))
+        << Read(Conf("inkwarde")).toStdString();
+    EXPECT_FALSE(Read(Conf("Common")).contains("ExitConfirm"));
+    Restart();
+    EXPECT_FALSE(ExitConfirm);
+    ExitConfirm = true;
+    ASSERT_TRUE(SettingsSave());
+    Restart();
+    EXPECT_TRUE(ExitConfirm);
+}
+
 } // namespace

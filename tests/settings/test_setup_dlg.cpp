@@ -180,6 +180,8 @@ TEST_F(SetupDlgTest, OkCopiesEverythingBackAndSavesIt) {
     dlg->CBWD2->setChecked(true);
     dlg->SEWD2->setValue(80);
     dlg->CBEN->setChecked(false);
+    EXPECT_TRUE(dlg->CBExit->isChecked());
+    dlg->CBExit->setChecked(false);
     dlg->RGDB[1]->setChecked(true);
     const int font = dlg->CBFONT->count() - 1;
     ASSERT_GE(font, 0);
@@ -199,6 +201,7 @@ TEST_F(SetupDlgTest, OkCopiesEverythingBackAndSavesIt) {
     EXPECT_TRUE(WBVerticalLine);
     EXPECT_EQ(WBVWidth, 80);
     EXPECT_FALSE(EndNumber);
+    EXPECT_FALSE(ExitConfirm);
     EXPECT_EQ(DTFButtonSet, 1);
     EXPECT_EQ(TextFont, dlg->CBFONT->itemText(font));
     EXPECT_TRUE(messages.isEmpty());

@@ -274,3 +274,32 @@ TEST(PenListsTest, FreeReleasesEverything) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PenListTest, AssignReplacesTheElementsAndFindsTheSelection) {
+    TPenList source;
+    AddStroke(source, {{1, 2}, {3, 4}});
+    AddStroke(source, {{5, 6}});
+    source.Select(4);
+    ASSERT_TRUE(source.Selected);
+
+    TPenList copy;
+    AddStroke(copy, {{9, 9}});
+    copy.Assign(source.Elements());
+    ASSERT_EQ(copy.Count(), source.Count());
+    for (int32_t i = 0; i < copy.Count(); ++i) EXPECT_TRUE(SameBytes(copy.PenE(i), source.PenE(i)));
+    EXPECT_TRUE(copy.Selected);
+
+    copy.SelectNone();
+    TPenList plain;
+    plain.Selected = true;
+    plain.Assign(copy.Elements());
+    EXPECT_FALSE(plain.Selected);
+
+    TPenList small(2); // a list at its limit keeps the first elements
+    small.Assign(source.Elements());
+    EXPECT_EQ(small.Count(), 2);
+}
+
+} // namespace

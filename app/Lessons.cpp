@@ -1,0 +1,251 @@
+#include "app/Lessons.h"
+
+#include "app/MainFrm.h"
+#include "app/PagePictures.h"
+#include "app/WordPages.h"
+#include "platform/io/PdfFile.h"
+#include "platform/io/WholeFile.h"
+#include "platform/ui/FileDialogs.h"
+#include "platform/ui/MessageBox.h"
+#include "settings/Settings.h"
+#include "strokes/LessonFile.h"
+#include "strokes/PenList.h"
+#include "surface/PenImage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+namespace {
+
+const QString kLessonFilter = QStringLiteral("授業ファイル (*.inkwarde)");
+const QString kPdfFilter = QStringLiteral("PDF (*.pdf)");
+
+QString WithFile(const QString& text, const QString& fileName) {
+    return text + QStringLiteral("\n") + QDir::toNativeSeparators(fileName);
+}
+
+QString OpenMessage(TLessonError error) {
+    switch (error) {
+    case TLessonError::Empty:
+        return QStringLiteral("ファイルが空です。授業ファイルではありません。");
+    case TLessonError::Foreign:
+        return QStringLiteral("授業ファイルではありません。");
+    case TLessonError::Newer:
+        return QStringLiteral("新しい版のインクワード 筆順で保存された授業です。"
+                              "この版では開けません。");
+    case TLessonError::Damaged:
+    case TLessonError::None:
+        break;
+    }
+    return QStringLiteral("授業ファイルが壊れているため開けませんでした。");
+}
+
+bool SameLists(const std::vector<std::vector<TPenE>>& a, const std::vector<std::vector<TPenE>>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].size() != b[i].size()) return false;
+        if (!a[i].empty() &&
+            std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(TPenE)) != 0)
+            return false;
+    }
+    return true;
+}
+
+// The proposed name of a new file: the lesson's own name, else a time stamp.
+QString ProposedName(const QString& lessonFile, const QString& ext) {
+    if (!lessonFile.isEmpty()) {
+        const QFileInfo info(lessonFile);
+        return info.dir().filePath(info.completeBaseName() + QStringLiteral(".") + ext);
+    }
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QStringLiteral(".") + ext;
+}
+
+} // namespace
+
+std::vector<std::vector<TPenE>> TLessons::ListsTake() const {
+    std::vector<std::vector<TPenE>> lists;
+    lists.reserve(PenLists.size() + 1);
+    for (const std::unique_ptr<TPenList>& list : PenLists)
+        lists.push_back(list ? list->Elements() : std::vector<TPenE>{});
+    lists.push_back(WBPenList ? WBPenList->Elements() : std::vector<TPenE>{});
+    return lists;
+}
+
+bool TLessons::HasUnsavedStrokes() const {
+    bool any = false;
+    for (const std::unique_ptr<TPenList>& list : PenLists) any = any || (list && list->Count() > 0);
+    any = any || (WBPenList && WBPenList->Count() > 0);
+    if (!any) return false;
+    try {
+        return !SameLists(ListsTake(), saved_);
+    } catch (const std::exception&) {
+        return true; // no memory to compare: better to ask
+    }
+}
+
+bool TLessons::Save(const QString& fileName) {
+    const QString failed = WithFile(QStringLiteral("授業を保存できませんでした。"), fileName);
+    try {
+        TLesson lesson;
+        for (const QString& word : frm_.WordList)
+            lesson.words.push_back(word.toUtf8().toStdString());
+        lesson.current = frm_.WordList.isEmpty() ? 0 : frm_.CrSt;
+        std::vector<std::vector<TPenE>> lists = ListsTake();
+        lesson.whiteBoard = lists.back();
+        lists.pop_back();
+        // The pages go with the words; a word list longer or shorter than the lists
+        // (never, while the program keeps them together) is not written as a lesson.
+        lesson.pages = lists;
+        if (!LessonIsWellFormed(lesson)) {
+            frm_.MessageReport(failed);
+            return false;
+        }
+        const std::vector<uint8_t> bytes = LessonEncode(lesson);
+        const QByteArray content(reinterpret_cast<const char*>(bytes.data()),
+                                 static_cast<qsizetype>(bytes.size()));
+        if (!plat::FileWriteWhole(fileName, content)) {
+            frm_.MessageReport(failed);
+            return false;
+        }
+        lists.push_back(std::move(lesson.whiteBoard));
+        saved_ = std::move(lists);
+        FileName = fileName;
+        return true;
+    } catch (const std::exception&) {
+        frm_.MessageReport(failed);
+        return false;
+    }
+}
+
+bool TLessons::Open(const QString& fileName) {
+    QByteArray bytes;
+    switch (plat::FileReadWhole(fileName, kMaxLessonBytes, bytes)) {
+    case plat::FileReadStatus::Ok:
+        break;
+    case plat::FileReadStatus::TooLarge:
+        frm_.MessageReport(
+            WithFile(QStringLiteral("大きすぎるため授業ファイルとして開けません。"), fileName));
+        return false;
+    case plat::FileReadStatus::Unreadable:
+        frm_.MessageReport(WithFile(QStringLiteral("ファイルを開けませんでした。"), fileName));
+        return false;
+    }
+    try {
+        TLesson lesson;
+        const TLessonError error =
+            LessonDecode({reinterpret_cast<const uint8_t*>(bytes.constData()),
+                          static_cast<size_t>(bytes.size())},
+                         lesson);
+        if (error != TLessonError::None) {
+            frm_.MessageReport(WithFile(OpenMessage(error), fileName));
+            return false;
+        }
+        // Everything is built before anything is replaced.
+        QStringList words;
+        for (const std::string& word : lesson.words) words.push_back(QString::fromStdString(word));
+        std::vector<std::vector<TPenE>> saved = lesson.pages;
+        saved.push_back(lesson.whiteBoard);
+        std::vector<std::unique_ptr<TPenList>> lists;
+        for (std::vector<TPenE>& page : lesson.pages) {
+            lists.push_back(std::make_unique<TPenList>());
+            lists.back()->Assign(std::move(page));
+        }
+        auto board = std::make_unique<TPenList>();
+        board->Assign(std::move(lesson.whiteBoard));
+
+        // From here on nothing can fail.
+        PenLists.swap(lists);
+        WBPenList.swap(board);
+        saved_.swap(saved);
+        FileName = fileName;
+        frm_.WordPages->LessonShow(words, lesson.current);
+        return true;
+    } catch (const std::exception&) {
+        frm_.MessageReport(
+            WithFile(QStringLiteral("メモリが足りないため授業を開けませんでした。"), fileName));
+        return false;
+    }
+}
+
+bool TLessons::PdfExport(const QString& fileName) {
+    const QString failed = WithFile(QStringLiteral("PDFに書き出せませんでした。"), fileName);
+    try {
+        plat::PdfPages pdf(TMainFrm::kCaption);
+        const bool rendered = PagePicturesRender(
+            frm_, [&pdf](const plat::Bitmap& page) { return pdf.AddPage(page); });
+        if (!rendered || !pdf.Save(fileName)) {
+            frm_.MessageReport(failed);
+            return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        frm_.MessageReport(failed);
+        return false;
+    }
+}
+
+bool TLessons::CloseAllowed() {
+    if (!ExitConfirm || !HasUnsavedStrokes()) return true;
+    TExitAnswer answer = TExitAnswer::Cancel;
+    if (ExitAsk) {
+        answer = ExitAsk();
+    } else {
+        const int chosen = plat::QuestionAsk(
+            &frm_, QStringLiteral("保存していない筆跡があります。"),
+            {QStringLiteral("保存して終了"), QStringLiteral("終了"), QStringLiteral("キャンセル")},
+            2);
+        answer = static_cast<TExitAnswer>(std::clamp(chosen, 0, 2));
+    }
+    switch (answer) {
+    case TExitAnswer::SaveAndExit:
+        return LessonSaveExecute();
+    case TExitAnswer::Exit:
+        return true;
+    case TExitAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TLessons::LessonOpenExecute() {
+    plat::FileDialogRequest request;
+    request.owner = &frm_;
+    request.isOpen = true;
+    request.nameFilters = {kLessonFilter, QStringLiteral("すべてのファイル (*)")};
+    request.defaultExt = kLessonExt;
+    request.fileMustExist = true;
+    request.title = QStringLiteral("授業を開く");
+    if (!FileName.isEmpty()) request.initialDir = QFileInfo(FileName).absolutePath();
+    if (const std::optional<QString> file = plat::FileDialogRun(request)) Open(*file);
+}
+
+bool TLessons::LessonSaveExecute() {
+    plat::FileDialogRequest request;
+    request.owner = &frm_;
+    request.isOpen = false;
+    request.nameFilters = {kLessonFilter};
+    request.defaultExt = kLessonExt;
+    request.overwritePrompt = true;
+    request.title = QStringLiteral("授業を保存");
+    request.fileName = FileName.isEmpty() ? ProposedName({}, kLessonExt) : FileName;
+    const std::optional<QString> file = plat::FileDialogRun(request);
+    return file && Save(*file);
+}
+
+void TLessons::PdfExportExecute() {
+    plat::FileDialogRequest request;
+    request.owner = &frm_;
+    request.isOpen = false;
+    request.nameFilters = {kPdfFilter};
+    request.defaultExt = QStringLiteral("pdf");
+    request.overwritePrompt = true;
+    request.title = QStringLiteral("PDFに書き出す");
+    request.fileName = ProposedName(FileName, QStringLiteral("pdf"));
+    if (const std::optional<QString> file = plat::FileDialogRun(request)) PdfExport(*file);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Lessons of the main window: saving every page to a lesson file and opening one again,
+// exporting every page to one PDF, and the question before the window closes with strokes
+// that are in no saved lesson file.
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct TPenE;
+class TMainFrm;
+
+// The answers to the exit question, in the order of its buttons.
+enum class TExitAnswer : uint8_t { SaveAndExit, Exit, Cancel };
+
+class TLessons {
+public:
+    explicit TLessons(TMainFrm& frm) : frm_(frm) {}
+
+    // Commands: a file dialog, then Open / Save / PdfExport. LessonSaveExecute returns
+    // whether the lesson was saved.
+    void LessonOpenExecute();
+    bool LessonSaveExecute();
+    void PdfExportExecute();
+
+    // Opens a lesson file and shows its current word. Anything wrong with the file is
+    // reported and leaves every page as it was. True when the lesson was opened.
+    bool Open(const QString& fileName);
+    // Saves every page as a lesson file (through a temporary file: a failure leaves an
+    // existing file as it was); a failure is reported. True when it was written.
+    bool Save(const QString& fileName);
+    // Writes every page to one PDF; a failure is reported. True when it was written.
+    bool PdfExport(const QString& fileName);
+
+    // Some page has strokes, and the pages differ from the lesson last saved or opened.
+    bool HasUnsavedStrokes() const;
+    // Whether the window may close now: asks first when there are unsaved strokes and
+    // ExitConfirm is on; "save and exit" closes only when the lesson was saved.
+    bool CloseAllowed();
+
+    // The lesson file last saved or opened (proposed by the next save).
+    QString FileName;
+    // The exit question (a three-button box; tests replace it).
+    std::function<TExitAnswer()> ExitAsk;
+
+    // Lesson files larger than this are refused before they are read.
+    static constexpr qint64 kMaxLessonBytes = 512LL * 1024 * 1024;
+
+private:
+    // The stroke lists of every page, then the whiteboard's.
+    std::vector<std::vector<TPenE>> ListsTake() const;
+
+    TMainFrm& frm_;
+    std::vector<std::vector<TPenE>> saved_; // the pages as last saved or opened
+};
+
+// The name of the lesson file type and its extension (without the dot).
+inline const QString kLessonExt = QStringLiteral("inkwarde");
