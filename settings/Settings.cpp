@@ -7,6 +7,8 @@ bool EndNumber;
 QString ButtonArray;
 int32_t SaveFileType;
 int32_t JPEGQuality;
+bool OrderCheck;
+bool OrderModel;
 bool useReg;
 bool Common;
 
@@ -36,6 +38,8 @@ void SettingsDefaultsSet() {
     ButtonArray.clear();
     SaveFileType = 0;
     JPEGQuality = 100;
+    OrderCheck = false;
+    OrderModel = false;
     useReg = true;
     Common = true;
 

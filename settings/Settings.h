@@ -15,6 +15,8 @@ extern bool EndNumber;
 extern QString ButtonArray;
 extern int32_t SaveFileType; // 0 JPEG, 1 BMP, 2 PNG
 extern int32_t JPEGQuality;  // 1..100
+extern bool OrderCheck;      // the stroke-order check is on
+extern bool OrderModel;      // the model strokes are shown over the template
 extern bool useReg;
 extern bool Common;
 

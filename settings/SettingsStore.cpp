@@ -80,6 +80,13 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
     ButtonArray = s.ReadString(kSystem, QStringLiteral("ButtonArray"), ButtonArray);
     SaveFileType = s.ReadInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     JPEGQuality = s.ReadInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
+    OrderCheck = s.ReadBool(kSystem, QStringLiteral("OrderCheck"), OrderCheck);
+    OrderModel = s.ReadBool(kSystem, QStringLiteral("OrderModel"), OrderModel);
+}
+
+void OrderSwitchesWrite(plat::TSettingsStore& s) {
+    s.WriteBool(kSystem, QStringLiteral("OrderCheck"), OrderCheck);
+    s.WriteBool(kSystem, QStringLiteral("OrderModel"), OrderModel);
 }
 
 void BaseSettingsRead(const plat::TSettingsStore& s) {
@@ -269,6 +276,7 @@ bool SettingsSaveUnguarded() {
     store->WriteString(kSystem, QStringLiteral("ButtonArray"), ButtonArray);
     store->WriteInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     store->WriteInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
+    OrderSwitchesWrite(*store);
 
     // 4. The base settings go on in the common store when it is shared.
     store->WriteBool(kSystem, kCommon, Common);
@@ -298,6 +306,16 @@ bool SettingsSave() {
         return SettingsSaveUnguarded();
     } catch (...) {
         return false;
+    }
+}
+
+void OrderSwitchesSave() {
+    try {
+        std::unique_ptr<plat::TSettingsStore> store = AppStoreOpen();
+        OrderSwitchesWrite(*store);
+        (void)store->Flush();
+    } catch (...) {
+        // A switch that is not remembered is not worth a message in front of the class.
     }
 }
 
