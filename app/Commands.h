@@ -42,11 +42,13 @@ struct TCommandHost {
     std::function<void()> PageErase;        // the eraser button at size 0
 
     // Dialogs and the rest of the window.
-    std::function<void()> PictureSave; // ActFileSave: save dialog, then the picture
-    std::function<bool()> SetupRun;    // ActFileSetup: the settings dialog; true if confirmed
-    std::function<void()> AboutShow;   // ActHelpAbout
-    std::function<void()> WebHelpOpen; // ActiHelp
-    std::function<void()> Exit;        // ActFileExit; empty: the owner window is closed
+    std::function<void()> PictureSave;      // ActFileSave: save dialog, then the picture
+    std::function<bool()> SetupRun;         // ActFileSetup: the settings dialog; true if confirmed
+    std::function<void()> AboutShow;        // ActHelpAbout
+    std::function<void()> WebHelpOpen;      // ActiHelp
+    std::function<void()> Exit;             // ActFileExit; empty: the owner window is closed
+    std::function<void()> OrderCheckToggle; // ActOrderCheck
+    std::function<void()> OrderModelToggle; // ActOrderModel
 };
 
 // Slots of ImageList1 that the commands compute.
@@ -73,7 +75,7 @@ public:
     void ToolBarCreate(QToolBar* bar);
 
     // The File and Help menus, in this order, for the menu tool bar.
-    QList<QMenu*> MainMenu1() const { return {MIFile, MIHelp}; }
+    QList<QMenu*> MainMenu1() const { return {MIFile, MIOrder, MIHelp}; }
 
     // Captions, tags and pictures of the nine colour commands from PenColors.
     void ColorActionsPaint();
@@ -111,6 +113,8 @@ public:
     void ActFileExitExecute(plat::TAction& sender);
     void ActHelpAboutExecute(plat::TAction& sender);
     void ActiHelpExecute(plat::TAction& sender);
+    void ActOrderCheckExecute(plat::TAction& sender);
+    void ActOrderModelExecute(plat::TAction& sender);
     // The group buttons of colour, width and kind only open their menus.
     void ActGroupExecute(plat::TAction& sender);
 
@@ -132,6 +136,7 @@ public:
     void ActImgUpdate(plat::TAction& sender);
     void ActWBrdUpdate(plat::TAction& sender);
     void ActFileUpdate(plat::TAction& sender);
+    void ActOrderUpdate(plat::TAction& sender);
 
     // The action of that name, or nullptr.
     plat::TAction* Action(const QString& name) const;
@@ -166,10 +171,13 @@ public:
     plat::TAction* ActFileExit = nullptr;
     plat::TAction* ActHelpAbout = nullptr;
     plat::TAction* ActiHelp = nullptr;
+    plat::TAction* ActOrderCheck = nullptr;
+    plat::TAction* ActOrderModel = nullptr;
 
     // Menus.
-    QMenu* MIFile = nullptr; // "ファイル(&F)"
-    QMenu* MIHelp = nullptr; // "ヘルプ(&H)"
+    QMenu* MIFile = nullptr;  // "ファイル(&F)"
+    QMenu* MIOrder = nullptr; // "筆順(&J)"
+    QMenu* MIHelp = nullptr;  // "ヘルプ(&H)"
     QMenu* PMPen = nullptr;
     QMenu* PMPenColor = nullptr;
     QMenu* PMPenWidth = nullptr;

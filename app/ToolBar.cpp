@@ -35,6 +35,8 @@ void TCommands::MenusCreate() {
         owner_, list, QStringLiteral("ファイル(&F)"),
         {ActFileOpen, ActFileSave, ActFileClose, nullptr, ActFileSetup, nullptr, ActFileExit});
     MIFile->setObjectName(QStringLiteral("MIFile"));
+    MIOrder = MenuCreate(owner_, list, QStringLiteral("筆順(&J)"), {ActOrderCheck, ActOrderModel});
+    MIOrder->setObjectName(QStringLiteral("MIOrder"));
     MIHelp = MenuCreate(owner_, list, QStringLiteral("ヘルプ(&H)"), {ActHelpAbout, ActiHelp});
     MIHelp->setObjectName(QStringLiteral("MIHelp"));
 

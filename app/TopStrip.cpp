@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -67,6 +68,13 @@ TTopStrip::TTopStrip(QWidget* parent) : QWidget(parent) {
     layout->addWidget(MenuBar1, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addStretch(1);
 
+    OrderStatus = new QLabel(this);
+    OrderStatus->setObjectName(QStringLiteral("OrderStatus"));
+    OrderStatus->setFont(MenuFont());
+    OrderStatus->setContentsMargins(6, 0, 6, 0);
+    OrderStatus->hide();
+    layout->addWidget(OrderStatus, 0, Qt::AlignRight | Qt::AlignVCenter);
+
     // The command buttons are added by the commands' set-up; the bar sizes itself to them.
     ToolBar1 = new QToolBar(this);
     ToolBar1->setMovable(false);
@@ -81,4 +89,9 @@ TTopStrip::TTopStrip(QWidget* parent) : QWidget(parent) {
                                 .arg(kToolButtonWidth)
                                 .arg(kHeight));
     layout->addWidget(ToolBar1, 0, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+void TTopStrip::OrderStatusSet(const QString& text) {
+    OrderStatus->setText(text);
+    OrderStatus->setVisible(!text.isEmpty());
 }

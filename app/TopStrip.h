@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <vector>
 
+class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -40,6 +41,10 @@ public:
 
     explicit TTopStrip(QWidget* parent = nullptr);
 
+    // The stroke-order check's status at the left of the tool bar; hidden while empty.
+    void OrderStatusSet(const QString& text);
+
     TMenuToolBar* MenuBar1 = nullptr;
+    QLabel* OrderStatus = nullptr;
     QToolBar* ToolBar1 = nullptr;
 };

@@ -57,6 +57,17 @@ void TWordPages::WordListLoad(const QString& fileName) {
 
 void TWordPages::WordDisp(const std::optional<QString>& word) {
     TPenImage& surface = *frm_.PenImage;
+    TemplateRender(word);
+    surface.sw = frm_.PICT.Width();
+    surface.sh = frm_.PICT.Height();
+    surface.BitmapLoad(frm_.PICT, true);
+    if (surface.PenList) UndoSeed(*surface.PenList);
+    PageShownNotify();
+}
+
+void TWordPages::TemplateRender(const std::optional<QString>& word) {
+    shownWord_ = word;
+    const TPenImage& surface = *frm_.PenImage;
     const int32_t w = std::max(surface.width(), 0);
     const int32_t h = std::max(surface.height(), 0);
     plat::Bitmap& pict = frm_.PICT;
@@ -66,6 +77,7 @@ void TWordPages::WordDisp(const std::optional<QString>& word) {
     canvas.brush = {0xFFFFFF, plat::BrushStyle::Solid};
     canvas.Rectangle(0, 0, w, h);
 
+    bool shown = false;
     if (word && !word->isEmpty()) {
         canvas.font.family = plat::ResolveFontFamily(TextFont);
         canvas.font.height = kTemplateCellHeight;
@@ -80,13 +92,31 @@ void TWordPages::WordDisp(const std::optional<QString>& word) {
             const int32_t x = (w - extent.cx) / 2;
             const int32_t y = (h - extent.cy) / 2;
             canvas.TextOut(x, y, *word);
-            CharColumnSet(canvas, *word, x);
+            CharColumnSet(canvas, *word, x, y);
+            shown = true;
         }
     }
-    surface.sw = pict.Width();
-    surface.sh = pict.Height();
-    surface.BitmapLoad(pict, true);
-    if (surface.PenList) UndoSeed(*surface.PenList);
+    if (!shown) CharRowClear();
+    if (TemplateDecorate) TemplateDecorate(pict);
+}
+
+void TWordPages::TemplateRefresh() {
+    TPenImage& surface = *frm_.PenImage;
+    if (frm_.isWhite) return;
+    const int32_t counts = static_cast<int32_t>(CharColumns.size());
+    std::vector<int32_t> strokes;
+    for (const TCharColumn& column : CharColumns) strokes.push_back(column.StrokeCount);
+    TemplateRender(shownWord_);
+    // Rendering sets the columns afresh; the strokes already counted stay counted.
+    if (static_cast<int32_t>(CharColumns.size()) == counts)
+        for (size_t i = 0; i < strokes.size(); ++i) CharColumns[i].StrokeCount = strokes[i];
+    if (frm_.PICT.Width() != surface.BBitmap.Width() ||
+        frm_.PICT.Height() != surface.BBitmap.Height())
+        return;
+    surface.BBitmap.GetCanvas().Draw(0, 0, frm_.PICT);
+    surface.ComposeAll();
+    PageShownNotify();
+    surface.BitmapDisp();
 }
 
 void TWordPages::ToPICT() {
@@ -100,6 +130,7 @@ void TWordPages::ToPICT() {
     frm_.PenImage->PenListPlay(true);
     UndoSeed(*PenLists[index]);
     frm_.isWhite = false;
+    PageShownNotify();
 }
 
 void TWordPages::ToWhiteBoard() {
@@ -114,6 +145,7 @@ void TWordPages::ToWhiteBoard() {
     }
     UndoSeed(*WBPenList);
     frm_.isWhite = true;
+    PageShownNotify();
 }
 
 void TWordPages::PageErase() {
@@ -122,6 +154,7 @@ void TWordPages::PageErase() {
     surface.BitmapDispAll();
     if (surface.PenList) surface.PenList->Clear();
     CharCountClear();
+    PageShownNotify();
 }
 
 void TWordPages::MSDown(plat::MouseButton, plat::ShiftState, int32_t x, int32_t) {
@@ -139,6 +172,7 @@ void TWordPages::CurrentWordShow() {
     SurfaceListSet(list);
     frm_.PenImage->PenListPlay(true);
     UndoSeed(*list);
+    PageShownNotify();
 }
 
 void TWordPages::ActImgFExecute() {

@@ -223,6 +223,11 @@ const TStrokeOrderData* StrokeOrderRef() {
     return state.data ? &*state.data : nullptr;
 }
 
+bool StrokeOrderRefMissing() {
+    const RefState& state = State();
+    return state.tried && !state.data;
+}
+
 void StrokeOrderRefReset(std::vector<std::string> paths) {
     RefState& state = State();
     state.tried = false;

@@ -48,6 +48,8 @@ std::vector<std::string> StrokeOrderDataPaths();
 // call and kept; nullptr when no place holds a well-formed file (then no later call tries
 // again).
 const TStrokeOrderData* StrokeOrderRef();
+// Whether the data has been looked for and not found (or found damaged); never loads.
+bool StrokeOrderRefMissing();
 // Forgets the loaded data and makes the next StrokeOrderRef look in paths instead of the
 // standard places (empty: the standard places again). For tests.
 void StrokeOrderRefReset(std::vector<std::string> paths = {});

@@ -13,13 +13,13 @@ namespace {
 
 constexpr plat::Color kMarkRight = 0x00A000; // green
 constexpr plat::Color kMarkWrong = 0x0000E0; // red (0x00BBGGRR)
-constexpr int32_t kMarkRadius = 9;
+constexpr int32_t kMarkRadius = 12;
 constexpr int32_t kMarkPen = 3;
-constexpr int32_t kNumberHeight = 20;
+constexpr int32_t kNumberHeight = 26;
 // The mark's centre lies up and to the right of the stroke's first point, clear of the
 // start disc (about 13 pixels in radius for two digits).
-constexpr int32_t kOffsetX = 24;
-constexpr int32_t kOffsetY = -22;
+constexpr int32_t kOffsetX = 30;
+constexpr int32_t kOffsetY = -28;
 
 QString NumberText(const TScreenMark& mark) {
     return mark.right ? QString() : QString::number(mark.number);
