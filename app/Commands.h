@@ -42,13 +42,15 @@ struct TCommandHost {
     std::function<void()> PageErase;        // the eraser button at size 0
 
     // Dialogs and the rest of the window.
-    std::function<void()> PictureSave;      // ActFileSave: save dialog, then the picture
-    std::function<bool()> SetupRun;         // ActFileSetup: the settings dialog; true if confirmed
-    std::function<void()> AboutShow;        // ActHelpAbout
-    std::function<void()> WebHelpOpen;      // ActiHelp
-    std::function<void()> Exit;             // ActFileExit; empty: the owner window is closed
-    std::function<void()> OrderCheckToggle; // ActOrderCheck
-    std::function<void()> OrderModelToggle; // ActOrderModel
+    std::function<void()> PictureSave; // ActFileSave: save dialog, then the picture
+    std::function<bool()> SetupRun;    // ActFileSetup: the settings dialog; true if confirmed
+    std::function<void()> AboutShow;   // ActHelpAbout
+    std::function<void()> WebHelpOpen; // ActiHelp
+    std::function<void()> Exit;        // ActFileExit; empty: the owner window is closed
+
+    // The stroke-order check and the model strokes: ActOrderCheck, ActOrderModel.
+    std::function<void()> OrderCheckToggle;
+    std::function<void()> OrderModelToggle;
 };
 
 // Slots of ImageList1 that the commands compute.
@@ -74,7 +76,7 @@ public:
     // Creates the buttons of ToolBar1, left to right.
     void ToolBarCreate(QToolBar* bar);
 
-    // The File and Help menus, in this order, for the menu tool bar.
+    // The File, stroke-order and Help menus, in this order, for the menu tool bar.
     QList<QMenu*> MainMenu1() const { return {MIFile, MIOrder, MIHelp}; }
 
     // Captions, tags and pictures of the nine colour commands from PenColors.
@@ -175,9 +177,11 @@ public:
     plat::TAction* ActOrderModel = nullptr;
 
     // Menus.
-    QMenu* MIFile = nullptr;  // "ファイル(&F)"
-    QMenu* MIOrder = nullptr; // "筆順(&J)"
-    QMenu* MIHelp = nullptr;  // "ヘルプ(&H)"
+    QMenu* MIFile = nullptr; // "ファイル(&F)"
+    QMenu* MIHelp = nullptr; // "ヘルプ(&H)"
+
+    // "筆順(&J)", between the two.
+    QMenu* MIOrder = nullptr;
     QMenu* PMPen = nullptr;
     QMenu* PMPenColor = nullptr;
     QMenu* PMPenWidth = nullptr;
