@@ -50,9 +50,10 @@ using TPenEvent =
 // A verdict mark beside a stroke's start disc: a green circle for a right stroke, a red
 // cross with the expected stroke number for a wrong one.
 struct TScreenMark {
-    plat::Point at;      // the stroke's first point, picture coordinates
+    plat::Point at; // the stroke's first point, picture coordinates
     bool right = true;
-    int32_t number = 0;  // the expected number shown beside a cross
+    int32_t number = 0; // the expected number shown beside a cross
+    int32_t shift = 0;  // screen pixels to the right, clear of earlier marks
 };
 
 // The box a drawing step touched, as ComposeRect returns it: the ink extent

@@ -29,7 +29,7 @@ QString NumberText(const TScreenMark& mark) {
 
 plat::Rect TPenImage::ScreenMarkRect(const TScreenMark& mark) const {
     const plat::Point c = surface::PictureToScreen({px, py, bai}, mark.at);
-    const int32_t cx = c.x + kOffsetX;
+    const int32_t cx = c.x + kOffsetX + mark.shift;
     const int32_t cy = c.y + kOffsetY;
     // A cross has its number at its right: room for three digits, not measured, so that a
     // refresh costs no text layout.
@@ -41,7 +41,7 @@ plat::Rect TPenImage::ScreenMarkRect(const TScreenMark& mark) const {
 
 void TPenImage::ScreenMarkDraw(const TScreenMark& mark) {
     const plat::Point c = surface::PictureToScreen({px, py, bai}, mark.at);
-    const int32_t cx = c.x + kOffsetX;
+    const int32_t cx = c.x + kOffsetX + mark.shift;
     const int32_t cy = c.y + kOffsetY;
     plat::Canvas& screen = ScreenCanvas();
     const plat::Color color = mark.right ? kMarkRight : kMarkWrong;
@@ -73,7 +73,29 @@ void TPenImage::ScreenMarksDraw(const plat::Rect& dest) {
     }
 }
 
-void TPenImage::ScreenMarkAdd(const TScreenMark& mark) {
+namespace {
+
+bool Meet(const plat::Rect& a, const plat::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+void TPenImage::ScreenMarkAdd(const TScreenMark& added) {
+    // Strokes that start at one point (the middle of 木) would hide each other's marks:
+    // a new mark moves right until it is clear of the earlier ones.
+    TScreenMark mark = added;
+    for (bool moved = true; moved;) {
+        moved = false;
+        const plat::Rect r = ScreenMarkRect(mark);
+        for (const TScreenMark& other : marks_) {
+            const plat::Rect o = ScreenMarkRect(other);
+            if (!Meet(r, o)) continue;
+            mark.shift += o.right - r.left;
+            moved = true;
+            break;
+        }
+    }
     marks_.push_back(mark);
     ScreenMarkDraw(mark);
     Invalidate(ScreenMarkRect(mark));

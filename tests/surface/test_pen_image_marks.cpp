@@ -33,6 +33,23 @@ TEST_F(ScreenMarkTest, MarksAreOnTheScreenPictureOnly) {
     EXPECT_LT(r.bottom, 60);
 }
 
+TEST_F(ScreenMarkTest, MarksOfStrokesFromOnePointStandSideBySide) {
+    img->ScreenMarkAdd({{60, 80}, false, 3});
+    img->ScreenMarkAdd({{60, 80}, false, 4});
+    img->ScreenMarkAdd({{62, 81}, true, 5});
+    const std::vector<TScreenMark>& marks = img->ScreenMarks();
+    ASSERT_EQ(marks.size(), 3u);
+    for (size_t i = 0; i < marks.size(); ++i) {
+        for (size_t j = i + 1; j < marks.size(); ++j) {
+            const plat::Rect a = img->ScreenMarkRect(marks[i]);
+            const plat::Rect b = img->ScreenMarkRect(marks[j]);
+            EXPECT_TRUE(a.right <= b.left || b.right <= a.left) << i << " " << j;
+        }
+    }
+    EXPECT_EQ(marks[0].shift, 0);
+    EXPECT_GT(marks[2].shift, marks[1].shift);
+}
+
 TEST_F(ScreenMarkTest, RefreshesKeepMarksThatTheyCover) {
     UseStrokeOrderPen();
     img->ScreenMarkAdd({{40, 60}, true, 1});
