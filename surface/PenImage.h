@@ -139,7 +139,7 @@ public:
     // picture; every refresh draws those it uncovers again, and clearing the layers (page
     // load, erase-all, undo, redo, replay) drops them.
     void ScreenMarkAdd(const TScreenMark& mark);
-    void ScreenMarksClear() { marks_.clear(); }
+    void ScreenMarksClear();
     const std::vector<TScreenMark>& ScreenMarks() const { return marks_; }
     // Screen rectangle a mark covers.
     plat::Rect ScreenMarkRect(const TScreenMark& mark) const;
@@ -247,8 +247,15 @@ private:
 
     // Draws the marks that meet the screen rectangle dest again (after a copy onto it).
     void ScreenMarksDraw(const plat::Rect& dest);
-    void ScreenMarkDraw(const TScreenMark& mark);
+    // Writes the part of mark i inside dest onto the screen picture.
+    void ScreenMarkDraw(size_t i, const plat::Rect& dest);
+    struct MarkPixel {
+        int32_t x = 0, y = 0; // in the mark's box
+        uint32_t word = 0;
+    };
+    std::vector<MarkPixel> ScreenMarkPixels(const TScreenMark& mark) const;
     std::vector<TScreenMark> marks_;
+    std::vector<std::vector<MarkPixel>> markPixels_; // the pixels of each mark
 
     // Bounds of the selected strokes met by a replay, picture coordinates; left at
     // (sw, 0, sh, 0) when there were none.

@@ -90,7 +90,7 @@ void TPenImage::BitmapErase(bool isInit) {
 }
 
 void TPenImage::ClearLayers() {
-    marks_.clear();
+    ScreenMarksClear();
     plat::Canvas& coverage = ABitmap.GetCanvas();
     coverage.pen = {plat::PaletteIndex(0), 1, plat::PenStyle::Solid, plat::PenMode::Copy};
     coverage.brush = {plat::PaletteIndex(0), plat::BrushStyle::Solid};

@@ -3,6 +3,7 @@
 // with them saved pictures and replay) never see them.
 
 #include "platform/raster/Canvas.h"
+#include "platform/raster/Color.h"
 #include "surface/PenImage.h"
 #include "surface/ViewMapping.h"
 
@@ -39,38 +40,80 @@ plat::Rect TPenImage::ScreenMarkRect(const TScreenMark& mark) const {
             right, cy + std::max(kMarkRadius + kMarkPen, kNumberHeight / 2) + 1};
 }
 
-void TPenImage::ScreenMarkDraw(const TScreenMark& mark) {
-    const plat::Point c = surface::PictureToScreen({px, py, bai}, mark.at);
-    const int32_t cx = c.x + kOffsetX + mark.shift;
-    const int32_t cy = c.y + kOffsetY;
-    plat::Canvas& screen = ScreenCanvas();
+namespace {
+
+// Paints mark centred on (cx, cy).
+void MarkPaint(plat::Canvas& canvas, const TScreenMark& mark, int32_t cx, int32_t cy) {
     const plat::Color color = mark.right ? kMarkRight : kMarkWrong;
-    screen.pen = {color, kMarkPen, plat::PenStyle::Solid, plat::PenMode::Copy};
-    screen.brush = {0xFFFFFF, plat::BrushStyle::Clear};
+    canvas.pen = {color, kMarkPen, plat::PenStyle::Solid, plat::PenMode::Copy};
+    canvas.brush = {0xFFFFFF, plat::BrushStyle::Clear};
     if (mark.right) {
-        screen.Ellipse(cx - kMarkRadius, cy - kMarkRadius, cx + kMarkRadius + 1,
+        canvas.Ellipse(cx - kMarkRadius, cy - kMarkRadius, cx + kMarkRadius + 1,
                        cy + kMarkRadius + 1);
     } else {
         const int32_t r = kMarkRadius - 2;
-        screen.MoveTo(cx - r, cy - r);
-        screen.LineTo(cx + r, cy + r);
-        screen.MoveTo(cx + r, cy - r);
-        screen.LineTo(cx - r, cy + r);
-        screen.font.family.clear();
-        screen.font.height = kNumberHeight;
-        screen.font.color = color;
-        screen.TextOut(cx + kMarkRadius + 2, cy - kNumberHeight / 2, NumberText(mark));
+        canvas.MoveTo(cx - r, cy - r);
+        canvas.LineTo(cx + r, cy + r);
+        canvas.MoveTo(cx + r, cy - r);
+        canvas.LineTo(cx - r, cy + r);
+        canvas.font.family.clear();
+        canvas.font.height = kNumberHeight;
+        canvas.font.color = color;
+        canvas.TextOut(cx + kMarkRadius + 2, cy - kNumberHeight / 2, NumberText(mark));
+    }
+}
+
+// A colour no mark uses: the pixels left in it are not part of the mark.
+constexpr plat::Color kKey = 0x030201;
+
+} // namespace
+
+std::vector<TPenImage::MarkPixel> TPenImage::ScreenMarkPixels(const TScreenMark& mark) const {
+    // Painted once into a small picture of its own; the pixels it covers are kept, relative
+    // to the mark's box, so that a refresh only writes them back (no text layout per move).
+    const plat::Rect r = ScreenMarkRect(mark);
+    const plat::Point c = surface::PictureToScreen({px, py, bai}, mark.at);
+    plat::Bitmap cell(plat::PixelFormat::Rgb32);
+    cell.SetSize(r.Width(), r.Height());
+    plat::Canvas& canvas = cell.GetCanvas();
+    canvas.brush = {kKey, plat::BrushStyle::Solid};
+    canvas.FillRect({0, 0, r.Width(), r.Height()});
+    MarkPaint(canvas, mark, c.x + kOffsetX + mark.shift - r.left, c.y + kOffsetY - r.top);
+    std::vector<MarkPixel> pixels;
+    const uint32_t key = plat::ColorToPixel32(kKey);
+    for (int32_t y = 0; y < cell.Height(); ++y)
+        for (int32_t x = 0; x < cell.Width(); ++x)
+            if (const uint32_t word = cell.Row32(y)[x]; word != key) pixels.push_back({x, y, word});
+    return pixels;
+}
+
+void TPenImage::ScreenMarkDraw(size_t i, const plat::Rect& dest) {
+    const plat::Rect r = ScreenMarkRect(marks_[i]);
+    plat::Bitmap& screen = Picture();
+    const int32_t left = std::max(dest.left, 0);
+    const int32_t top = std::max(dest.top, 0);
+    const int32_t right = std::min(dest.right, screen.Width());
+    const int32_t bottom = std::min(dest.bottom, screen.Height());
+    for (const MarkPixel& p : markPixels_[i]) {
+        const int32_t x = r.left + p.x;
+        const int32_t y = r.top + p.y;
+        if (x >= left && x < right && y >= top && y < bottom) screen.Row32(y)[x] = p.word;
     }
 }
 
 void TPenImage::ScreenMarksDraw(const plat::Rect& dest) {
-    for (const TScreenMark& mark : marks_) {
-        const plat::Rect r = ScreenMarkRect(mark);
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        const plat::Rect r = ScreenMarkRect(marks_[i]);
         if (r.right <= dest.left || r.left >= dest.right || r.bottom <= dest.top ||
             r.top >= dest.bottom)
             continue;
-        ScreenMarkDraw(mark);
+        ScreenMarkDraw(i, dest);
     }
+}
+
+void TPenImage::ScreenMarksClear() {
+    marks_.clear();
+    markPixels_.clear();
 }
 
 namespace {
@@ -97,6 +140,8 @@ void TPenImage::ScreenMarkAdd(const TScreenMark& added) {
         }
     }
     marks_.push_back(mark);
-    ScreenMarkDraw(mark);
-    Invalidate(ScreenMarkRect(mark));
+    markPixels_.push_back(ScreenMarkPixels(mark));
+    const plat::Rect r = ScreenMarkRect(mark);
+    ScreenMarkDraw(marks_.size() - 1, r);
+    Invalidate(r);
 }
