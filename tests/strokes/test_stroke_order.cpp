@@ -142,6 +142,43 @@ TEST_F(StrokeOrderRefTest, RealDataFileWhenInstalled) {
     EXPECT_EQ(data->Find(U'あ').size(), 0u);
 }
 
+TEST_F(StrokeOrderRefTest, EveryCharacterOfTheRealDataIsJudgedSoundly) {
+    if (!std::filesystem::exists(kRealData)) GTEST_SKIP() << "python3-kanjidraw not installed";
+    StrokeOrderRefReset({kRealData});
+    const TStrokeOrderData* data = StrokeOrderRef();
+    ASSERT_NE(data, nullptr);
+    // Every character of the file: each reference stroke as written is right, and each
+    // stroke written in place of the one before it is not (unless the two lie within the
+    // tie margin of each other, as in 實, 貫 and 慣: the measure cannot tell those apart).
+    const TCellBox box{0, 0, 255};
+    size_t strokes = 0;
+    for (char32_t ch = 0x3000; ch < 0x30000; ++ch) {
+        const std::span<const TRefStroke> refs = data->Find(ch);
+        for (size_t k = 0; k < refs.size(); ++k) {
+            ++strokes;
+            const TRefStroke& r = refs[k];
+            const auto number = static_cast<int32_t>(k + 1);
+            EXPECT_EQ(
+                StrokeJudge(refs, box, number, {1.0 * r.x0, 1.0 * r.y0}, {1.0 * r.x1, 1.0 * r.y1})
+                    .verdict,
+                TStrokeVerdict::Right)
+                << "U+" << std::hex << static_cast<uint32_t>(ch) << std::dec << " " << number;
+            if (k + 1 == refs.size()) continue;
+            const TRefStroke& next = refs[k + 1];
+            if (StrokeDistance(box, r, CellPoint(box, next.x0, next.y0),
+                               CellPoint(box, next.x1, next.y1), false) <= kStrokeTieMargin)
+                continue;
+            EXPECT_NE(StrokeJudge(refs, box, number, {1.0 * next.x0, 1.0 * next.y0},
+                                  {1.0 * next.x1, 1.0 * next.y1})
+                          .verdict,
+                      TStrokeVerdict::Right)
+                << "U+" << std::hex << static_cast<uint32_t>(ch) << std::dec << " " << number;
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_GT(strokes, 70000u);
+}
+
 // --- mapping onto a cell ---
 
 TEST(CellBox, IsTheLargestSquareCentredInTheCell) {
