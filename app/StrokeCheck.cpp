@@ -148,7 +148,12 @@ int32_t TStrokeCheck::NextNumber(size_t column) const {
 
 void TStrokeCheck::HighlightNext() {
     TPenImage& surface = *frm_.PenImage;
-    const bool want = CheckOn() && ModelOn() && !frm_.isWhite && !CharRow.chars.empty();
+    if (frm_.isWhite) {
+        // The whiteboard has a background of its own; the template's comes back whole.
+        highlighted_ = false;
+        return;
+    }
+    const bool want = CheckOn() && ModelOn() && !CharRow.chars.empty();
     if (!want && !highlighted_) return;
     if (frm_.PICT.Width() != surface.BBitmap.Width() ||
         frm_.PICT.Height() != surface.BBitmap.Height())

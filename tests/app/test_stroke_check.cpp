@@ -285,6 +285,12 @@ TEST_F(StrokeCheckTest, ModelArrowsLieInTheCellsAndTheNextOneIsHighlighted) {
     EXPECT_EQ(Count(frm->PICT, kHighlight), 0); // the template page itself stays plain
     frm->WordPages->PageErase();
     EXPECT_GT(highlightNear(0), 0);
+    // The whiteboard's background stays its own, and the template comes back highlighted.
+    frm->WordPages->ToWhiteBoard();
+    EXPECT_EQ(Count(surface->BBitmap, kHighlight), 0);
+    EXPECT_EQ(Count(surface->BBitmap, plat::ColorToPixel32(0xC0C0C0)), 0);
+    frm->WordPages->ToPICT();
+    EXPECT_GT(highlightNear(0), 0);
 
     // A kana has no reference data: no arrows, no verdict, the status says so.
     frm->WordPages->ActImgFExecute();
