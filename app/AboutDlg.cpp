@@ -28,7 +28,9 @@ const QString kAcknowledgements = QStringLiteral(
     "このプログラムは Qt 6（© The Qt Company Ltd. ほか）を GNU LGPL v3 のもとで使用して"
     "います。\n"
     "手本の文字には IPAフォント（IPA明朝・IPAゴシック、© 独立行政法人 情報処理推進機構 "
-    "(IPA)）を IPAフォントライセンス v1.0 のもとで使用しています。");
+    "(IPA)）を IPAフォントライセンス v1.0 のもとで使用しています。\n"
+    "筆順チェックとお手本の筆順データは KanjiVG（© Ulrich Apel、CC BY-SA 3.0）に"
+    "基づくものです（Debian の python3-kanjidraw が収める data.json）。");
 const QString kNote1 =
     QStringLiteral("インクワード 筆順 のバージョンアップや製品群などの最新情報に");
 const QString kNote2 = QStringLiteral("関しては，以下のホームページをご覧ください");

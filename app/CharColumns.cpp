@@ -1,8 +1,15 @@
 #include "app/CharColumns.h"
 
 std::vector<TCharColumn> CharColumns;
+TCharRow CharRow;
 
-void CharColumnSet(const plat::Canvas& canvas, const QString& word, int32_t left) {
+void CharColumnSet(const plat::Canvas& canvas, const QString& word, int32_t left, int32_t top) {
+    CharRow.left = left;
+    CharRow.top = top;
+    CharRow.height = canvas.TextExtent(word).cy;
+    CharRow.chars.clear();
+    for (const char32_t ch : word.toUcs4()) CharRow.chars.push_back(ch);
+
     const qsizetype n = word.size();
     // End (in UTF-16 units) of the first k characters, for k = 1 .. number of characters.
     std::vector<qsizetype> ends;
@@ -15,6 +22,23 @@ void CharColumnSet(const plat::Canvas& canvas, const QString& word, int32_t left
         const qsizetype units = i < static_cast<qsizetype>(ends.size()) ? ends[i] : n;
         CharColumns[i].XRight = left + canvas.TextExtent(word.left(units)).cx;
     }
+}
+
+void CharRowClear() {
+    CharRow = TCharRow{};
+}
+
+int32_t CharColumnAt(int32_t x) {
+    const size_t n = CharColumns.size();
+    if (n == 0) return -1;
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (x < CharColumns[i].XRight) return static_cast<int32_t>(i);
+    return static_cast<int32_t>(n - 1);
+}
+
+int32_t CharColumnLeft(size_t i) {
+    if (i == 0 || i > CharColumns.size()) return CharRow.left;
+    return CharColumns[i - 1].XRight;
 }
 
 int32_t CharCountGet(int32_t x) {

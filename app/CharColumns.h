@@ -6,8 +6,10 @@
 
 #include "platform/raster/Canvas.h"
 
+#include <QList>
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 struct TCharColumn {
@@ -17,10 +19,30 @@ struct TCharColumn {
 
 extern std::vector<TCharColumn> CharColumns;
 
+// The template's line of text: its top, its line height, the left edge of the word and
+// the word's characters (the first CharColumns.size() of them have a column). Empty when
+// the page on show has no word.
+struct TCharRow {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t height = 0;
+    std::u32string chars;
+};
+
+extern TCharRow CharRow;
+
 // One column per UTF-16 unit of word; column i ends at left + the width of the word's first
 // i + 1 characters measured with the canvas's font (a surrogate pair is one character, so
 // a word with one has a last column that starts at the word's right edge).
-void CharColumnSet(const plat::Canvas& canvas, const QString& word, int32_t left);
+// Also sets CharRow: the word at (left, top) in the canvas's font.
+void CharColumnSet(const plat::Canvas& canvas, const QString& word, int32_t left, int32_t top = 0);
+// A page without a word.
+void CharRowClear();
+
+// The column at x by the rule of CharCountGet, without counting; -1 when there is none.
+int32_t CharColumnAt(int32_t x);
+// Left and right edge of column i.
+int32_t CharColumnLeft(size_t i);
 
 // The stroke count of the column at x, then one more stroke counted there; -1 for words of
 // fewer than two columns, which are not counted per character.

@@ -81,6 +81,10 @@ constexpr std::array kCommands = std::to_array<TCommandRow>({
     {"ActHelpAbout", "このアプリケーションについて...(&A)", "", 0, -1, "", &C::ActHelpAboutExecute,
      nullptr},
     {"ActiHelp", "Web ヘルプ...(&H)", "", 0, -1, "", &C::ActiHelpExecute, nullptr},
+    {"ActOrderCheck", "筆順チェック(&C)", "書いた画の筆順をその場で確かめます", 0, -1, "",
+     &C::ActOrderCheckExecute, &C::ActOrderUpdate},
+    {"ActOrderModel", "お手本(&M)", "お手本の筆順を矢印で示します", 1, -1, "",
+     &C::ActOrderModelExecute, &C::ActOrderUpdate},
 });
 
 } // namespace

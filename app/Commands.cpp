@@ -7,6 +7,7 @@
 #include "settings/Settings.h"
 #include "settings/ToolIcons.h"
 #include "strokes/PenList.h"
+#include "strokes/StrokeOrderData.h"
 #include "strokes/Undo.h"
 #include "surface/PenImage.h"
 
@@ -96,6 +97,8 @@ void TCommands::ActionsCreate() {
     ActFileExit = find(QStringLiteral("ActFileExit"));
     ActHelpAbout = find(QStringLiteral("ActHelpAbout"));
     ActiHelp = find(QStringLiteral("ActiHelp"));
+    ActOrderCheck = find(QStringLiteral("ActOrderCheck"));
+    ActOrderModel = find(QStringLiteral("ActOrderModel"));
 
     // Dialogs that do not exist yet are offered disabled; no update handler enables them.
     ActFileSetup->SetEnabled(static_cast<bool>(host_.SetupRun));
@@ -300,6 +303,14 @@ void TCommands::ActiHelpExecute(plat::TAction&) {
 
 void TCommands::ActGroupExecute(plat::TAction&) {}
 
+void TCommands::ActOrderCheckExecute(plat::TAction&) {
+    if (host_.OrderCheckToggle) host_.OrderCheckToggle();
+}
+
+void TCommands::ActOrderModelExecute(plat::TAction&) {
+    if (host_.OrderModelToggle) host_.OrderModelToggle();
+}
+
 // --- update handlers ---
 
 void TCommands::ActPenColorUpdate(plat::TAction& sender) {
@@ -393,4 +404,19 @@ void TCommands::ActWBrdUpdate(plat::TAction& sender) {
 
 void TCommands::ActFileUpdate(plat::TAction& sender) {
     sender.SetEnabled(!IsWhite());
+}
+
+void TCommands::ActOrderUpdate(plat::TAction& sender) {
+    // Known only once the data has been looked for: the update itself does not load it.
+    const bool missing = StrokeOrderRefMissing();
+    const bool on = sender.Tag() == 0 ? OrderCheck : OrderModel;
+    const bool hooked =
+        static_cast<bool>(sender.Tag() == 0 ? host_.OrderCheckToggle : host_.OrderModelToggle);
+    sender.SetChecked(on && !missing);
+    sender.SetEnabled(hooked && !missing);
+    for (const TCommandRow& row : CommandTable()) {
+        if (sender.Name() != QString::fromUtf8(row.name)) continue;
+        sender.SetHint(missing ? QStringLiteral("筆順データがありません（python3-kanjidraw）")
+                               : QString::fromUtf8(row.hint));
+    }
 }

@@ -50,6 +50,10 @@ struct TCommandHost {
     std::function<void()> AboutShow;   // ActHelpAbout
     std::function<void()> WebHelpOpen; // ActiHelp
     std::function<void()> Exit;        // ActFileExit; empty: the owner window is closed
+
+    // The stroke-order check and the model strokes: ActOrderCheck, ActOrderModel.
+    std::function<void()> OrderCheckToggle;
+    std::function<void()> OrderModelToggle;
 };
 
 // Slots of ImageList1 that the commands compute.
@@ -75,8 +79,8 @@ public:
     // Creates the buttons of ToolBar1, left to right.
     void ToolBarCreate(QToolBar* bar);
 
-    // The File and Help menus, in this order, for the menu tool bar.
-    QList<QMenu*> MainMenu1() const { return {MIFile, MIHelp}; }
+    // The File, stroke-order and Help menus, in this order, for the menu tool bar.
+    QList<QMenu*> MainMenu1() const { return {MIFile, MIOrder, MIHelp}; }
 
     // Captions, tags and pictures of the nine colour commands from PenColors.
     void ColorActionsPaint();
@@ -117,6 +121,8 @@ public:
     void ActFileExitExecute(plat::TAction& sender);
     void ActHelpAboutExecute(plat::TAction& sender);
     void ActiHelpExecute(plat::TAction& sender);
+    void ActOrderCheckExecute(plat::TAction& sender);
+    void ActOrderModelExecute(plat::TAction& sender);
     // The group buttons of colour, width and kind only open their menus.
     void ActGroupExecute(plat::TAction& sender);
 
@@ -138,6 +144,7 @@ public:
     void ActImgUpdate(plat::TAction& sender);
     void ActWBrdUpdate(plat::TAction& sender);
     void ActFileUpdate(plat::TAction& sender);
+    void ActOrderUpdate(plat::TAction& sender);
 
     // The action of that name, or nullptr.
     plat::TAction* Action(const QString& name) const;
@@ -175,10 +182,15 @@ public:
     plat::TAction* ActFileExit = nullptr;
     plat::TAction* ActHelpAbout = nullptr;
     plat::TAction* ActiHelp = nullptr;
+    plat::TAction* ActOrderCheck = nullptr;
+    plat::TAction* ActOrderModel = nullptr;
 
     // Menus.
     QMenu* MIFile = nullptr; // "ファイル(&F)"
     QMenu* MIHelp = nullptr; // "ヘルプ(&H)"
+
+    // "筆順(&J)", between the two.
+    QMenu* MIOrder = nullptr;
     QMenu* PMPen = nullptr;
     QMenu* PMPenColor = nullptr;
     QMenu* PMPenWidth = nullptr;

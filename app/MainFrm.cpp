@@ -9,6 +9,7 @@
 #include "app/Lessons.h"
 #include "app/OpenSaveDlg.h"
 #include "app/ProgramIcon.h"
+#include "app/StrokeCheck.h"
 #include "app/TopStrip.h"
 #include "app/WordPages.h"
 #include "platform/ui/Action.h"
@@ -70,6 +71,12 @@ void TMainFrm::FormCreate() {
     // 1. The word list starts empty.
     WordPages = std::make_unique<TWordPages>(*this);
     Lessons = std::make_unique<TLessons>(*this);
+    StrokeCheck = std::make_unique<TStrokeCheck>(*this);
+    WordPages->PageShown = [this] { StrokeCheck->PageShown(); };
+    WordPages->TemplateDecorate = [this](plat::Bitmap& pict) {
+        StrokeCheck->TemplateDecorate(pict);
+    };
+    StrokeCheck->StatusShow = [this](const QString& text) { Panel1->OrderStatusSet(text); };
     WordList.clear();
     isWhite = false;
     isLast = false;
@@ -78,6 +85,8 @@ void TMainFrm::FormCreate() {
     PenImage = new TPenImage(this);
     PenImage->SetOnPenDown([this](plat::MouseButton button, plat::ShiftState shift, int32_t x,
                                   int32_t y) { MSDown(button, shift, x, y); });
+    PenImage->SetOnPenUp(
+        [this](plat::MouseButton, plat::ShiftState, int32_t, int32_t) { StrokeCheck->PenUp(); });
     PenImage->isFixed = true;
     // A right click on the surface opens no menu (it erases).
     PenImage->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -168,6 +177,8 @@ void TMainFrm::CommandsCreate() {
         if (!report.isEmpty()) MessageReport(report);
     };
     host.Exit = [this] { close(); };
+    host.OrderCheckToggle = [this] { StrokeCheck->CheckToggle(); };
+    host.OrderModelToggle = [this] { StrokeCheck->ModelToggle(); };
     Commands =
         std::make_unique<TCommands>(*this, *PenImage, *ImageList1, *ImageList2, std::move(host));
 
@@ -327,6 +338,7 @@ void TMainFrm::CintiqButton1Button5Click(TCintiqButton&) {
 
 void TMainFrm::MSDown(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y) {
     WordPages->MSDown(button, shift, x, y);
+    StrokeCheck->PenDown();
 }
 
 void TMainFrm::FormDestroy() {

@@ -25,6 +25,7 @@ class TCommands;
 class TLessons;
 class TPenImage;
 class TSetupDlg;
+class TStrokeCheck;
 class TTopStrip;
 class TWordPages;
 
@@ -78,6 +79,8 @@ public:
 
     // The word pages: word list, template, page switches (app/WordPages).
     std::unique_ptr<TWordPages> WordPages;
+    // The stroke-order check and the model strokes (app/StrokeCheck).
+    std::unique_ptr<TStrokeCheck> StrokeCheck;
 
     // The surface's pen-down handler: gives a stroke of the stroke-order pen its number
     // within the character under the pen.

@@ -32,6 +32,8 @@ void TCommands::MenusCreate() {
                         {ActFileOpen, ActFileSave, ActFileClose, nullptr, ActLessonOpen,
                          ActLessonSave, ActPdfExport, nullptr, ActFileSetup, nullptr, ActFileExit});
     MIFile->setObjectName(QStringLiteral("MIFile"));
+    MIOrder = MenuCreate(owner_, list, QStringLiteral("筆順(&J)"), {ActOrderCheck, ActOrderModel});
+    MIOrder->setObjectName(QStringLiteral("MIOrder"));
     MIHelp = MenuCreate(owner_, list, QStringLiteral("ヘルプ(&H)"), {ActHelpAbout, ActiHelp});
     MIHelp->setObjectName(QStringLiteral("MIHelp"));
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -87,6 +88,13 @@ TTopStrip::TTopStrip(QWidget* parent) : QWidget(parent) {
     layout->addWidget(MenuBar1, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addStretch(1);
 
+    OrderStatus = new QLabel(this);
+    OrderStatus->setObjectName(QStringLiteral("OrderStatus"));
+    OrderStatus->setFont(MenuFont(1));
+    OrderStatus->setContentsMargins(6, 0, 6, 0);
+    OrderStatus->hide();
+    layout->addWidget(OrderStatus, 0, Qt::AlignRight | Qt::AlignVCenter);
+
     // The command buttons are added by the commands' set-up; the bar sizes itself to them.
     ToolBar1 = new QToolBar(this);
     ToolBar1->setMovable(false);
@@ -104,6 +112,7 @@ void TTopStrip::SetScale(int scale) {
     const int height = kHeight * scale_;
     setFixedHeight(height);
     MenuBar1->SetScale(scale_);
+    OrderStatus->setFont(MenuFont(scale_));
     ToolBar1->setIconSize(QSize(kToolImageSize * scale_, kToolImageSize * scale_));
     ToolBar1->setFixedHeight(height);
     ButtonsSize();
@@ -121,4 +130,9 @@ void TTopStrip::ButtonsSize() {
                                                                               : kToolButtonWidth;
         button->setFixedSize(width * scale_, height);
     }
+}
+
+void TTopStrip::OrderStatusSet(const QString& text) {
+    OrderStatus->setText(text);
+    OrderStatus->setVisible(!text.isEmpty());
 }

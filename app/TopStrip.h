@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <vector>
 
+class QLabel;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -55,8 +56,11 @@ public:
     // or 2 (anything else is taken as 1). Call it again once the buttons are placed.
     void SetScale(int scale);
     int Scale() const { return scale_; }
+    // The stroke-order check's status at the left of the tool bar; hidden while empty.
+    void OrderStatusSet(const QString& text);
 
     TMenuToolBar* MenuBar1 = nullptr;
+    QLabel* OrderStatus = nullptr;
     QToolBar* ToolBar1 = nullptr;
 
 private:

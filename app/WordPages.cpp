@@ -55,7 +55,7 @@ void TWordPages::WordListLoad(const QString& fileName) {
     }
 }
 
-void TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word,
+bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word,
                     bool columnsSet) {
     w = std::max(w, 0);
     h = std::max(h, 0);
@@ -81,19 +81,48 @@ void TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optiona
             const int32_t x = (w - extent.cx) / 2;
             const int32_t y = (h - extent.cy) / 2;
             canvas.TextOut(x, y, *word);
-            if (columnsSet) CharColumnSet(canvas, *word, x);
+            if (columnsSet) CharColumnSet(canvas, *word, x, y);
+            return true;
         }
     }
+    return false;
 }
 
 void TWordPages::WordDisp(const std::optional<QString>& word) {
     TPenImage& surface = *frm_.PenImage;
-    plat::Bitmap& pict = frm_.PICT;
-    TemplateRender(pict, surface.width(), surface.height(), word, true);
-    surface.sw = pict.Width();
-    surface.sh = pict.Height();
-    surface.BitmapLoad(pict, true);
+    TemplateRender(word);
+    surface.sw = frm_.PICT.Width();
+    surface.sh = frm_.PICT.Height();
+    surface.BitmapLoad(frm_.PICT, true);
     if (surface.PenList) UndoSeed(*surface.PenList);
+    PageShownNotify();
+}
+
+void TWordPages::TemplateRender(const std::optional<QString>& word) {
+    shownWord_ = word;
+    const TPenImage& surface = *frm_.PenImage;
+    if (!::TemplateRender(frm_.PICT, surface.width(), surface.height(), word, true))
+        CharRowClear();
+    if (TemplateDecorate) TemplateDecorate(frm_.PICT);
+}
+
+void TWordPages::TemplateRefresh() {
+    TPenImage& surface = *frm_.PenImage;
+    if (frm_.isWhite) return;
+    const int32_t counts = static_cast<int32_t>(CharColumns.size());
+    std::vector<int32_t> strokes;
+    for (const TCharColumn& column : CharColumns) strokes.push_back(column.StrokeCount);
+    TemplateRender(shownWord_);
+    // Rendering sets the columns afresh; the strokes already counted stay counted.
+    if (static_cast<int32_t>(CharColumns.size()) == counts)
+        for (size_t i = 0; i < strokes.size(); ++i) CharColumns[i].StrokeCount = strokes[i];
+    if (frm_.PICT.Width() != surface.BBitmap.Width() ||
+        frm_.PICT.Height() != surface.BBitmap.Height())
+        return;
+    surface.BBitmap.GetCanvas().Draw(0, 0, frm_.PICT);
+    surface.ComposeAll();
+    PageShownNotify();
+    surface.BitmapDisp();
 }
 
 void TWordPages::ToPICT() {
@@ -107,6 +136,7 @@ void TWordPages::ToPICT() {
     frm_.PenImage->PenListPlay(true);
     UndoSeed(*PenLists[index]);
     frm_.isWhite = false;
+    PageShownNotify();
 }
 
 void TWordPages::LessonShow(const QStringList& words, int32_t current) {
@@ -127,6 +157,7 @@ void TWordPages::ToWhiteBoard() {
     }
     UndoSeed(*WBPenList);
     frm_.isWhite = true;
+    PageShownNotify();
 }
 
 void TWordPages::PageErase() {
@@ -135,6 +166,7 @@ void TWordPages::PageErase() {
     surface.BitmapDispAll();
     if (surface.PenList) surface.PenList->Clear();
     CharCountClear();
+    PageShownNotify();
 }
 
 void TWordPages::MSDown(plat::MouseButton, plat::ShiftState, int32_t x, int32_t y) {
@@ -153,6 +185,7 @@ void TWordPages::CurrentWordShow() {
     SurfaceListSet(list);
     frm_.PenImage->PenListPlay(true);
     UndoSeed(*list);
+    PageShownNotify();
 }
 
 void TWordPages::ActImgFExecute() {

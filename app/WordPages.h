@@ -12,6 +12,9 @@
 #include <functional>
 #include <optional>
 
+namespace plat {
+class Bitmap;
+}
 class TMainFrm;
 class TPenList;
 namespace plat {
@@ -28,6 +31,12 @@ public:
     // Renders the template page of word (blank for none or an empty word) and makes it the
     // surface's background.
     void WordDisp(const std::optional<QString>& word);
+    // Renders the template page of word into PICT (with the model strokes when they are
+    // on) and sets the character columns; touches nothing else.
+    void TemplateRender(const std::optional<QString>& word);
+    // Renders the template of the word on show again and puts it under the ink, keeping
+    // the strokes, the marks and the undo history (the model strokes switched on or off).
+    void TemplateRefresh();
     void ToPICT();
     // Shows an opened lesson: its words, then the page of word current (the stroke lists
     // are already in place).
@@ -48,6 +57,11 @@ public:
     // Leaving the stroke-order pen for the whiteboard: the main window selects the current
     // pen and repaints its colour pictures.
     std::function<void()> StrokeOrderPenLeave;
+    // After a page has been loaded, shown again or erased (the stroke-order check updates
+    // its status and its highlighted model strokes).
+    std::function<void()> PageShown;
+    // Draws the model strokes into the freshly rendered template page.
+    std::function<void(plat::Bitmap& pict)> TemplateDecorate;
     // The open dialog: the chosen file, or nothing when cancelled.
     std::function<std::optional<QString>()> WordFileChoose;
 
@@ -60,12 +74,18 @@ private:
     void CurrentWordShow();
     void SurfaceListSet(TPenList* list);
 
+    void PageShownNotify() {
+        if (PageShown) PageShown();
+    }
+
     TMainFrm& frm_;
+    std::optional<QString> shownWord_; // the word of the template on show
 };
 
 // Renders the template page of word (blank for none or an empty word) into pict at w x h;
-// with columnsSet the character columns of the stroke-order pen are set from it too.
-void TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word,
+// with columnsSet the character columns of the stroke-order pen are set from it too. Says
+// whether any text was drawn.
+bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word,
                     bool columnsSet);
 
 // The undo history of a page that has just been shown: an empty state before its strokes

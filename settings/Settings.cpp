@@ -8,6 +8,8 @@ bool ExitConfirm;
 QString ButtonArray;
 int32_t SaveFileType;
 int32_t JPEGQuality;
+bool OrderCheck;
+bool OrderModel;
 bool useReg;
 bool Common;
 int32_t ToolBarScale;
@@ -39,6 +41,8 @@ void SettingsDefaultsSet() {
     SaveFileType = 0;
     JPEGQuality = 100;
     ExitConfirm = true;
+    OrderCheck = false;
+    OrderModel = false;
     useReg = true;
     Common = true;
     ToolBarScale = 1;

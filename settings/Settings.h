@@ -17,6 +17,8 @@ extern int32_t SaveFileType; // 0 JPEG, 1 BMP, 2 PNG
 extern int32_t JPEGQuality;  // 1..100
 // Closing the window with strokes not in a saved lesson file asks first.
 extern bool ExitConfirm;
+extern bool OrderCheck;      // the stroke-order check is on
+extern bool OrderModel;      // the model strokes are shown over the template
 extern bool useReg;
 extern bool Common;
 extern int32_t ToolBarScale; // 1 normal, 2 the large tool bar for a pen display

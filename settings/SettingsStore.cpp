@@ -82,6 +82,13 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
     JPEGQuality = s.ReadInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
     ToolBarScale = s.ReadInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
     ExitConfirm = s.ReadBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
+    OrderCheck = s.ReadBool(kSystem, QStringLiteral("OrderCheck"), OrderCheck);
+    OrderModel = s.ReadBool(kSystem, QStringLiteral("OrderModel"), OrderModel);
+}
+
+void OrderSwitchesWrite(plat::TSettingsStore& s) {
+    s.WriteBool(kSystem, QStringLiteral("OrderCheck"), OrderCheck);
+    s.WriteBool(kSystem, QStringLiteral("OrderModel"), OrderModel);
 }
 
 void BaseSettingsRead(const plat::TSettingsStore& s) {
@@ -274,6 +281,7 @@ bool SettingsSaveUnguarded() {
     store->WriteInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
     store->WriteInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
     store->WriteBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
+    OrderSwitchesWrite(*store);
 
     // 4. The base settings go on in the common store when it is shared.
     store->WriteBool(kSystem, kCommon, Common);
@@ -303,6 +311,16 @@ bool SettingsSave() {
         return SettingsSaveUnguarded();
     } catch (...) {
         return false;
+    }
+}
+
+void OrderSwitchesSave() {
+    try {
+        std::unique_ptr<plat::TSettingsStore> store = AppStoreOpen();
+        OrderSwitchesWrite(*store);
+        (void)store->Flush();
+    } catch (...) {
+        // A switch that is not remembered is not worth a message in front of the class.
     }
 }
 

@@ -17,6 +17,7 @@
 //   surface/PenImageShapes.cpp   shape gestures: previews and commits
 //   surface/PenImageLasso.cpp    lasso selection and the selection box
 //   surface/PenImageOrder.cpp    stroke-order numbers
+//   surface/PenImageMarks.cpp    verdict marks on the screen picture only
 //   surface/PenImageReplay.cpp   replay of a stroke list
 //   surface/PenImageExport.cpp   saving the picture to an image file
 
@@ -45,6 +46,15 @@ inline constexpr uint8_t kGestureEraser = kModeEraser;
 
 using TPenEvent =
     std::function<void(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y)>;
+
+// A verdict mark beside a stroke's start disc: a green circle for a right stroke, a red
+// cross with the expected stroke number for a wrong one.
+struct TScreenMark {
+    plat::Point at; // the stroke's first point, picture coordinates
+    bool right = true;
+    int32_t number = 0; // the expected number shown beside a cross
+    int32_t shift = 0;  // screen pixels to the right, clear of earlier marks
+};
 
 // The box a drawing step touched, as ComposeRect returns it: the ink extent
 // (x1, y1)-(x2, y2) and the margin w around it.
@@ -127,6 +137,16 @@ public:
     void PenOrderAdd(int32_t r);
     TComposeBox DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor);
     void ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor);
+
+    // --- verdict marks ---
+    // Marks live on the screen picture only: never in the layers, so never in a saved
+    // picture; every refresh draws those it uncovers again, and clearing the layers (page
+    // load, erase-all, undo, redo, replay) drops them.
+    void ScreenMarkAdd(const TScreenMark& mark);
+    void ScreenMarksClear();
+    const std::vector<TScreenMark>& ScreenMarks() const { return marks_; }
+    // Screen rectangle a mark covers.
+    plat::Rect ScreenMarkRect(const TScreenMark& mark) const;
 
     // --- replay ---
     void PenListPlay(bool b);
@@ -231,6 +251,18 @@ private:
     plat::Point SurfaceOrigin() const;
 
     bool previewShown_ = false; // an XOR shape preview is on the screen image
+
+    // Draws the marks that meet the screen rectangle dest again (after a copy onto it).
+    void ScreenMarksDraw(const plat::Rect& dest);
+    // Writes the part of mark i inside dest onto the screen picture.
+    void ScreenMarkDraw(size_t i, const plat::Rect& dest);
+    struct MarkPixel {
+        int32_t x = 0, y = 0; // in the mark's box
+        uint32_t word = 0;
+    };
+    std::vector<MarkPixel> ScreenMarkPixels(const TScreenMark& mark) const;
+    std::vector<TScreenMark> marks_;
+    std::vector<std::vector<MarkPixel>> markPixels_; // the pixels of each mark
 
     // Bounds of the selected strokes met by a replay, picture coordinates; left at
     // (sw, 0, sh, 0) when there were none.

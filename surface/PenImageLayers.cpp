@@ -90,6 +90,7 @@ void TPenImage::BitmapErase(bool isInit) {
 }
 
 void TPenImage::ClearLayers() {
+    ScreenMarksClear();
     plat::Canvas& coverage = ABitmap.GetCanvas();
     coverage.pen = {plat::PaletteIndex(0), 1, plat::PenStyle::Solid, plat::PenMode::Copy};
     coverage.brush = {plat::PaletteIndex(0), plat::BrushStyle::Solid};
@@ -161,6 +162,7 @@ void TPenImage::RefreshRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
     const surface::CopyPlan plan =
         surface::RefreshPlan({px, py, bai}, x1, y1, x2, y2, w, Bitmap.Width(), Bitmap.Height());
     CopyToScreen(*this, Bitmap, plan);
+    if (!marks_.empty()) ScreenMarksDraw(plan.dest);
 }
 
 void TPenImage::BitmapDispAll() {
@@ -182,6 +184,7 @@ void TPenImage::ScreenRedraw() {
         screen.Rectangle(margin.left, margin.top, margin.right, margin.bottom);
         Invalidate(margin);
     }
+    if (!marks_.empty()) ScreenMarksDraw(plan.copy.dest);
 }
 
 void TPenImage::BitmapDisp() {
@@ -207,6 +210,7 @@ void TPenImage::BitmapDispCenter() {
 void TPenImage::BitmapToImage() {
     const Rect all{0, 0, Picture().Width(), Picture().Height()};
     if (sw > 0 && sh > 0 && !all.IsEmpty()) ScreenCanvas().StretchDraw(all, Bitmap, {0, 0, sw, sh});
+    if (!marks_.empty()) ScreenMarksDraw(all);
     InvalidateAll();
 }
 

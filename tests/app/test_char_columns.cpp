@@ -58,4 +58,35 @@ TEST_F(ColumnsTest, ACharacterOutsideTheBasicPlaneGivesAnExtraLastColumn) {
     EXPECT_EQ(CharColumns[2].XRight, CharColumns[1].XRight); // starts at the right edge
 }
 
+TEST_F(ColumnsTest, TheRowKnowsItsCharactersAndColumnEdges) {
+    const QString word = QStringLiteral("森林木");
+    CharColumnSet(canvas, word, 40, 25);
+    EXPECT_EQ(CharRow.left, 40);
+    EXPECT_EQ(CharRow.top, 25);
+    EXPECT_EQ(CharRow.height, canvas.TextExtent(word).cy);
+    EXPECT_EQ(CharRow.chars, U"森林木");
+    EXPECT_EQ(CharColumnLeft(0), 40);
+    EXPECT_EQ(CharColumnLeft(1), CharColumns[0].XRight);
+    EXPECT_EQ(CharColumnLeft(2), CharColumns[1].XRight);
+    struct Press {
+        int32_t x;
+        int32_t column;
+    } presses[] = {{-5, 0},
+                   {CharColumns[0].XRight - 1, 0},
+                   {CharColumns[0].XRight, 1},
+                   {CharColumns[1].XRight, 2},
+                   {99999, 2}};
+    for (const Press& p : presses) EXPECT_EQ(CharColumnAt(p.x), p.column) << p.x;
+    // Looking a column up counts nothing.
+    for (const TCharColumn& column : CharColumns) EXPECT_EQ(column.StrokeCount, 0);
+
+    // A character outside the basic plane is one character of the row.
+    CharColumnSet(canvas, QString::fromUcs4(U"\U0002000B山"), 0);
+    EXPECT_EQ(CharRow.chars, U"\U0002000B山");
+    CharRowClear();
+    EXPECT_TRUE(CharRow.chars.empty());
+    CharColumns.clear();
+    EXPECT_EQ(CharColumnAt(10), -1);
+}
+
 } // namespace

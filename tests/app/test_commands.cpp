@@ -135,6 +135,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
         {"ActFileExit", "終了(&X)", "", 0, -1, "Ctrl+X"},
         {"ActHelpAbout", "このアプリケーションについて...(&A)", "", 0, -1, ""},
         {"ActiHelp", "Web ヘルプ...(&H)", "", 0, -1, ""},
+        {"ActOrderCheck", "筆順チェック(&C)", "書いた画の筆順をその場で確かめます", 0, -1, ""},
+        {"ActOrderModel", "お手本(&M)", "お手本の筆順を矢印で示します", 1, -1, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -166,8 +168,10 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
               (L{"ActFileOpen", "ActFileSave", "ActFileClose", "-", "ActLessonOpen",
                  "ActLessonSave", "ActPdfExport", "-", "ActFileSetup", "-", "ActFileExit"}));
     EXPECT_EQ(frm->MainMenu1.value(0)->title(), QStringLiteral("ファイル(&F)"));
-    EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)), (L{"ActHelpAbout", "ActiHelp"}));
-    EXPECT_EQ(frm->MainMenu1.value(1)->title(), QStringLiteral("ヘルプ(&H)"));
+    EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)), (L{"ActOrderCheck", "ActOrderModel"}));
+    EXPECT_EQ(frm->MainMenu1.value(1)->title(), QStringLiteral("筆順(&J)"));
+    EXPECT_EQ(ItemNames(frm->MainMenu1.value(2)), (L{"ActHelpAbout", "ActiHelp"}));
+    EXPECT_EQ(frm->MainMenu1.value(2)->title(), QStringLiteral("ヘルプ(&H)"));
     EXPECT_EQ(ItemNames(cmds->PMPen),
               (L{"ActPen00", "ActPen01", "ActPen02", "ActPen03", "ActPen04", "ActPen05", "ActPen06",
                  "ActPen07", "ActPen08", "ActPen09", "-", "ActFileSetup"}));

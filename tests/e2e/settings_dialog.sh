@@ -10,12 +10,12 @@ e2e_start_program "$1"
 CONF="$E2E_TMP/config/Tolvanex/inkwarde.conf"
 
 # Left edge of the tool bar at the right end of the top strip: three more buttons move it
-# about three button widths to the left.
+# about three button widths to the left. The crop starts right of the menu buttons.
 toolbar_left() {
     xdotool mousemove 640 500
     sleep 0.3
     e2e_shot
-    convert "$E2E_TMP/shot.png" -crop 1080x24+200+0 +repage -fuzz 10% -trim -format '%X' info: |
+    convert "$E2E_TMP/shot.png" -crop 1030x24+250+0 +repage -fuzz 10% -trim -format '%X' info: |
         tr -d '+'
 }
 

@@ -362,6 +362,32 @@ TEST_F(SettingsStoreTest, TheEraserSizeGoesWhereTheBaseSettingsLive) {
     EXPECT_EQ(EraseDefault, 2);
 }
 
+TEST_F(SettingsStoreTest, StrokeOrderSwitchesAreWrittenAtOnceToTheProgramsOwnStore) {
+    SettingsLoad();
+    EXPECT_FALSE(OrderCheck);
+    EXPECT_FALSE(OrderModel);
+    OrderCheck = true;
+    OrderSwitchesSave();
+    EXPECT_TRUE(Read(Conf("inkwarde")).contains("OrderCheck=1"))
+        << Read(Conf("inkwarde")).toStdString();
+    EXPECT_FALSE(Read(Conf("Common")).contains("Order"));
+    Restart();
+    EXPECT_TRUE(OrderCheck);
+    EXPECT_FALSE(OrderModel);
+
+    // INI files: the same keys in the program's INI file, also through the dialog's save.
+    useReg = false;
+    OrderModel = true;
+    ASSERT_TRUE(SettingsSave());
+    OrderCheck = false;
+    OrderSwitchesSave();
+    Restart();
+    EXPECT_FALSE(OrderCheck);
+    EXPECT_TRUE(OrderModel);
+    EXPECT_TRUE(Read(Documents("Inkwardeinkwarde.ini")).contains("OrderModel=1"))
+        << Read(Documents("Inkwardeinkwarde.ini")).toStdString();
+}
+
 TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheSaveAndKeepsTheValues) {
     SettingsLoad();
     // The maker's folder cannot be made where a file of that name is.
@@ -370,6 +396,9 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheSaveAndKeepsTheValues
     EXPECT_FALSE(SettingsSave());
     EXPECT_EQ(JPEGQuality, 40);
     EraseDefaultSave(); // fails quietly
+    OrderCheck = true;
+    OrderSwitchesSave(); // also quietly
+    EXPECT_TRUE(OrderCheck);
     QFile::remove(dir.filePath("config/Tolvanex"));
 
     // INI files where the documents folder is a file: the switch is not recorded, so it

@@ -1,0 +1,260 @@
+#include "app/StrokeCheck.h"
+
+#include "app/CharColumns.h"
+#include "app/MainFrm.h"
+#include "app/WordPages.h"
+#include "platform/raster/Canvas.h"
+#include "settings/PenModel.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "strokes/PenList.h"
+#include "surface/PenImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr plat::Color kArrowColor = 0xF0C890;     // light blue (0x00BBGGRR)
+constexpr plat::Color kArrowNumber = 0xD8A060;    // its numbers, a little stronger
+constexpr plat::Color kArrowHighlight = 0x1E8CFF; // orange
+// Arrow proportions as parts of the box side.
+constexpr double kArrowWidth = 1.0 / 160;
+constexpr double kArrowHead = 0.05;
+constexpr double kNumberHeight = 0.085;
+
+QString CharText(char32_t ch) {
+    return QString::fromUcs4(&ch, 1);
+}
+
+plat::Point Rounded(TPointD p) {
+    return {static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))};
+}
+
+} // namespace
+
+TCellBox CharCellBox(size_t column) {
+    if (column >= CharColumns.size() || column >= CharRow.chars.size()) return {};
+    return CellBoxOf(CharColumnLeft(column), CharColumns[column].XRight, CharRow.top,
+                     CharRow.height);
+}
+
+void ModelArrowDraw(plat::Canvas& canvas, const TCellBox& box, const TRefStroke& ref,
+                    int32_t number, bool highlighted) {
+    if (box.size <= 0) return;
+    const TPointD a = CellPoint(box, ref.x0, ref.y0);
+    const TPointD b = CellPoint(box, ref.x1, ref.y1);
+    const int32_t width = std::max(1, static_cast<int32_t>(std::lround(box.size * kArrowWidth))) *
+                          (highlighted ? 3 : 1);
+    const plat::Color color = highlighted ? kArrowHighlight : kArrowColor;
+    canvas.pen = {color, width, plat::PenStyle::Solid, plat::PenMode::Copy};
+    const plat::Point pa = Rounded(a);
+    const plat::Point pb = Rounded(b);
+    canvas.MoveTo(pa.x, pa.y);
+    canvas.LineTo(pb.x, pb.y);
+
+    // The head: two strokes back from the end at 25 degrees either side.
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const double ux = len > 0 ? (b.x - a.x) / len : 1;
+    const double uy = len > 0 ? (b.y - a.y) / len : 0;
+    const double head = box.size * kArrowHead;
+    const double c = std::cos(0.44), s = std::sin(0.44);
+    for (const double side : {1.0, -1.0}) {
+        const double hx = -(ux * c - side * uy * s);
+        const double hy = -(uy * c + side * ux * s);
+        const plat::Point tip = Rounded({b.x + hx * head, b.y + hy * head});
+        canvas.MoveTo(pb.x, pb.y);
+        canvas.LineTo(tip.x, tip.y);
+    }
+
+    // The number just before the start, against the direction of the stroke.
+    const QString text = QString::number(number);
+    canvas.font.family.clear();
+    canvas.font.height = std::max(8, static_cast<int32_t>(std::lround(box.size * kNumberHeight)));
+    canvas.font.color = highlighted ? kArrowHighlight : kArrowNumber;
+    canvas.brush.style = plat::BrushStyle::Clear;
+    const plat::Size extent = canvas.TextExtent(text);
+    const double back = canvas.font.height * 0.6;
+    const plat::Point at = Rounded({a.x - ux * back, a.y - uy * back});
+    canvas.TextOut(at.x - extent.cx / 2, at.y - extent.cy / 2, text);
+}
+
+QString VerdictText(const TStrokeJudgement& j) {
+    switch (j.verdict) {
+    case TStrokeVerdict::Right:
+        return QStringLiteral("○ 正しい筆順");
+    case TStrokeVerdict::WrongDirection:
+        return QStringLiteral("✕ %1画目の向きが逆").arg(j.expected);
+    case TStrokeVerdict::WrongOrder:
+        return QStringLiteral("✕ %1画目を書いた（%2画目の番）").arg(j.matched).arg(j.expected);
+    case TStrokeVerdict::TooMany:
+        return QStringLiteral("✕ 画数が多すぎる");
+    case TStrokeVerdict::NotRecognised:
+        break;
+    }
+    return QStringLiteral("✕ %1画目と違う").arg(j.expected);
+}
+
+bool TStrokeCheck::CheckOn() const {
+    return OrderCheck && StrokeOrderRef() != nullptr;
+}
+
+bool TStrokeCheck::ModelOn() const {
+    return OrderModel && StrokeOrderRef() != nullptr;
+}
+
+void TStrokeCheck::CheckToggle() {
+    if (StrokeOrderRef() == nullptr) {
+        StatusSet(QStringLiteral("筆順データがありません"));
+        return;
+    }
+    OrderCheck = !OrderCheck;
+    OrderSwitchesSave();
+    if (OrderModel) {
+        // The highlighted arrows come or go with the check.
+        frm_.WordPages->TemplateRefresh();
+    }
+    PageShown();
+}
+
+void TStrokeCheck::ModelToggle() {
+    if (StrokeOrderRef() == nullptr) {
+        StatusSet(QStringLiteral("筆順データがありません"));
+        return;
+    }
+    OrderModel = !OrderModel;
+    OrderSwitchesSave();
+    frm_.WordPages->TemplateRefresh();
+}
+
+void TStrokeCheck::TemplateDecorate(plat::Bitmap& pict) {
+    highlighted_ = false;
+    if (!ModelOn()) return;
+    const TStrokeOrderData& data = *StrokeOrderRef();
+    plat::Canvas& canvas = pict.GetCanvas();
+    for (size_t i = 0; i < CharColumns.size() && i < CharRow.chars.size(); ++i) {
+        const std::span<const TRefStroke> refs = data.Find(CharRow.chars[i]);
+        const TCellBox box = CharCellBox(i);
+        for (size_t k = 0; k < refs.size(); ++k)
+            ModelArrowDraw(canvas, box, refs[k], static_cast<int32_t>(k + 1), false);
+    }
+}
+
+int32_t TStrokeCheck::NextNumber(size_t column) const {
+    // Words of one character are numbered by the running counter.
+    if (CharColumns.size() <= 1) return PenCounter + 1;
+    return CharColumns[column].StrokeCount + 1;
+}
+
+void TStrokeCheck::HighlightNext() {
+    TPenImage& surface = *frm_.PenImage;
+    if (frm_.isWhite) {
+        // The whiteboard has a background of its own; the template's comes back whole.
+        highlighted_ = false;
+        return;
+    }
+    const bool want = CheckOn() && ModelOn() && !CharRow.chars.empty();
+    if (!want && !highlighted_) return;
+    if (frm_.PICT.Width() != surface.BBitmap.Width() ||
+        frm_.PICT.Height() != surface.BBitmap.Height())
+        return;
+    // The row with a margin for the numbers before the first points.
+    const int32_t margin = CharRow.height / 8 + 2;
+    const plat::Rect band{0, std::max(0, CharRow.top - margin), surface.sw,
+                          std::min(surface.sh, CharRow.top + CharRow.height + margin)};
+    if (band.IsEmpty()) return;
+    plat::Canvas& background = surface.BBitmap.GetCanvas();
+    background.StretchDraw(band, frm_.PICT, band);
+    highlighted_ = false;
+    if (want) {
+        const TStrokeOrderData& data = *StrokeOrderRef();
+        for (size_t i = 0; i < CharColumns.size() && i < CharRow.chars.size(); ++i) {
+            const std::span<const TRefStroke> refs = data.Find(CharRow.chars[i]);
+            const int32_t next = NextNumber(i);
+            if (next < 1 || next > static_cast<int32_t>(refs.size())) continue;
+            ModelArrowDraw(background, CharCellBox(i), refs[static_cast<size_t>(next - 1)], next,
+                           true);
+            highlighted_ = true;
+        }
+    }
+    surface.xy0 = {band.left, band.top};
+    surface.xy1 = {band.right, band.bottom};
+    surface.RefreshRect(surface.ComposeRect(true));
+}
+
+QString TStrokeCheck::CharStatus(size_t column, int32_t strokes) const {
+    const char32_t ch = CharRow.chars[column];
+    const std::span<const TRefStroke> refs = StrokeOrderRef()->Find(ch);
+    if (refs.empty()) return CharText(ch) + QStringLiteral("：筆順データなし");
+    return QStringLiteral("%1 %2/%3").arg(CharText(ch)).arg(strokes).arg(refs.size());
+}
+
+void TStrokeCheck::PageShown() {
+    downCount_ = -1;
+    HighlightNext();
+    if (!CheckOn()) {
+        StatusSet(QString());
+    } else if (frm_.isWhite || CharRow.chars.empty() || CharColumns.empty()) {
+        StatusSet(QStringLiteral("文字がありません"));
+    } else {
+        StatusSet(CharStatus(0, NextNumber(0) - 1));
+    }
+}
+
+void TStrokeCheck::PenDown() {
+    const TPenImage& surface = *frm_.PenImage;
+    downCount_ = -1;
+    if (surface.PenList == nullptr || surface.PenColor != FUDE_COLOR || surface.MMode != kModePen ||
+        surface.PL_UP != PE_UP_ORDER)
+        return;
+    downCount_ = surface.PenList->Count();
+}
+
+void TStrokeCheck::PenUp() {
+    const int32_t before = downCount_;
+    downCount_ = -1;
+    if (before < 0 || !CheckOn()) return;
+    const TPenList* list = frm_.PenImage->PenList;
+    if (list == nullptr || list->Count() <= before ||
+        list->PenE(list->Count() - 1).x != PE_UP_ORDER)
+        return;
+    StrokeJudgeLast();
+}
+
+void TStrokeCheck::StrokeJudgeLast() {
+    TPenImage& surface = *frm_.PenImage;
+    if (frm_.isWhite || CharRow.chars.empty()) {
+        StatusSet(QStringLiteral("文字がありません"));
+        return;
+    }
+    const TPenList& list = *surface.PenList;
+    const int32_t count = list.Count();
+    const TPoint first = list.NearP_DN(count, 1);
+    const TPoint last = list.NearP_UP(count, 1);
+    const int32_t column = CharColumnAt(first.x);
+    if (column < 0 || static_cast<size_t>(column) >= CharRow.chars.size()) {
+        StatusSet(QStringLiteral("文字がありません"));
+        return;
+    }
+    const auto i = static_cast<size_t>(column);
+    const int32_t number = PenCounter;
+    const std::span<const TRefStroke> refs = StrokeOrderRef()->Find(CharRow.chars[i]);
+    if (refs.empty()) {
+        StatusSet(CharStatus(i, number));
+        return;
+    }
+    const TStrokeJudgement j =
+        StrokeJudge(refs, CharCellBox(i), number,
+                    TPointD{static_cast<double>(first.x), static_cast<double>(first.y)},
+                    TPointD{static_cast<double>(last.x), static_cast<double>(last.y)});
+    const bool right = j.verdict == TStrokeVerdict::Right;
+    surface.ScreenMarkAdd({{first.x, first.y}, right, number});
+    StatusSet(CharStatus(i, number) + QStringLiteral("  ") + VerdictText(j));
+    HighlightNext();
+}
+
+void TStrokeCheck::StatusSet(const QString& text) {
+    if (text == status_) return;
+    status_ = text;
+    if (StatusShow) StatusShow(status_);
+}

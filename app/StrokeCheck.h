@@ -1,0 +1,79 @@
+#pragma once
+// The stroke-order check and the model strokes of the word pages. With the check on,
+// every stroke of the stroke-order pen is judged against the reference strokes of the
+// character it was numbered for; the verdict is shown as a mark beside its start disc (on
+// the screen only) and as a status text. With the model on, the reference strokes are
+// drawn into the template page as thin numbered arrows under the ink; with both on, the
+// arrow of each character's next stroke is highlighted.
+//
+// The reference data (strokes/StrokeOrderData) is loaded on first use; without it both
+// switches stay off and the status says so. The judging and the mapping onto a cell are
+// plain functions of strokes/StrokeJudge.
+
+#include "strokes/StrokeJudge.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+namespace plat {
+class Bitmap;
+class Canvas;
+} // namespace plat
+class TMainFrm;
+
+// The box of column i of the template on show (app/CharColumns): the reference box
+// centred in the cell of the character's column and the template's line height. Size 0
+// when there is no such column.
+TCellBox CharCellBox(size_t column);
+
+// Draws reference stroke ref (numbered number) on canvas as an arrow from its start to
+// its end in box: thin and light, or wider and stronger when highlighted.
+void ModelArrowDraw(plat::Canvas& canvas, const TCellBox& box, const TRefStroke& ref,
+                    int32_t number, bool highlighted);
+
+// The verdict in words, with ○ or ✕ in front.
+QString VerdictText(const TStrokeJudgement& judgement);
+
+class TStrokeCheck {
+public:
+    explicit TStrokeCheck(TMainFrm& frm) : frm_(frm) {}
+
+    // The commands: switch on (when there is reference data) or off, stored at once.
+    void CheckToggle();
+    void ModelToggle();
+    // The switches in force: stored on and reference data at hand.
+    bool CheckOn() const;
+    bool ModelOn() const;
+
+    // Draws the model strokes into a freshly rendered template page (model on).
+    void TemplateDecorate(plat::Bitmap& pict);
+    // A page was loaded, shown again or erased: the highlighted next strokes and the
+    // status start over.
+    void PageShown();
+    // Pointer press and release on the surface (after the surface has handled them).
+    void PenDown();
+    void PenUp();
+
+    // The status text for the tool strip; empty while the check is off.
+    QString StatusText() const { return status_; }
+    // Called whenever the status text changes.
+    std::function<void(const QString&)> StatusShow;
+
+private:
+    // Judges the stroke that ends at the end of the list.
+    void StrokeJudgeLast();
+    // Puts the template's row back from PICT under the ink and highlights every
+    // character's next stroke (check and model on).
+    void HighlightNext();
+    // The number of the next stroke of column i.
+    int32_t NextNumber(size_t column) const;
+    void StatusSet(const QString& text);
+    // "森 5/12" for column i with strokes written.
+    QString CharStatus(size_t column, int32_t strokes) const;
+
+    TMainFrm& frm_;
+    int32_t downCount_ = -1; // list length at the press; -1: no press of the stroke-order pen
+    bool highlighted_ = false;
+    QString status_;
+};

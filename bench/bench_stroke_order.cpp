@@ -1,0 +1,137 @@
+// The stroke-order check: loading the reference data file (time, and the memory it keeps
+// and needs while reading), judging one stroke, and one move of the stroke-order pen on a
+// 1920x1080 page with no marks and with 40 verdict marks on the screen.
+
+#include "platform/raster/Bitmap.h"
+#include "platform/raster/Canvas.h"
+#include "settings/PenModel.h"
+#include "strokes/StrokeJudge.h"
+#include "strokes/StrokeOrderData.h"
+#include "surface/PenImage.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr int32_t kW = 1920;
+constexpr int32_t kH = 1080;
+
+std::string DataText() {
+    for (const std::string& path : StrokeOrderDataPaths()) {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) continue;
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    return {};
+}
+
+void BM_StrokeOrderParse(benchmark::State& state) {
+    const std::string text = DataText();
+    if (text.empty()) {
+        state.SkipWithError("no reference data installed (python3-kanjidraw)");
+        return;
+    }
+    size_t chars = 0, bytes = 0;
+    for (auto _ : state) {
+        std::optional<TStrokeOrderData> data = TStrokeOrderData::Parse(text);
+        chars = data ? data->CharCount() : 0;
+        bytes = data ? data->MemoryBytes() : 0;
+        benchmark::DoNotOptimize(data);
+    }
+    state.counters["chars"] = static_cast<double>(chars);
+    state.counters["table_KiB"] = static_cast<double>(bytes) / 1024;
+    state.counters["file_KiB"] = static_cast<double>(text.size()) / 1024;
+}
+BENCHMARK(BM_StrokeOrderParse)->Unit(benchmark::kMillisecond);
+
+// One stroke of 森 (12 reference strokes) judged: the right one and a swapped one.
+void BM_StrokeJudge(benchmark::State& state) {
+    StrokeOrderRefReset();
+    const TStrokeOrderData* data = StrokeOrderRef();
+    if (data == nullptr) {
+        state.SkipWithError("no reference data installed (python3-kanjidraw)");
+        return;
+    }
+    const std::span<const TRefStroke> refs = data->Find(U'森');
+    const TCellBox box{300, 100, 800};
+    const TRefStroke& s = refs[state.range(0) == 0 ? 9 : 10];
+    const TPointD a = CellPoint(box, s.x0, s.y0);
+    const TPointD b = CellPoint(box, s.x1, s.y1);
+    for (auto _ : state) benchmark::DoNotOptimize(StrokeJudge(refs, box, 10, a, b));
+}
+BENCHMARK(BM_StrokeJudge)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+
+// One pointer move of the stroke-order pen (segment, compose, copy to the screen) with
+// marks on the screen: the refresh draws again those it uncovers.
+void BM_StrokeOrderPenMoveWithMarks(benchmark::State& state) {
+    auto img = std::make_unique<TPenImage>();
+    img->SetPictureSize(kW, kH);
+    img->isFixed = true;
+    plat::Bitmap page;
+    page.SetSize(kW, kH);
+    page.GetCanvas().brush = {0xFFFFFF, plat::BrushStyle::Solid};
+    page.GetCanvas().FillRect({0, 0, kW, kH});
+    img->BitmapLoad(page, true);
+    img->DPenSet(FUDE_PEN);
+    img->MMode = 2;
+    img->MouseF = 2;
+    std::mt19937 rng(3);
+    for (int64_t i = 0; i < state.range(0); ++i)
+        img->ScreenMarkAdd({{kW / 2 - 200 + static_cast<int32_t>(rng() % 400),
+                             kH / 2 - 200 + static_cast<int32_t>(rng() % 400)},
+                            i % 3 != 0,
+                            static_cast<int32_t>(i % 12 + 1)});
+    plat::Point p{kW / 2, kH / 2};
+    for (auto _ : state) {
+        img->xy0 = p;
+        p.x = std::clamp(p.x + static_cast<int32_t>(rng() % 17) - 8, kW / 2 - 250, kW / 2 + 250);
+        p.y = std::clamp(p.y + static_cast<int32_t>(rng() % 17) - 8, kH / 2 - 250, kH / 2 + 250);
+        img->xy1 = p;
+        img->DrawSegment(PressureFull);
+        img->RefreshRect(img->ComposeRect(true));
+    }
+}
+BENCHMARK(BM_StrokeOrderPenMoveWithMarks)->Arg(0)->Arg(40)->Unit(benchmark::kMicrosecond);
+
+long StatusKiB(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = key;
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0) return std::stol(line.substr(prefix.size()));
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // Memory of loading the data once, as the program does on first use: what the process
+    // keeps afterwards and its peak while reading (the file text is freed after parsing).
+    {
+        const long before = StatusKiB("VmRSS:");
+        StrokeOrderRefReset();
+        const TStrokeOrderData* data = StrokeOrderRef();
+        const long after = StatusKiB("VmRSS:");
+        std::printf("reference data: %s, %zu characters, tables %zu KiB; resident memory "
+                    "%ld KiB before, %ld KiB after loading, peak %ld KiB\n",
+                    data ? "loaded" : "missing", data ? data->CharCount() : 0,
+                    data ? data->MemoryBytes() / 1024 : 0, before, after, StatusKiB("VmHWM:"));
+    }
+
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,147 @@
+// TPenImage: verdict marks of the stroke-order check. They are drawn onto the screen
+// picture after the composite has been copied there, so the layers and the composite (and
+// with them saved pictures and replay) never see them.
+
+#include "platform/raster/Canvas.h"
+#include "platform/raster/Color.h"
+#include "surface/PenImage.h"
+#include "surface/ViewMapping.h"
+
+#include <QString>
+#include <algorithm>
+
+namespace {
+
+constexpr plat::Color kMarkRight = 0x00A000; // green
+constexpr plat::Color kMarkWrong = 0x0000E0; // red (0x00BBGGRR)
+constexpr int32_t kMarkRadius = 12;
+constexpr int32_t kMarkPen = 3;
+constexpr int32_t kNumberHeight = 26;
+// The mark's centre lies up and to the right of the stroke's first point, clear of the
+// start disc (about 13 pixels in radius for two digits).
+constexpr int32_t kOffsetX = 30;
+constexpr int32_t kOffsetY = -28;
+
+QString NumberText(const TScreenMark& mark) {
+    return mark.right ? QString() : QString::number(mark.number);
+}
+
+} // namespace
+
+plat::Rect TPenImage::ScreenMarkRect(const TScreenMark& mark) const {
+    const plat::Point c = surface::PictureToScreen({px, py, bai}, mark.at);
+    const int32_t cx = c.x + kOffsetX + mark.shift;
+    const int32_t cy = c.y + kOffsetY;
+    // A cross has its number at its right: room for three digits, not measured, so that a
+    // refresh costs no text layout.
+    const int32_t right =
+        mark.right ? cx + kMarkRadius + kMarkPen : cx + kMarkRadius + 2 + 2 * kNumberHeight;
+    return {cx - kMarkRadius - kMarkPen, cy - std::max(kMarkRadius + kMarkPen, kNumberHeight / 2),
+            right, cy + std::max(kMarkRadius + kMarkPen, kNumberHeight / 2) + 1};
+}
+
+namespace {
+
+// Paints mark centred on (cx, cy).
+void MarkPaint(plat::Canvas& canvas, const TScreenMark& mark, int32_t cx, int32_t cy) {
+    const plat::Color color = mark.right ? kMarkRight : kMarkWrong;
+    canvas.pen = {color, kMarkPen, plat::PenStyle::Solid, plat::PenMode::Copy};
+    canvas.brush = {0xFFFFFF, plat::BrushStyle::Clear};
+    if (mark.right) {
+        canvas.Ellipse(cx - kMarkRadius, cy - kMarkRadius, cx + kMarkRadius + 1,
+                       cy + kMarkRadius + 1);
+    } else {
+        const int32_t r = kMarkRadius - 2;
+        canvas.MoveTo(cx - r, cy - r);
+        canvas.LineTo(cx + r, cy + r);
+        canvas.MoveTo(cx + r, cy - r);
+        canvas.LineTo(cx - r, cy + r);
+        canvas.font.family.clear();
+        canvas.font.height = kNumberHeight;
+        canvas.font.color = color;
+        canvas.TextOut(cx + kMarkRadius + 2, cy - kNumberHeight / 2, NumberText(mark));
+    }
+}
+
+// A colour no mark uses: the pixels left in it are not part of the mark.
+constexpr plat::Color kKey = 0x030201;
+
+} // namespace
+
+std::vector<TPenImage::MarkPixel> TPenImage::ScreenMarkPixels(const TScreenMark& mark) const {
+    // Painted once into a small picture of its own; the pixels it covers are kept, relative
+    // to the mark's box, so that a refresh only writes them back (no text layout per move).
+    const plat::Rect r = ScreenMarkRect(mark);
+    const plat::Point c = surface::PictureToScreen({px, py, bai}, mark.at);
+    plat::Bitmap cell(plat::PixelFormat::Rgb32);
+    cell.SetSize(r.Width(), r.Height());
+    plat::Canvas& canvas = cell.GetCanvas();
+    canvas.brush = {kKey, plat::BrushStyle::Solid};
+    canvas.FillRect({0, 0, r.Width(), r.Height()});
+    MarkPaint(canvas, mark, c.x + kOffsetX + mark.shift - r.left, c.y + kOffsetY - r.top);
+    std::vector<MarkPixel> pixels;
+    const uint32_t key = plat::ColorToPixel32(kKey);
+    for (int32_t y = 0; y < cell.Height(); ++y)
+        for (int32_t x = 0; x < cell.Width(); ++x)
+            if (const uint32_t word = cell.Row32(y)[x]; word != key) pixels.push_back({x, y, word});
+    return pixels;
+}
+
+void TPenImage::ScreenMarkDraw(size_t i, const plat::Rect& dest) {
+    const plat::Rect r = ScreenMarkRect(marks_[i]);
+    plat::Bitmap& screen = Picture();
+    const int32_t left = std::max(dest.left, 0);
+    const int32_t top = std::max(dest.top, 0);
+    const int32_t right = std::min(dest.right, screen.Width());
+    const int32_t bottom = std::min(dest.bottom, screen.Height());
+    for (const MarkPixel& p : markPixels_[i]) {
+        const int32_t x = r.left + p.x;
+        const int32_t y = r.top + p.y;
+        if (x >= left && x < right && y >= top && y < bottom) screen.Row32(y)[x] = p.word;
+    }
+}
+
+void TPenImage::ScreenMarksDraw(const plat::Rect& dest) {
+    for (size_t i = 0; i < marks_.size(); ++i) {
+        const plat::Rect r = ScreenMarkRect(marks_[i]);
+        if (r.right <= dest.left || r.left >= dest.right || r.bottom <= dest.top ||
+            r.top >= dest.bottom)
+            continue;
+        ScreenMarkDraw(i, dest);
+    }
+}
+
+void TPenImage::ScreenMarksClear() {
+    marks_.clear();
+    markPixels_.clear();
+}
+
+namespace {
+
+bool Meet(const plat::Rect& a, const plat::Rect& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+} // namespace
+
+void TPenImage::ScreenMarkAdd(const TScreenMark& added) {
+    // Strokes that start at one point (the middle of 木) would hide each other's marks:
+    // a new mark moves right until it is clear of the earlier ones.
+    TScreenMark mark = added;
+    for (bool moved = true; moved;) {
+        moved = false;
+        const plat::Rect r = ScreenMarkRect(mark);
+        for (const TScreenMark& other : marks_) {
+            const plat::Rect o = ScreenMarkRect(other);
+            if (!Meet(r, o)) continue;
+            mark.shift += o.right - r.left;
+            moved = true;
+            break;
+        }
+    }
+    marks_.push_back(mark);
+    markPixels_.push_back(ScreenMarkPixels(mark));
+    const plat::Rect r = ScreenMarkRect(mark);
+    ScreenMarkDraw(marks_.size() - 1, r);
+    Invalidate(r);
+}

@@ -1,0 +1,355 @@
+// The stroke-order check and the model strokes on the word pages of the main window,
+// with the reference data of the test fixture.
+
+#include "AppFixture.h"
+#include "app/CharColumns.h"
+#include "app/Commands.h"
+#include "app/MainFrm.h"
+#include "app/StrokeCheck.h"
+#include "app/TopStrip.h"
+#include "app/WordPages.h"
+#include "platform/raster/Color.h"
+#include "platform/ui/Action.h"
+#include "settings/PenModel.h"
+#include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "strokes/PenList.h"
+#include "strokes/StrokeOrderData.h"
+#include "strokes/Undo.h"
+#include "surface/PenImage.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <cmath>
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace {
+
+const uint32_t kMarkGreen = plat::ColorToPixel32(0x00A000);
+const uint32_t kMarkRed = plat::ColorToPixel32(0x0000E0);
+const uint32_t kHighlight = plat::ColorToPixel32(0x1E8CFF);
+
+class StrokeCheckTest : public AppStateTest {
+protected:
+    void SetUp() override {
+        AppStateTest::SetUp();
+        StrokeOrderRefReset({INKWARDE_FIXTURES "/strokeorder.json"});
+        CharColumns.clear();
+        CharRowClear();
+        frm = std::make_unique<TMainFrm>();
+        frm->Timer1Timer();
+        surface = frm->PenImage;
+        // The screen picture, as the window's first resize sizes it.
+        surface->SetPictureSize(surface->width(), surface->height());
+    }
+    void TearDown() override {
+        frm.reset();
+        StrokeOrderRefReset();
+        AppStateTest::TearDown();
+    }
+
+    void Load(const char* words) {
+        const QString path = dir.filePath("words.txt");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(words);
+        file.close();
+        frm->WordPages->WordListLoad(path);
+        frm->Commands->ActFudeExecute(*frm->Commands->ActFude);
+    }
+    void Toggle(plat::TAction* action) {
+        action->Execute();
+        action->Update();
+    }
+
+    // Writes reference stroke k (0-based) of the character in column i with a little
+    // wobble, or backwards.
+    void Write(size_t column, size_t k, bool reversed = false) {
+        const std::span<const TRefStroke> refs = StrokeOrderRef()->Find(CharRow.chars[column]);
+        const TCellBox box = CharCellBox(column);
+        TPointD a = CellPoint(box, refs[k].x0, refs[k].y0);
+        TPointD b = CellPoint(box, refs[k].x1, refs[k].y1);
+        if (reversed) std::swap(a, b);
+        const auto at = [&](double t) {
+            const double side = 0.02 * box.size * std::sin(t * 9);
+            return plat::Point{static_cast<int32_t>(std::lround(a.x + (b.x - a.x) * t + side)),
+                               static_cast<int32_t>(std::lround(a.y + (b.y - a.y) * t - side))};
+        };
+        const plat::Point p0 = at(0);
+        surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, p0.x, p0.y);
+        for (int i = 1; i <= 12; ++i) {
+            const plat::Point p = at(i / 12.0);
+            surface->MouseMove(plat::ssLeft, p.x, p.y);
+        }
+        const plat::Point p1 = at(1);
+        surface->MouseUp(plat::MouseButton::Left, 0, p1.x, p1.y);
+    }
+
+    std::vector<bool> Marks() const {
+        std::vector<bool> out;
+        for (const TScreenMark& m : surface->ScreenMarks()) out.push_back(m.right);
+        return out;
+    }
+    static int32_t Count(const plat::Bitmap& b, uint32_t word) {
+        int32_t n = 0;
+        for (int32_t y = 0; y < b.Height(); ++y)
+            for (int32_t x = 0; x < b.Width(); ++x) n += (b.Row32(y)[x] & 0xFFFFFF) == word;
+        return n;
+    }
+    static std::vector<uint8_t> Bytes(const plat::Bitmap& b) {
+        std::vector<uint8_t> out(static_cast<size_t>(b.Stride()) * b.Height());
+        if (!out.empty()) std::memcpy(out.data(), b.ScanLine(0), out.size());
+        return out;
+    }
+    QString Status() const { return frm->Panel1->OrderStatus->text(); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMainFrm> frm;
+    TPenImage* surface = nullptr;
+};
+
+TEST_F(StrokeCheckTest, CellsOfOneTwoAndThreeCharacterWords) {
+    for (const char* word : {"山", "山川", "森林木"}) {
+        frm->WordPages->WordDisp(QString::fromUtf8(word));
+        const size_t n = CharRow.chars.size();
+        ASSERT_EQ(n, QString::fromUtf8(word).size()) << word;
+        double lastRight = -1;
+        for (size_t i = 0; i < n; ++i) {
+            const TCellBox box = CharCellBox(i);
+            const int32_t left = CharColumnLeft(i);
+            const int32_t right = CharColumns[i].XRight;
+            SCOPED_TRACE(std::string(word) + " column " + std::to_string(i));
+            // The largest square of the cell, centred in the column and the line.
+            EXPECT_DOUBLE_EQ(box.size, std::min(right - left, CharRow.height));
+            EXPECT_NEAR(box.x + box.size / 2, (left + right) / 2.0, 0.51);
+            EXPECT_NEAR(box.y + box.size / 2, CharRow.top + CharRow.height / 2.0, 0.51);
+            EXPECT_GE(box.x, lastRight);
+            lastRight = box.x + box.size;
+            EXPECT_EQ(CharColumnAt(static_cast<int32_t>(box.x + box.size / 2)),
+                      static_cast<int32_t>(i));
+            EXPECT_GT(box.size, 40);
+        }
+        EXPECT_EQ(CharCellBox(n).size, 0) << word;
+    }
+}
+
+TEST_F(StrokeCheckTest, ReferenceOrderGivesOnlyCirclesAndSwapsGiveCrosses) {
+    Load("川\n木\n山川\n");
+    Toggle(frm->Commands->ActOrderCheck);
+    ASSERT_TRUE(OrderCheck);
+    EXPECT_EQ(Status(), QStringLiteral("川 0/3"));
+    for (size_t k = 0; k < 3; ++k) Write(0, k);
+    EXPECT_EQ(Marks(), (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(Status(), QStringLiteral("川 3/3  ○ 正しい筆順"));
+    EXPECT_GT(Count(surface->Picture(), kMarkGreen), 50);
+    EXPECT_EQ(Count(surface->Bitmap, kMarkGreen), 0); // never in the picture that is saved
+
+    frm->WordPages->ActImgFExecute(); // 木, strokes 3 and 4 swapped
+    EXPECT_TRUE(surface->ScreenMarks().empty());
+    EXPECT_EQ(Count(surface->Picture(), kMarkGreen), 0);
+    Write(0, 0);
+    Write(0, 1);
+    Write(0, 3);
+    EXPECT_EQ(Status(), QStringLiteral("木 3/4  ✕ 4画目を書いた（3画目の番）"));
+    Write(0, 2);
+    EXPECT_EQ(Marks(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(surface->ScreenMarks()[2].number, 3);
+    EXPECT_EQ(surface->ScreenMarks()[3].number, 4);
+    EXPECT_GT(Count(surface->Picture(), kMarkRed), 50);
+    EXPECT_EQ(Count(surface->Bitmap, kMarkRed), 0);
+    // A reversed stroke and a fifth stroke.
+    frm->WordPages->PageErase();
+    EXPECT_TRUE(surface->ScreenMarks().empty());
+    Write(0, 0, true);
+    EXPECT_EQ(Status(), QStringLiteral("木 1/4  ✕ 1画目の向きが逆"));
+    for (size_t k = 1; k < 4; ++k) Write(0, k);
+    Write(0, 0);
+    EXPECT_EQ(Marks(), (std::vector<bool>{false, true, true, true, false}));
+    EXPECT_EQ(Status(), QStringLiteral("木 5/4  ✕ 画数が多すぎる"));
+
+    // Two characters: each counts its own strokes.
+    frm->WordPages->ActImgFExecute();
+    Write(1, 0);
+    Write(0, 0);
+    Write(1, 1);
+    EXPECT_EQ(Status(), QStringLiteral("川 2/3  ○ 正しい筆順"));
+    Write(0, 2);
+    EXPECT_EQ(Marks(), (std::vector<bool>{true, true, true, false}));
+    EXPECT_EQ(Status(), QStringLiteral("山 2/3  ✕ 3画目を書いた（2画目の番）"));
+}
+
+TEST_F(StrokeCheckTest, MarksGoWithUndoRedoEraseAllAndPageSwitches) {
+    Load("川\n木\n");
+    Toggle(frm->Commands->ActOrderCheck);
+    struct Case {
+        const char* what;
+        std::function<void()> step;
+    };
+    const Case cases[] = {
+        {"undo", [&] { frm->Commands->ActUndoExecute(*frm->Commands->ActUndo); }},
+        {"redo",
+         [&] {
+             frm->Commands->ActUndoExecute(*frm->Commands->ActUndo);
+             surface->BitmapDisp();
+             ASSERT_TRUE(surface->ScreenMarks().empty());
+             frm->Commands->ActRedoExecute(*frm->Commands->ActRedo);
+         }},
+        {"erase all", [&] { frm->WordPages->PageErase(); }},
+        {"next word", [&] { frm->WordPages->ActImgFExecute(); }},
+        {"whiteboard", [&] { frm->WordPages->ToWhiteBoard(); }},
+    };
+    for (const Case& c : cases) {
+        if (frm->isWhite) frm->WordPages->ToPICT();
+        frm->CrSt = 0;
+        frm->WordPages->ToPICT();
+        frm->Commands->ActFudeExecute(*frm->Commands->ActFude);
+        Write(0, 0);
+        Write(0, 2);
+        ASSERT_EQ(surface->ScreenMarks().size(), 2u) << c.what;
+        c.step();
+        surface->BitmapDisp();
+        EXPECT_TRUE(surface->ScreenMarks().empty()) << c.what;
+        EXPECT_EQ(Count(surface->Picture(), kMarkGreen), 0) << c.what;
+        EXPECT_EQ(Count(surface->Picture(), kMarkRed), 0) << c.what;
+    }
+    EXPECT_EQ(Status(), QStringLiteral("文字がありません"));
+}
+
+TEST_F(StrokeCheckTest, SwitchedOffNothingChanges) {
+    Load("木\n");
+    const std::vector<uint8_t> plain = Bytes(frm->PICT);
+    Write(0, 2);
+    Write(0, 3);
+    EXPECT_TRUE(surface->ScreenMarks().empty());
+    EXPECT_TRUE(Status().isEmpty());
+    EXPECT_FALSE(frm->Panel1->OrderStatus->isVisibleTo(frm->Panel1));
+    EXPECT_EQ(Count(surface->Picture(), kMarkRed) + Count(surface->Picture(), kMarkGreen), 0);
+
+    // The model on and off again: the template is as it was, the strokes stay.
+    const int32_t strokes = surface->PenList->Count();
+    const std::vector<uint8_t> inked = Bytes(surface->Bitmap);
+    Toggle(frm->Commands->ActOrderModel);
+    EXPECT_TRUE(frm->Commands->ActOrderModel->Checked());
+    EXPECT_NE(Bytes(frm->PICT), plain);
+    EXPECT_EQ(surface->PenList->Count(), strokes);
+    Toggle(frm->Commands->ActOrderModel);
+    EXPECT_FALSE(frm->Commands->ActOrderModel->Checked());
+    EXPECT_EQ(Bytes(frm->PICT), plain);
+    EXPECT_EQ(Bytes(surface->Bitmap), inked);
+    EXPECT_TRUE(UdoEnabled); // the history was kept
+}
+
+TEST_F(StrokeCheckTest, ModelArrowsLieInTheCellsAndTheNextOneIsHighlighted) {
+    Load("木\nあ\n");
+    const std::vector<uint8_t> plain = Bytes(frm->PICT);
+    Toggle(frm->Commands->ActOrderModel);
+    // Changes only near the character's box.
+    const TCellBox box = CharCellBox(0);
+    const std::vector<uint8_t> model = Bytes(frm->PICT);
+    const int32_t stride = frm->PICT.Stride();
+    int32_t changed = 0;
+    for (size_t i = 0; i < model.size(); ++i) {
+        if (model[i] == plain[i]) continue;
+        ++changed;
+        const double x = static_cast<double>(i % static_cast<size_t>(stride) / 4);
+        const double y = static_cast<double>(i / static_cast<size_t>(stride));
+        EXPECT_TRUE(x > box.x - 0.15 * box.size && x < box.x + 1.15 * box.size &&
+                    y > box.y - 0.15 * box.size && y < box.y + 1.15 * box.size)
+            << x << "," << y;
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(changed, 100);
+    EXPECT_EQ(Count(frm->PICT, kHighlight), 0);
+
+    // With the check on as well the next stroke's arrow is highlighted under the ink.
+    Toggle(frm->Commands->ActOrderCheck);
+    const std::span<const TRefStroke> refs = StrokeOrderRef()->Find(U'木');
+    const auto highlightNear = [&](size_t k) {
+        const TPointD a = CellPoint(box, refs[k].x0, refs[k].y0);
+        const TPointD b = CellPoint(box, refs[k].x1, refs[k].y1);
+        const int32_t x = static_cast<int32_t>(std::lround(a.x * 0.4 + b.x * 0.6));
+        const int32_t y = static_cast<int32_t>(std::lround(a.y * 0.4 + b.y * 0.6));
+        int32_t n = 0;
+        for (int32_t dy = -2; dy <= 2; ++dy)
+            for (int32_t dx = -2; dx <= 2; ++dx)
+                n += (surface->BBitmap.Row32(y + dy)[x + dx] & 0xFFFFFF) == kHighlight;
+        return n;
+    };
+    EXPECT_GT(highlightNear(0), 0);
+    EXPECT_EQ(highlightNear(1), 0);
+    Write(0, 0);
+    EXPECT_EQ(highlightNear(0), 0);
+    EXPECT_GT(highlightNear(1), 0);
+    EXPECT_EQ(Count(frm->PICT, kHighlight), 0); // the template page itself stays plain
+    frm->WordPages->PageErase();
+    EXPECT_GT(highlightNear(0), 0);
+    // The whiteboard's background stays its own, and the template comes back highlighted.
+    frm->WordPages->ToWhiteBoard();
+    EXPECT_EQ(Count(surface->BBitmap, kHighlight), 0);
+    EXPECT_EQ(Count(surface->BBitmap, plat::ColorToPixel32(0xC0C0C0)), 0);
+    frm->WordPages->ToPICT();
+    EXPECT_GT(highlightNear(0), 0);
+
+    // A kana has no reference data: no arrows, no verdict, the status says so.
+    frm->WordPages->ActImgFExecute();
+    Toggle(frm->Commands->ActOrderModel);
+    const std::vector<uint8_t> kanaModel = Bytes(frm->PICT);
+    Toggle(frm->Commands->ActOrderModel);
+    EXPECT_EQ(Bytes(frm->PICT), kanaModel);
+    EXPECT_EQ(Status(), QStringLiteral("あ：筆順データなし"));
+    surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, 150, 100);
+    surface->MouseMove(plat::ssLeft, 160, 140);
+    surface->MouseUp(plat::MouseButton::Left, 0, 160, 140);
+    EXPECT_TRUE(surface->ScreenMarks().empty());
+    EXPECT_EQ(Status(), QStringLiteral("あ：筆順データなし"));
+}
+
+TEST_F(StrokeCheckTest, SwitchesAreStoredAtOnce) {
+    Load("木\n");
+    Toggle(frm->Commands->ActOrderCheck);
+    Toggle(frm->Commands->ActOrderModel);
+    OrderCheck = false;
+    OrderModel = false;
+    SettingsLoad();
+    EXPECT_TRUE(OrderCheck);
+    EXPECT_TRUE(OrderModel);
+    Toggle(frm->Commands->ActOrderCheck);
+    SettingsLoad();
+    EXPECT_FALSE(OrderCheck);
+    EXPECT_TRUE(OrderModel);
+}
+
+TEST_F(StrokeCheckTest, WithoutReferenceDataBothSwitchesStayOff) {
+    for (const char* file : {"/no-such-file.json", "/strokeorder-damaged.json"}) {
+        StrokeOrderRefReset({std::string(INKWARDE_FIXTURES) + file});
+        Load("木\n");
+        const std::vector<uint8_t> page = Bytes(frm->PICT);
+        plat::TAction* check = frm->Commands->ActOrderCheck;
+        plat::TAction* model = frm->Commands->ActOrderModel;
+        Toggle(check);
+        Toggle(model);
+        EXPECT_FALSE(OrderCheck) << file;
+        EXPECT_FALSE(OrderModel) << file;
+        EXPECT_FALSE(check->Checked());
+        EXPECT_FALSE(check->Enabled());
+        EXPECT_TRUE(model->Hint().contains(QStringLiteral("筆順データがありません")));
+        EXPECT_EQ(Status(), QStringLiteral("筆順データがありません"));
+        EXPECT_EQ(Bytes(frm->PICT), page);
+        // Switched on in an earlier run: still nothing happens.
+        OrderCheck = true;
+        OrderModel = true;
+        frm->WordPages->ToPICT();
+        surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, 150, 40);
+        surface->MouseMove(plat::ssLeft, 152, 180);
+        surface->MouseUp(plat::MouseButton::Left, 0, 152, 180);
+        EXPECT_EQ(surface->PenList->PenE(surface->PenList->Count() - 1).x, PE_UP_ORDER);
+        EXPECT_TRUE(surface->ScreenMarks().empty());
+        EXPECT_EQ(Bytes(frm->PICT), page);
+        OrderCheck = false;
+        OrderModel = false;
+    }
+}
+
+} // namespace
