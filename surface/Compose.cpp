@@ -133,8 +133,10 @@ inline void Blend8(const ComposeLayers& layers, const uint32_t* src, const uint3
             const __m128i hi = blendPair(_mm_srli_si128(s, 8), _mm_srli_si128(g, 8), aHi);
             return _mm_packus_epi16(lo, hi);
         };
-        o0 = blend4(s0, g0, alpha);
-        o1 = blend4(s1, g1, _mm_srli_si128(alpha, 8));
+        // The fourth byte of a blended pixel is 0, whatever the layers hold there.
+        const __m128i colourBytes = _mm_set1_epi32(0x00FFFFFF);
+        o0 = _mm_and_si128(blend4(s0, g0, alpha), colourBytes);
+        o1 = _mm_and_si128(blend4(s1, g1, _mm_srli_si128(alpha, 8)), colourBytes);
     }
     o0 = _mm_or_si128(_mm_and_si128(m0, g0), _mm_andnot_si128(m0, o0));
     o1 = _mm_or_si128(_mm_and_si128(m1, g1), _mm_andnot_si128(m1, o1));

@@ -121,16 +121,19 @@ TEST(Compose, FastPathEqualsReferenceOnRandomLayers) {
         if (r == 1) return 0xFF;
         return static_cast<uint8_t>(rng());
     };
+    // All four bytes are random, the fourth too: a blended pixel's fourth byte must come
+    // out 0 in both forms, whatever the layers hold there.
     auto biasedWord = [&]() -> uint32_t {
         if (rng() % 3 == 0) return kNoInk;
         return static_cast<uint32_t>(biasedByte()) | (static_cast<uint32_t>(biasedByte()) << 8) |
-               (static_cast<uint32_t>(biasedByte()) << 16);
+               (static_cast<uint32_t>(biasedByte()) << 16) |
+               (static_cast<uint32_t>(biasedByte()) << 24);
     };
     const int32_t sizes[][2] = {{1, 1}, {1, 7}, {7, 1}, {13, 9}, {64, 3}, {31, 17}, {101, 5}};
     for (bool is256 : {false, true}) {
         for (const auto& size : sizes) {
             TestLayers fast(size[0], size[1]);
-            for (auto& v : fast.background) v = biasedWord() & 0x00FFFFFF;
+            for (auto& v : fast.background) v = biasedWord();
             for (auto& v : fast.colour) v = biasedWord();
             for (auto& v : fast.coverage) v = biasedByte();
             TestLayers ref = fast;
