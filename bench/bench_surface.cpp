@@ -1,7 +1,8 @@
 // The drawing surface on a 1920x1080 page: whole-page composition, one live move of the
-// stroke-order pen, replay of a page with 300 strokes, shapes (outline moves and the
-// piece-by-piece commit of a circle), a lasso over a full page, saving the page as JPEG,
-// PNG and BMP, and the peak memory of it all.
+// stroke-order pen, replay of a page with 300 strokes, one undo on pages of 300 and 1,000
+// strokes, shapes (outline moves and the piece-by-piece commit of a circle), a lasso over
+// a full page, saving the page as JPEG, PNG and BMP, and the peak memory of a page with a
+// full undo history.
 
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
@@ -39,11 +40,12 @@ std::unique_ptr<TPenImage> MakePage() {
     return img;
 }
 
-// 300 strokes of 60 points: stroke-order strokes with their counters and discs, pens and
-// highlighters, written as a pen walks (steps of 3 to 12 pixels).
-void FillPage(TPenList& list) {
+// Strokes of 60 points (300 unless told): stroke-order strokes with their counters and
+// discs, pens and highlighters, written as a pen walks (steps of 3 to 12 pixels). With
+// record, an undo state is recorded after every stroke, as the program does.
+void FillPage(TPenList& list, int32_t strokes = 300, bool record = false) {
     std::mt19937 rng(42);
-    for (int32_t s = 0; s < 300; ++s) {
+    for (int32_t s = 0; s < strokes; ++s) {
         int32_t x = 100 + static_cast<int32_t>(rng() % (kW - 200));
         int32_t y = 100 + static_cast<int32_t>(rng() % (kH - 200));
         const int32_t kind = s % 3;
@@ -58,6 +60,7 @@ void FillPage(TPenList& list) {
             list.AddXY(x, y, PressureFull);
         }
         list.AddPenUp(kind == 0 ? PE_UP_ORDER : PE_UP);
+        if (record) UdoSave(list);
     }
 }
 
@@ -116,6 +119,31 @@ void BM_PenListPlay300Strokes(benchmark::State& state) {
     state.counters["elements"] = list.Count();
 }
 BENCHMARK(BM_PenListPlay300Strokes)->Unit(benchmark::kMillisecond);
+
+// One undo as the command does it on a page of 300 or 1,000 strokes drawn one by one (a
+// state recorded after each): the layers cleared, the state before the last stroke
+// restored and the whole page replayed and shown. A redo (not timed) returns each time.
+void BM_Undo(benchmark::State& state) {
+    auto img = MakePage();
+    TPenList list;
+    UdoReset();
+    UdoSaveBlank(list);
+    UdoSave(list);
+    FillPage(list, static_cast<int32_t>(state.range(0)), true);
+    img->PenList = &list;
+    img->PenListPlay(false);
+    for (auto _ : state) {
+        img->BitmapErase(true);
+        UdoUndo(list);
+        img->PenListPlay(false);
+        state.PauseTiming();
+        UdoRedo(list);
+        state.ResumeTiming();
+    }
+    UdoReset();
+    state.counters["elements"] = list.Count();
+}
+BENCHMARK(BM_Undo)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One pointer move of a circle gesture: the old outline removed and the new one drawn in
 // XOR on the screen picture (radius about 300).
@@ -216,13 +244,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     UdoInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     // Peak memory of a page with its strokes on it, as the program holds it: one surface
-    // (four layers and the screen picture), the 300-stroke list and the 256 undo slots
-    // each holding a copy of it.
+    // (four layers and the screen picture), the 300-stroke list and a full history of 256
+    // states of it. Measured first, so that no benchmark's memory is counted.
     {
         auto img = MakePage();
         TPenList list;
@@ -232,6 +257,11 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 256; ++i) UdoSave(list);
         std::printf("peak resident memory with a 1920x1080 page and 300 strokes: %ld KiB\n",
                     PeakResidentKiB());
+        UdoReset();
     }
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }
