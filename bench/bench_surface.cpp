@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -119,6 +121,57 @@ void BM_PenListPlay300Strokes(benchmark::State& state) {
     state.counters["elements"] = list.Count();
 }
 BENCHMARK(BM_PenListPlay300Strokes)->Unit(benchmark::kMillisecond);
+
+// The same segments as replay draws them, drawn by QPainter (aliased, round caps and
+// joins): each stroke's segments at its colour width into a 32-bit image of the page's
+// size and at its coverage width, in doubled coordinates, into an 8-bit image of twice the
+// size. Compare PenListPlay300Strokes with this one of the same run ("ratio" of a run is
+// printed at the end).
+void BM_QPainterSameSegments(benchmark::State& state) {
+    TPenList list;
+    FillPage(list);
+    QImage colour(kW, kH, QImage::Format_RGB32);
+    QImage coverage(2 * kW + 2, 2 * kH + 2, QImage::Format_Grayscale8);
+    struct Seg {
+        int32_t x0, y0, x1, y1, w1, w2;
+        QRgb c;
+    };
+    std::vector<Seg> segs;
+    int32_t w1 = 1, w2 = 1;
+    QRgb c = 0;
+    plat::Point last{0, 0};
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TPenE e = list.PenE(i);
+        if (e.x == PE_DN) {
+            w1 = e.w + 1;
+            w2 = 2 * e.w - 1;
+            c = static_cast<QRgb>(e.c & 0xFFFFFF);
+            last = {-1, -1};
+        } else if (PenEIsPoint(e.x)) {
+            const plat::Point from = last.x < 0 ? plat::Point{e.x, e.y} : last;
+            segs.push_back({from.x, from.y, e.x, e.y, w1, w2, c});
+            last = {e.x, e.y};
+        }
+    }
+    for (auto _ : state) {
+        colour.fill(0x7F7F7F);
+        coverage.fill(0);
+        QPainter pc(&colour);
+        QPainter pa(&coverage);
+        pc.setRenderHint(QPainter::Antialiasing, false);
+        pa.setRenderHint(QPainter::Antialiasing, false);
+        for (const Seg& g : segs) {
+            pc.setPen(QPen(QColor(g.c), g.w1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            pc.drawLine(g.x0, g.y0, g.x1, g.y1);
+            pa.setPen(
+                QPen(QColor(200, 200, 200), g.w2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            pa.drawLine(2 * g.x0 + 1, 2 * g.y0 + 1, 2 * g.x1 + 1, 2 * g.y1 + 1);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["segments"] = static_cast<double>(segs.size());
+}
+BENCHMARK(BM_QPainterSameSegments)->Unit(benchmark::kMillisecond);
 
 // One undo as the command does it on a page of 300 or 1,000 strokes drawn one by one (a
 // state recorded after each): the layers cleared, the state before the last stroke
