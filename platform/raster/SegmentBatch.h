@@ -18,6 +18,7 @@
 #include "platform/raster/ScanConvert.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace plat {
 
@@ -35,8 +36,30 @@ public:
     void Flush();
 
 private:
+    // The union of the spans held, row by row: one interval per row, grown in place while
+    // spans overlap or touch it (the usual case along a stroke); a span apart from it (a
+    // stroke crossing a row again elsewhere) puts the interval aside and starts a new one.
+    // Intervals put aside are merged with the row's when written.
+    class RowUnion final : public SpanReceiver {
+    public:
+        void AddSpan(int32_t y, int32_t x0, int32_t x1) override;
+        void Write(SpanReceiver& out);
+        bool Empty() const { return minY_ > maxY_; }
+        void Reserve(int32_t rows);
+
+    private:
+        struct Span {
+            int32_t y, x0, x1;
+        };
+        std::vector<int32_t> lo_, hi_; // row y holds lo_[y]..hi_[y]-1; empty when equal
+        std::vector<Span> apart_;
+        std::vector<Span> row_;
+        int32_t minY_ = INT32_MAX;
+        int32_t maxY_ = INT32_MIN;
+    };
+
     Bitmap& target_;
-    SpanUnion held_;
+    RowUnion held_;
     uint32_t value_ = 0;
     PenMode mode_ = PenMode::Copy;
     Color lastColor_ = 0;
