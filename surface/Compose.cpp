@@ -159,15 +159,27 @@ void ComposeBox(const ComposeLayers& layers, PixelBox box, bool is256) {
         // Most of a page carries no ink: whole chunks without ink are copied from the
         // background; a chunk with any ink is blended.
         for (; x + kChunk - 1 <= box.x2; x += kChunk) {
+#if defined(__SSE2__)
+            const __m128i noInk = _mm_set1_epi32(static_cast<int>(kNoInk));
+            const __m128i s0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+            const __m128i s1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x + 4));
+            const __m128i none =
+                _mm_and_si128(_mm_cmpeq_epi32(s0, noInk), _mm_cmpeq_epi32(s1, noInk));
+            if (_mm_movemask_epi8(none) == 0xFFFF) {
+                const auto* b = reinterpret_cast<const __m128i*>(bg + x);
+                auto* o = reinterpret_cast<__m128i*>(out + x);
+                _mm_storeu_si128(o, _mm_loadu_si128(b));
+                _mm_storeu_si128(o + 1, _mm_loadu_si128(b + 1));
+                continue;
+            }
+            Blend8(layers, src, bg, out, x, y, is256);
+#else
             uint32_t inked = 0;
             for (int32_t i = 0; i < kChunk; ++i) inked |= src[x + i] ^ kNoInk;
             if (inked == 0) {
                 std::memcpy(out + x, bg + x, kChunk * 4);
                 continue;
             }
-#if defined(__SSE2__)
-            Blend8(layers, src, bg, out, x, y, is256);
-#else
             for (int32_t i = 0; i < kChunk; ++i) BlendPixel(layers, src, bg, out, x + i, y, is256);
 #endif
         }
