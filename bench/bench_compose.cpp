@@ -7,7 +7,6 @@
 #include "surface/Compose.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -44,8 +43,12 @@ struct Page {
     }
     surface::ComposeLayers Views() {
         auto view32 = [this](std::vector<uint32_t>& v) {
-            return plat::BitmapView{reinterpret_cast<uint8_t*>(v.data()), w, h, w * 4,
-                                    plat::PixelFormat::Rgb32, nullptr};
+            return plat::BitmapView{reinterpret_cast<uint8_t*>(v.data()),
+                                    w,
+                                    h,
+                                    w * 4,
+                                    plat::PixelFormat::Rgb32,
+                                    nullptr};
         };
         return {view32(background), view32(colour),
                 plat::BitmapView{coverage.data(), 2 * w + 2, 2 * h + 2, 2 * w + 2,
@@ -98,7 +101,8 @@ void BM_MemoryFloor(benchmark::State& state) {
 BENCHMARK(BM_MemoryFloor)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
 // Prints the console report and, at the end, composition of the fully inked page over the
-// memory floor of the same size, from the medians of the run (or the single figures).
+// memory floor of the same size, from the medians of the run (or the single figures), in
+// processor time, which the other work on a shared machine disturbs less than wall time.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -108,7 +112,7 @@ public:
             if (run.run_type == Run::RT_Aggregate && !median) continue;
             if (run.run_type == Run::RT_Iteration && seenAggregate_) continue;
             if (median) seenAggregate_ = true;
-            times_[run.run_name.str()] = run.GetAdjustedRealTime();
+            times_[run.run_name.str()] = run.GetAdjustedCPUTime();
         }
     }
     void Finalize() override {
