@@ -21,9 +21,11 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,8 +127,8 @@ BENCHMARK(BM_PenListPlay300Strokes)->Unit(benchmark::kMillisecond);
 // The same segments as replay draws them, drawn by QPainter (aliased, round caps and
 // joins): each stroke's segments at its colour width into a 32-bit image of the page's
 // size and at its coverage width, in doubled coordinates, into an 8-bit image of twice the
-// size. Compare PenListPlay300Strokes with this one of the same run ("ratio" of a run is
-// printed at the end).
+// size. The ratio of PenListPlay300Strokes to this one in the same run is printed at the
+// end.
 void BM_QPainterSameSegments(benchmark::State& state) {
     TPenList list;
     FillPage(list);
@@ -283,6 +285,35 @@ void BM_BitmapSave(benchmark::State& state) {
 }
 BENCHMARK(BM_BitmapSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// Prints the console report and, at the end, replay over QPainter drawing the same
+// segments, from the medians of the run (or the single figures), in processor time, which
+// the other work on a shared machine disturbs less than wall time.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            if (run.run_type == Run::RT_Iteration && seenAggregate_) continue;
+            if (median) seenAggregate_ = true;
+            times_[run.run_name.str()] = run.GetAdjustedCPUTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto play = times_.find("BM_PenListPlay300Strokes");
+        const auto qt = times_.find("BM_QPainterSameSegments");
+        if (play != times_.end() && qt != times_.end())
+            std::printf("ratio PenListPlay (300 strokes) / QPainter, same segments: %.2f\n",
+                        play->second / qt->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+    bool seenAggregate_ = false;
+};
+
 long PeakResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -314,7 +345,8 @@ int main(int argc, char** argv) {
     }
 
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }
