@@ -195,15 +195,14 @@ INKWARDE_AVX2 void ComposeRowAvx2(const ComposeLayers& layers, const uint32_t* s
     for (; x + 15 <= xLast; x += 16) {
         const __m256i s0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x));
         const __m256i s1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + x + 8));
-        const __m256i g0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bg + x));
-        const __m256i g1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bg + x + 8));
         const __m256i m0 = _mm256_cmpeq_epi32(s0, noInk);
         const __m256i m1 = _mm256_cmpeq_epi32(s1, noInk);
         if (_mm256_movemask_epi8(_mm256_and_si256(m0, m1)) == -1) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), g0);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x + 8), g1);
+            std::memcpy(out + x, bg + x, 16 * 4);
             continue;
         }
+        const __m256i g0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bg + x));
+        const __m256i g1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bg + x + 8));
         __m256i o0, o1;
         if (is256) {
             o0 = s0;
