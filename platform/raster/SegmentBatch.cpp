@@ -34,9 +34,12 @@ void SegmentBatch::RowUnion::Reserve(int32_t rows) {
     hi_.assign(static_cast<size_t>(rows), 0);
 }
 
+void SegmentBatch::RowUnion::Expect(int32_t y0, int32_t y1) {
+    minY_ = std::min(minY_, y0);
+    maxY_ = std::max(maxY_, y1);
+}
+
 void SegmentBatch::RowUnion::AddSpan(int32_t y, int32_t x0, int32_t x1) {
-    minY_ = std::min(minY_, y);
-    maxY_ = std::max(maxY_, y);
     int32_t& lo = lo_[static_cast<size_t>(y)];
     int32_t& hi = hi_[static_cast<size_t>(y)];
     if (lo == hi) {
@@ -114,6 +117,14 @@ void SegmentBatch::LineTo(const Pen& pen, Point a, Point b) {
     value_ = lastValue_;
     mode_ = pen.mode;
     held_.Reserve(view.height);
+    // A segment's spans lie on the rows of its end points and up to half its width beyond
+    // (a segment cut down from far outside keeps to the rows it had, give or take one).
+    const int64_t reach = std::max(pen.width, 1) / 2 + 2;
+    const int64_t top =
+        std::clamp<int64_t>(int64_t{std::min(a.y, b.y)} - reach, 0, view.height - 1);
+    const int64_t bottom =
+        std::clamp<int64_t>(int64_t{std::max(a.y, b.y)} + reach, 0, view.height - 1);
+    held_.Expect(static_cast<int32_t>(top), static_cast<int32_t>(bottom));
     ScanSegment(a, b, std::max(pen.width, 1), {0, 0, view.width, view.height}, held_);
     if (++heldSegments_ >= kMaxHeldSegments) Flush();
 }

@@ -42,6 +42,8 @@ private:
     // Intervals put aside are merged with the row's when written.
     class RowUnion final : public SpanReceiver {
     public:
+        // Rows y0..y1 may receive spans next (kept as the range Write walks).
+        void Expect(int32_t y0, int32_t y1);
         void AddSpan(int32_t y, int32_t x0, int32_t x1) override;
         void Write(SpanReceiver& out);
         bool Empty() const { return minY_ > maxY_; }
