@@ -1,7 +1,8 @@
 // The drawing surface on a 1920x1080 page: whole-page composition, one live move of the
-// stroke-order pen, replay of a page with 300 strokes, shapes (outline moves and the
-// piece-by-piece commit of a circle), a lasso over a full page, saving the page as JPEG,
-// PNG and BMP, and the peak memory of it all.
+// stroke-order pen, replay of a page with 300 strokes, one undo on pages of 300 and 1,000
+// strokes, shapes (outline moves and the piece-by-piece commit of a circle), a lasso over
+// a full page, saving the page as JPEG, PNG and BMP, and the peak memory of a page with a
+// full undo history.
 
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
@@ -13,14 +14,18 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,11 +44,12 @@ std::unique_ptr<TPenImage> MakePage() {
     return img;
 }
 
-// 300 strokes of 60 points: stroke-order strokes with their counters and discs, pens and
-// highlighters, written as a pen walks (steps of 3 to 12 pixels).
-void FillPage(TPenList& list) {
+// Strokes of 60 points (300 unless told): stroke-order strokes with their counters and
+// discs, pens and highlighters, written as a pen walks (steps of 3 to 12 pixels). With
+// record, an undo state is recorded after every stroke, as the program does.
+void FillPage(TPenList& list, int32_t strokes = 300, bool record = false) {
     std::mt19937 rng(42);
-    for (int32_t s = 0; s < 300; ++s) {
+    for (int32_t s = 0; s < strokes; ++s) {
         int32_t x = 100 + static_cast<int32_t>(rng() % (kW - 200));
         int32_t y = 100 + static_cast<int32_t>(rng() % (kH - 200));
         const int32_t kind = s % 3;
@@ -58,6 +64,7 @@ void FillPage(TPenList& list) {
             list.AddXY(x, y, PressureFull);
         }
         list.AddPenUp(kind == 0 ? PE_UP_ORDER : PE_UP);
+        if (record) UdoSave(list);
     }
 }
 
@@ -116,6 +123,82 @@ void BM_PenListPlay300Strokes(benchmark::State& state) {
     state.counters["elements"] = list.Count();
 }
 BENCHMARK(BM_PenListPlay300Strokes)->Unit(benchmark::kMillisecond);
+
+// The same segments as replay draws them, drawn by QPainter (aliased, round caps and
+// joins): each stroke's segments at its colour width into a 32-bit image of the page's
+// size and at its coverage width, in doubled coordinates, into an 8-bit image of twice the
+// size. The ratio of PenListPlay300Strokes to this one in the same run is printed at the
+// end.
+void BM_QPainterSameSegments(benchmark::State& state) {
+    TPenList list;
+    FillPage(list);
+    QImage colour(kW, kH, QImage::Format_RGB32);
+    QImage coverage(2 * kW + 2, 2 * kH + 2, QImage::Format_Grayscale8);
+    struct Seg {
+        int32_t x0, y0, x1, y1, w1, w2;
+        QRgb c;
+    };
+    std::vector<Seg> segs;
+    int32_t w1 = 1, w2 = 1;
+    QRgb c = 0;
+    plat::Point last{0, 0};
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const TPenE e = list.PenE(i);
+        if (e.x == PE_DN) {
+            w1 = e.w + 1;
+            w2 = 2 * e.w - 1;
+            c = static_cast<QRgb>(e.c & 0xFFFFFF);
+            last = {-1, -1};
+        } else if (PenEIsPoint(e.x)) {
+            const plat::Point from = last.x < 0 ? plat::Point{e.x, e.y} : last;
+            segs.push_back({from.x, from.y, e.x, e.y, w1, w2, c});
+            last = {e.x, e.y};
+        }
+    }
+    for (auto _ : state) {
+        colour.fill(0x7F7F7F);
+        coverage.fill(0);
+        QPainter pc(&colour);
+        QPainter pa(&coverage);
+        pc.setRenderHint(QPainter::Antialiasing, false);
+        pa.setRenderHint(QPainter::Antialiasing, false);
+        for (const Seg& g : segs) {
+            pc.setPen(QPen(QColor(g.c), g.w1, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            pc.drawLine(g.x0, g.y0, g.x1, g.y1);
+            pa.setPen(
+                QPen(QColor(200, 200, 200), g.w2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            pa.drawLine(2 * g.x0 + 1, 2 * g.y0 + 1, 2 * g.x1 + 1, 2 * g.y1 + 1);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.counters["segments"] = static_cast<double>(segs.size());
+}
+BENCHMARK(BM_QPainterSameSegments)->Unit(benchmark::kMillisecond);
+
+// One undo as the command does it on a page of 300 or 1,000 strokes drawn one by one (a
+// state recorded after each): the layers cleared, the state before the last stroke
+// restored and the whole page replayed and shown. A redo (not timed) returns each time.
+void BM_Undo(benchmark::State& state) {
+    auto img = MakePage();
+    TPenList list;
+    UdoReset();
+    UdoSaveBlank(list);
+    UdoSave(list);
+    FillPage(list, static_cast<int32_t>(state.range(0)), true);
+    img->PenList = &list;
+    img->PenListPlay(false);
+    for (auto _ : state) {
+        img->BitmapErase(true);
+        UdoUndo(list);
+        img->PenListPlay(false);
+        state.PauseTiming();
+        UdoRedo(list);
+        state.ResumeTiming();
+    }
+    UdoReset();
+    state.counters["elements"] = list.Count();
+}
+BENCHMARK(BM_Undo)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // One pointer move of a circle gesture: the old outline removed and the new one drawn in
 // XOR on the screen picture (radius about 300).
@@ -202,6 +285,35 @@ void BM_BitmapSave(benchmark::State& state) {
 }
 BENCHMARK(BM_BitmapSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// Prints the console report and, at the end, replay over QPainter drawing the same
+// segments, from the medians of the run (or the single figures), in processor time, which
+// the other work on a shared machine disturbs less than wall time.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const bool median = run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
+            if (run.run_type == Run::RT_Iteration && seenAggregate_) continue;
+            if (median) seenAggregate_ = true;
+            times_[run.run_name.str()] = run.GetAdjustedCPUTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto play = times_.find("BM_PenListPlay300Strokes");
+        const auto qt = times_.find("BM_QPainterSameSegments");
+        if (play != times_.end() && qt != times_.end())
+            std::printf("ratio PenListPlay (300 strokes) / QPainter, same segments: %.2f\n",
+                        play->second / qt->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+    bool seenAggregate_ = false;
+};
+
 long PeakResidentKiB() {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -216,13 +328,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     UdoInit();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     // Peak memory of a page with its strokes on it, as the program holds it: one surface
-    // (four layers and the screen picture), the 300-stroke list and the 256 undo slots
-    // each holding a copy of it.
+    // (four layers and the screen picture), the 300-stroke list and a full history of 256
+    // states of it. Measured first, so that no benchmark's memory is counted.
     {
         auto img = MakePage();
         TPenList list;
@@ -232,6 +341,12 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 256; ++i) UdoSave(list);
         std::printf("peak resident memory with a 1920x1080 page and 300 strokes: %ld KiB\n",
                     PeakResidentKiB());
+        UdoReset();
     }
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
     return 0;
 }

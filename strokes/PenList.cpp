@@ -29,6 +29,20 @@ void TPenList::Add(const TPenE& penE) {
     }
 }
 
+void TPenList::AddRange(std::span<const TPenE> elements) {
+    const size_t room = static_cast<size_t>(maxCount_ - std::min(GetCount(), maxCount_));
+    const size_t n = std::min(elements.size(), room);
+    try {
+        PL_.insert(PL_.end(), elements.begin(), elements.begin() + static_cast<ptrdiff_t>(n));
+        return;
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    // Not room for all at once (insert left the list as it was): one at a time, as far as
+    // they go.
+    for (size_t i = 0; i < n; ++i) Add(elements[i]);
+}
+
 void TPenList::AddDn(int32_t cmd, int32_t c, int32_t t, int32_t m, int32_t w, int32_t a) {
     TPenE e{};
     e.x = cmd;

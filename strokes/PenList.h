@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 using TPoint = plat::Point;
@@ -89,14 +90,16 @@ public:
     // pentype is the pen-up kind code (PE_UP or PE_UP_ORDER).
     void AddPenUp(int32_t pentype);
     void AddRCount(int32_t c);
+    // Appends elements in order, as many as the limit and the memory allow (each append
+    // as Add would do it, but with one allocation).
+    void AddRange(std::span<const TPenE> elements);
     void Clear();
 
     // Copy of element i; i must lie in 0..Count-1.
     TPenE PenE(int32_t i) const;
     int32_t GetCount() const { return static_cast<int32_t>(PL_.size()); }
     int32_t Count() const { return GetCount(); }
-
-    // Every element, front to back.
+    // Every element, front to back; valid until the list next changes.
     const std::vector<TPenE>& Elements() const { return PL_; }
     // Replaces every element (at most the list's limit are kept); Selected then says
     // whether any stroke carries the selection bit.

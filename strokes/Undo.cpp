@@ -2,17 +2,78 @@
 
 #include "strokes/PenList.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <span>
+#include <vector>
 
 bool UdoEnabled = false;
 bool RedoEnabled = false;
 
 namespace {
 
+// A state of the page: its elements cut into pieces of kPieceElements (the last one may be
+// shorter). Pieces never change once made, so states share every piece they have in
+// common: a list that grew at its end since the previous state keeps all the previous
+// state's full pieces and stores only its new tail. 256 states of a long page thus cost
+// little more than one copy of it.
+constexpr size_t kPieceElements = 1024;
+
+using Piece = std::vector<TPenE>;
+
+struct Snapshot {
+    std::vector<std::shared_ptr<const Piece>> pieces;
+    int32_t count = 0;
+    bool selected = false;
+
+    void Clear() {
+        pieces.clear();
+        count = 0;
+        selected = false;
+    }
+};
+
+bool SameElements(std::span<const TPenE> a, std::span<const TPenE> b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
+}
+
+// Fills dst with the elements of list, sharing each piece that equals the piece at the
+// same place in like (another state). On running out of memory dst keeps the pieces made
+// so far: a shortened state, as whole copies dropped what did not fit.
+void Capture(const TPenList& list, const Snapshot& like, Snapshot& dst) {
+    const std::span<const TPenE> all = list.Elements();
+    std::vector<std::shared_ptr<const Piece>> pieces;
+    int32_t count = 0;
+    try {
+        pieces.reserve((all.size() + kPieceElements - 1) / kPieceElements);
+        for (size_t at = 0, k = 0; at < all.size(); at += kPieceElements, ++k) {
+            const std::span<const TPenE> part =
+                all.subspan(at, std::min(kPieceElements, all.size() - at));
+            if (k < like.pieces.size() && SameElements(*like.pieces[k], part))
+                pieces.push_back(like.pieces[k]);
+            else
+                pieces.push_back(std::make_shared<const Piece>(part.begin(), part.end()));
+            count += static_cast<int32_t>(part.size());
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    dst.pieces = std::move(pieces);
+    dst.count = count;
+    dst.selected = list.Selected;
+}
+
+void Restore(const Snapshot& src, TPenList& dst) {
+    dst.Clear();
+    for (const auto& piece : src.pieces) dst.AddRange(*piece);
+    dst.Selected = src.selected;
+}
+
 // UdoUsed[i]: slot i holds a state that a later snapshot superseded, so undo may return
 // to it. UdoIndex and UdoTop are both -1 (empty history) or both in 0..255.
-std::array<std::unique_ptr<TPenList>, kUdoSlots> UdoLists;
+std::unique_ptr<std::array<Snapshot, kUdoSlots>> UdoStates;
 std::array<bool, kUdoSlots> UdoUsed{};
 int32_t UdoIndex = -1;
 int32_t UdoTop = -1;
@@ -25,21 +86,14 @@ constexpr int32_t Prev(int32_t i) {
 }
 
 bool Ready() {
-    if (UdoLists[0]) return true;
+    if (UdoStates) return true;
     UdoEnabled = false;
     RedoEnabled = false;
     return false;
 }
 
-TPenList& Slot(int32_t i) {
-    return *UdoLists[static_cast<size_t>(i)];
-}
-
-void ListCopy(const TPenList& src, TPenList& dst) {
-    dst.Clear();
-    const int32_t n = src.Count();
-    for (int32_t i = 0; i < n; ++i) dst.Add(src.PenE(i));
-    dst.Selected = src.Selected;
+Snapshot& Slot(int32_t i) {
+    return (*UdoStates)[static_cast<size_t>(i)];
 }
 
 // Undo may step back to the state in slot s only when s is not the newest state and a
@@ -75,12 +129,12 @@ const bool kUdoReady = (UdoInit(), true);
 } // namespace
 
 void UdoInit() {
-    for (auto& slot : UdoLists) slot = std::make_unique<TPenList>();
+    UdoStates = std::make_unique<std::array<Snapshot, kUdoSlots>>();
     UdoReset();
 }
 
 void UdoDone() {
-    for (auto& slot : UdoLists) slot.reset();
+    UdoStates.reset();
     UdoReset();
 }
 
@@ -94,17 +148,18 @@ void UdoReset() {
 
 void UdoSave(const TPenList& list) {
     if (!Ready()) return;
-    if (UdoIndex != -1 && list.Count() == 0 && Slot(UdoIndex).Count() == 0) return;
-    ListCopy(list, Slot(Advance()));
+    if (UdoIndex != -1 && list.Count() == 0 && Slot(UdoIndex).count == 0) return;
+    // The state shown now is the one the new state most likely grew from.
+    static const Snapshot kNone;
+    const Snapshot& like = UdoIndex != -1 ? Slot(UdoIndex) : kNone;
+    Capture(list, like, Slot(Advance())); // a new slot, never the one like refers to
 }
 
 void UdoSaveBlank(const TPenList& list) {
     if (!Ready()) return;
     if (list.Count() == 0) return;
-    if (UdoIndex != -1 && Slot(UdoIndex).Count() == 0) return;
-    TPenList& slot = Slot(Advance());
-    slot.Clear();
-    slot.Selected = false;
+    if (UdoIndex != -1 && Slot(UdoIndex).count == 0) return;
+    Slot(Advance()).Clear();
 }
 
 void UdoUndo(TPenList& list) {
@@ -116,7 +171,7 @@ void UdoUndo(TPenList& list) {
     }
     const int32_t p = Prev(UdoIndex);
     if (CanReturnTo(p)) {
-        ListCopy(Slot(p), list);
+        Restore(Slot(p), list);
         UdoIndex = p;
     }
     UdoEnabled = CanReturnTo(Prev(UdoIndex));
@@ -132,7 +187,7 @@ void UdoRedo(TPenList& list) {
     }
     if (UdoIndex != UdoTop) {
         const int32_t n = Next(UdoIndex);
-        ListCopy(Slot(n), list);
+        Restore(Slot(n), list);
         UdoIndex = n;
     }
     // After a real step the state left behind can always be returned to; with nothing to

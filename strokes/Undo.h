@@ -1,6 +1,7 @@
 #pragma once
-// Undo and redo history of the page on show: whole copies of its stroke list in a ring
-// of 256 slots. Every page switch resets it and seeds it from the new page's list.
+// Undo and redo history of the page on show: states of its stroke list in a ring of 256
+// slots (states share the parts of the list they have in common). Every page switch
+// resets it and seeds it from the new page's list.
 
 #include <cstdint>
 

@@ -33,7 +33,12 @@ struct PixelBox {
 void ComposeBoxReference(const ComposeLayers& layers, PixelBox box, bool is256);
 
 // The form used by the program: runs without ink are copied as a whole, and inked pixels
-// blend two colour bytes per 32-bit multiply. Results equal ComposeBoxReference.
+// are blended eight or sixteen at a time (SSE2, AVX2) or two colour bytes per 32-bit
+// multiply. Results equal ComposeBoxReference.
 void ComposeBox(const ComposeLayers& layers, PixelBox box, bool is256);
+
+// ComposeBox with its widest form (AVX2, sixteen pixels at a time, where the processor has
+// it) allowed or not, so that tests can compare each form with the reference.
+void ComposeBoxWith(const ComposeLayers& layers, PixelBox box, bool is256, bool wide);
 
 } // namespace surface

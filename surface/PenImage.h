@@ -36,6 +36,9 @@
 
 class TPenList;
 struct TPenType;
+namespace plat {
+class SegmentBatch;
+}
 
 // Tool modes of the surface (MMode) and the gesture codes (MouseF) that share their values.
 inline constexpr uint8_t kModeNone = 0;
@@ -263,6 +266,13 @@ private:
     std::vector<MarkPixel> ScreenMarkPixels(const TScreenMark& mark) const;
     std::vector<TScreenMark> marks_;
     std::vector<std::vector<MarkPixel>> markPixels_; // the pixels of each mark
+    // While a replay walks the list: DrawSegment hands its segments to these (one per
+    // layer), which write each stroke's pixels once, and ComposeRect leaves composing to
+    // the ComposeAll at the replay's end. Both give the pixels drawing and composing
+    // piece by piece would give.
+    plat::SegmentBatch* colourBatch_ = nullptr;
+    plat::SegmentBatch* coverageBatch_ = nullptr;
+    bool composeDeferred_ = false;
 
     // Bounds of the selected strokes met by a replay, picture coordinates; left at
     // (sw, 0, sh, 0) when there were none.

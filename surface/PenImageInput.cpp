@@ -26,7 +26,6 @@ using plat::ShiftState;
 
 namespace {
 
-
 constexpr int kCursorDefault = 0;
 constexpr int kCursorEraser = 10;
 constexpr int kCursorLasso = 13;

@@ -134,7 +134,7 @@ TComposeBox TPenImage::ComposeRect(bool g) {
     surface::PixelBox pixels{std::max(box.x1 - w, 0), std::max(box.y1 - w, 0),
                              std::min(box.x2 + w - 1, width - 1),
                              std::min(box.y2 + w - 1, height - 1)};
-    if (pixels.x1 <= pixels.x2 && pixels.y1 <= pixels.y2) {
+    if (!composeDeferred_ && pixels.x1 <= pixels.x2 && pixels.y1 <= pixels.y2) {
         surface::ComposeBox({BBitmap.View(), PBitmap.View(), ABitmap.View(), Bitmap.View()}, pixels,
                             is256);
     }

@@ -3,6 +3,7 @@
 
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
+#include "platform/raster/SegmentBatch.h"
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
@@ -18,7 +19,6 @@ using plat::PenStyle;
 using plat::Point;
 
 namespace {
-
 
 PenStyle ToPenStyle(TLineStyle style) {
     return style == TLineStyle::Clear ? PenStyle::Clear : PenStyle::Solid;
@@ -91,19 +91,27 @@ void TPenImage::DrawSegment(int32_t p) {
     const bool dot = xy0 == xy1;
     Canvas& colour = PBitmap.GetCanvas();
     colour.pen.mode = PenMode::Copy;
-    colour.MoveTo(xy0.x, xy0.y);
     // A one-pixel line leaves out its end point, so a dot needs a line one pixel long.
-    if (colour.pen.width == 1 && dot)
-        colour.LineTo(xy1.x + 1, xy1.y);
-    else
-        colour.LineTo(xy1.x, xy1.y);
+    const Point end = colour.pen.width == 1 && dot ? Point{xy1.x + 1, xy1.y} : xy1;
+    if (colourBatch_) {
+        colourBatch_->LineTo(colour.pen, xy0, end);
+        colour.MoveTo(end.x, end.y);
+    } else {
+        colour.MoveTo(xy0.x, xy0.y);
+        colour.LineTo(end.x, end.y);
+    }
 
     Canvas& coverage = ABitmap.GetCanvas();
     coverage.pen.mode = CoverageModeFor(coverage.pen.color);
     const Point c0 = ToCoverage(xy0);
     const Point c1 = dot ? Point{2 * xy1.x + 2, 2 * xy1.y + 1} : ToCoverage(xy1);
-    coverage.MoveTo(c0.x, c0.y);
-    coverage.LineTo(c1.x, c1.y);
+    if (coverageBatch_) {
+        coverageBatch_->LineTo(coverage.pen, c0, c1);
+        coverage.MoveTo(c1.x, c1.y);
+    } else {
+        coverage.MoveTo(c0.x, c0.y);
+        coverage.LineTo(c1.x, c1.y);
+    }
     coverage.pen.mode = PenMode::Copy;
 }
 

@@ -4,6 +4,7 @@
 // image instead, which becomes the selection box.
 
 #include "platform/raster/Canvas.h"
+#include "platform/raster/SegmentBatch.h"
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
@@ -82,6 +83,27 @@ void TPenImage::PenListPlay(bool b) {
     const int32_t n = PenList ? PenList->Count() : 0;
     PenCounter = 0;
 
+    // Each stroke's segments are held per layer and written as one union at its pen-up
+    // (or before anything of another value is drawn), so every pixel of a stroke is
+    // written once; the page is composed once at the end.
+    plat::SegmentBatch colourBatch(PBitmap);
+    plat::SegmentBatch coverageBatch(ABitmap);
+    auto flush = [&] {
+        colourBatch.Flush();
+        coverageBatch.Flush();
+    };
+    struct Batching {
+        TPenImage& img;
+        ~Batching() {
+            img.colourBatch_ = nullptr;
+            img.coverageBatch_ = nullptr;
+            img.composeDeferred_ = false;
+        }
+    } batching{*this};
+    colourBatch_ = &colourBatch;
+    coverageBatch_ = &coverageBatch;
+    composeDeferred_ = true;
+
     for (int32_t i = 0; i < n; ++i) {
         const TPenE e = PenList->PenE(i);
         if (PenEIsPoint(e.x)) {
@@ -130,9 +152,11 @@ void TPenImage::PenListPlay(bool b) {
             }
             break;
         case PE_UP:
+            flush();
             PlayUp();
             break;
         case PE_UP_ORDER:
+            flush();
             PlayUp();
             // Discs belong to drawn strokes of the stroke-order pen, as live: not to an
             // eraser stroke that got the numbered pen-up, and not to a selected stroke,
@@ -150,6 +174,10 @@ void TPenImage::PenListPlay(bool b) {
         }
     }
 
+    flush();
+    colourBatch_ = nullptr;
+    coverageBatch_ = nullptr;
+    composeDeferred_ = false;
     if (n > 1) ComposeAll();
 
     Pentype = savedPentype;

@@ -107,6 +107,26 @@ TEST(PenListTest, AppendBeyondTheLimitIsDroppedAndTheListStaysUsable) {
     EXPECT_EQ(list.Count(), 1);
 }
 
+TEST(PenListTest, AddRangeAppendsInOrderUpToTheLimit) {
+    std::vector<TPenE> elements;
+    for (int32_t i = 0; i < 5; ++i) elements.push_back(TPenE{i, {{10 * i, 100 * i}}});
+    struct Case {
+        int32_t limit, before;
+        int32_t expected; // count afterwards
+    } cases[] = {{100, 0, 5}, {100, 2, 7}, {4, 0, 4}, {4, 3, 4}, {3, 3, 3}};
+    for (const Case& c : cases) {
+        TPenList list(c.limit);
+        for (int32_t i = 0; i < c.before; ++i) list.AddXY(-1, -1, -1);
+        list.AddRange(elements);
+        ASSERT_EQ(list.Count(), c.expected) << "limit " << c.limit << " before " << c.before;
+        for (int32_t i = c.before; i < c.expected; ++i) {
+            EXPECT_EQ(list.PenE(i).x, i - c.before);
+            EXPECT_EQ(list.PenE(i).y, 10 * (i - c.before));
+            EXPECT_EQ(list.PenE(i).p, 100 * (i - c.before));
+        }
+    }
+}
+
 TEST(PenListTest, ClearEmptiesAndDropsTheSelection) {
     TPenList list;
     AddStroke(list, {{1, 1}, {2, 2}});

@@ -1,7 +1,9 @@
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 namespace {
@@ -273,3 +275,76 @@ TEST_F(UndoTest, AfterDoneNothingIsRecordedUntilInit) {
 }
 
 } // namespace
+
+// States share the parts of the list they have in common. Long lists (several thousand
+// elements) are edited at random the ways the program edits them: strokes appended,
+// selected strokes moved (a change anywhere in the list), the page erased, undo and redo
+// in between. Every state undo and redo bring back must equal, element for element, a
+// whole copy taken when it was recorded.
+TEST_F(UndoTest, SharedStatesEqualWholeCopiesOfLongLists) {
+    std::mt19937 rng(1612);
+    using Copy = std::vector<std::array<int32_t, 3>>;
+    auto copyOf = [](const TPenList& list) {
+        Copy c;
+        for (int32_t i = 0; i < list.Count(); ++i) {
+            const TPenE e = list.PenE(i);
+            c.push_back({e.x, e.y, e.p});
+        }
+        return c;
+    };
+    auto addStroke = [&](TPenList& list) {
+        const int32_t points = 1 + static_cast<int32_t>(rng() % 300);
+        list.AddPenDn(static_cast<int32_t>(rng() % 1000), static_cast<int32_t>(rng() % 1000), 0,
+                      static_cast<int32_t>(rng() & 0xFFFFFF), 0, 2, 1 + rng() % 60, 255);
+        for (int32_t i = 1; i < points; ++i)
+            list.AddXY(static_cast<int32_t>(rng() % 1000), static_cast<int32_t>(rng() % 1000),
+                       static_cast<int32_t>(rng() % 1024));
+        list.AddPenUp(rng() % 2 ? PE_UP : PE_UP_ORDER);
+    };
+
+    PageShow(page_);
+    // history[k] is the whole copy of the state k steps after the page was shown; undo and
+    // redo move `at` through it.
+    std::vector<Copy> history{copyOf(page_)};
+    size_t at = 0;
+    for (int step = 0; step < 600; ++step) {
+        const uint32_t what = rng() % 20;
+        if (what < 12) {
+            addStroke(page_);
+        } else if (what < 15 && page_.Count() > 0) {
+            // Select a random stroke's header (if the element is one) and move it.
+            page_.Select(static_cast<int32_t>(rng() % static_cast<uint32_t>(page_.Count())));
+            page_.SelectShift(static_cast<int32_t>(rng() % 9) - 4, 3);
+            page_.SelectNone();
+        } else if (what == 15) {
+            page_.Clear();
+        } else if (what < 18) {
+            UdoUndo(page_);
+            if (at > 0 && history.size() - at < kUdoSlots) --at;
+            ASSERT_EQ(copyOf(page_), history[at]) << "undo, step " << step;
+            continue;
+        } else {
+            UdoRedo(page_);
+            if (at + 1 < history.size()) ++at;
+            ASSERT_EQ(copyOf(page_), history[at]) << "redo, step " << step;
+            continue;
+        }
+        UdoSave(page_);
+        if (copyOf(page_) == Copy{} && history[at] == Copy{}) continue; // not recorded
+        history.resize(at + 1);
+        history.push_back(copyOf(page_));
+        ++at;
+    }
+    // All the way back through the ring and forward again.
+    while (UdoEnabled) {
+        UdoUndo(page_);
+        --at;
+        ASSERT_EQ(copyOf(page_), history[at]);
+    }
+    while (RedoEnabled) {
+        UdoRedo(page_);
+        ++at;
+        ASSERT_EQ(copyOf(page_), history[at]);
+    }
+    EXPECT_EQ(at, history.size() - 1);
+}

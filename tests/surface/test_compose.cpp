@@ -121,33 +121,40 @@ TEST(Compose, FastPathEqualsReferenceOnRandomLayers) {
         if (r == 1) return 0xFF;
         return static_cast<uint8_t>(rng());
     };
+    // All four bytes are random, the fourth too: a blended pixel's fourth byte must come
+    // out 0 in both forms, whatever the layers hold there.
     auto biasedWord = [&]() -> uint32_t {
         if (rng() % 3 == 0) return kNoInk;
         return static_cast<uint32_t>(biasedByte()) | (static_cast<uint32_t>(biasedByte()) << 8) |
-               (static_cast<uint32_t>(biasedByte()) << 16);
+               (static_cast<uint32_t>(biasedByte()) << 16) |
+               (static_cast<uint32_t>(biasedByte()) << 24);
     };
-    const int32_t sizes[][2] = {{1, 1}, {1, 7}, {7, 1}, {13, 9}, {64, 3}, {31, 17}, {101, 5}};
-    for (bool is256 : {false, true}) {
-        for (const auto& size : sizes) {
-            TestLayers fast(size[0], size[1]);
-            for (auto& v : fast.background) v = biasedWord() & 0x00FFFFFF;
-            for (auto& v : fast.colour) v = biasedWord();
-            for (auto& v : fast.coverage) v = biasedByte();
-            TestLayers ref = fast;
-            const surface::PixelBox all{0, 0, size[0] - 1, size[1] - 1};
-            ComposeBox(fast.Views(), all, is256);
-            ComposeBoxReference(ref.Views(), all, is256);
-            for (int y = 0; y < size[1]; ++y)
-                for (int x = 0; x < size[0]; ++x)
-                    ASSERT_EQ(fast.Composite(x, y), ref.Composite(x, y))
-                        << "size " << size[0] << "x" << size[1] << " at " << x << "," << y
-                        << " ink " << std::hex << fast.Colour(x, y) << " bg "
-                        << fast.Background(x, y) << " is256 " << is256;
-            // Nothing outside the rows was touched (the stride padding keeps its marker).
-            for (int y = 0; y < size[1]; ++y)
-                for (int x = size[0]; x < fast.stride32; ++x)
-                    ASSERT_EQ(fast.composite[static_cast<size_t>(y) * fast.stride32 + x],
-                              0xDEADBEEFu);
+    const int32_t sizes[][2] = {{1, 1},   {1, 7},   {7, 1},  {13, 9}, {64, 3},
+                                {31, 17}, {101, 5}, {16, 4}, {47, 6}, {263, 3}};
+    // Both the SSE2 form alone and with the AVX2 form (where the processor has it).
+    for (bool wide : {false, true}) {
+        for (bool is256 : {false, true}) {
+            for (const auto& size : sizes) {
+                TestLayers fast(size[0], size[1]);
+                for (auto& v : fast.background) v = biasedWord();
+                for (auto& v : fast.colour) v = biasedWord();
+                for (auto& v : fast.coverage) v = biasedByte();
+                TestLayers ref = fast;
+                const surface::PixelBox all{0, 0, size[0] - 1, size[1] - 1};
+                surface::ComposeBoxWith(fast.Views(), all, is256, wide);
+                ComposeBoxReference(ref.Views(), all, is256);
+                for (int y = 0; y < size[1]; ++y)
+                    for (int x = 0; x < size[0]; ++x)
+                        ASSERT_EQ(fast.Composite(x, y), ref.Composite(x, y))
+                            << "size " << size[0] << "x" << size[1] << " at " << x << "," << y
+                            << " ink " << std::hex << fast.Colour(x, y) << " bg "
+                            << fast.Background(x, y) << " is256 " << is256 << " wide " << wide;
+                // Nothing outside the rows was touched (the stride padding keeps its marker).
+                for (int y = 0; y < size[1]; ++y)
+                    for (int x = size[0]; x < fast.stride32; ++x)
+                        ASSERT_EQ(fast.composite[static_cast<size_t>(y) * fast.stride32 + x],
+                                  0xDEADBEEFu);
+            }
         }
     }
 }

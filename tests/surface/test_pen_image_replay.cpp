@@ -4,6 +4,7 @@
 #include "SurfaceFixture.h"
 
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -153,6 +154,37 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              UsePen({0x000000, 2, PEN_KIND_PEN});
              Stroke({{60, 130}, {180, 10}}, MouseButton::Right);
              Stroke({{10, 70}, {190, 72}});
+         }},
+        {"random walks winding back across themselves and each other",
+         [&] {
+             // Replay writes a stroke's pixels once, whatever rows it crosses again;
+             // strokes of one colour follow each other, others and the eraser cross them.
+             std::mt19937 rng(1616);
+             const TPenType pens[] = {{0x0000FF, 16, PEN_KIND_PEN},
+                                      {0x0000FF, 16, PEN_KIND_PEN},
+                                      {0x00AA00, 1, PEN_KIND_PEN},
+                                      {0xFF00FF, 8, PEN_KIND_HIGHLIGHTER},
+                                      {0x000000, 5, PEN_KIND_PEN}};
+             for (int32_t k = 0; k < 12; ++k) {
+                 const bool eraser = k == 9;
+                 if (eraser) {
+                     EraseDefault = 1;
+                     img->SetMMode(3, false);
+                     img->PL_UP = PE_UP;
+                 } else {
+                     UsePen(pens[rng() % 5]);
+                 }
+                 int32_t x = static_cast<int32_t>(rng() % 220) - 10;
+                 int32_t y = static_cast<int32_t>(rng() % 170) - 10;
+                 img->MouseDown(MouseButton::Left, 0, x, y);
+                 const int32_t n = 5 + static_cast<int32_t>(rng() % 40);
+                 for (int32_t i = 0; i < n; ++i) {
+                     x += static_cast<int32_t>(rng() % 41) - 20;
+                     y += static_cast<int32_t>(rng() % 41) - 20;
+                     img->MouseMove(0, x, y);
+                 }
+                 img->MouseUp(MouseButton::Left, 0, x, y);
+             }
          }},
         {"stroke-order pen with discs",
          [&] {
