@@ -10,6 +10,9 @@ int32_t JPEGQuality;
 bool useReg;
 bool Common;
 int32_t ToolBarScale;
+bool NumbersOnTop;
+int32_t ReplaySpeed;
+bool PracticeGuides;
 
 int32_t CrMonitor;
 double Zoom;
@@ -40,6 +43,9 @@ void SettingsDefaultsSet() {
     useReg = true;
     Common = true;
     ToolBarScale = 1;
+    NumbersOnTop = true;
+    ReplaySpeed = 1;
+    PracticeGuides = false;
 
     CrMonitor = 0;
     Zoom = 1.15;

@@ -81,6 +81,9 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
     SaveFileType = s.ReadInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     JPEGQuality = s.ReadInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
     ToolBarScale = s.ReadInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
+    NumbersOnTop = s.ReadBool(kSystem, QStringLiteral("NumbersOnTop"), NumbersOnTop);
+    ReplaySpeed = s.ReadInteger(kSystem, QStringLiteral("ReplaySpeed"), ReplaySpeed);
+    PracticeGuides = s.ReadBool(kSystem, QStringLiteral("PracticeGuides"), PracticeGuides);
 }
 
 void BaseSettingsRead(const plat::TSettingsStore& s) {
@@ -202,6 +205,7 @@ void SettingsLimit() {
     if (SaveFileType < 0 || SaveFileType > 2) SaveFileType = 0;
     JPEGQuality = std::clamp(JPEGQuality, 1, 100);
     ToolBarScale = ToolBarScaleLimit(ToolBarScale);
+    if (ReplaySpeed < 0 || ReplaySpeed > 2) ReplaySpeed = 1;
     if (!std::isfinite(Zoom)) Zoom = 1.15;
     Zoom = std::clamp(Zoom, kZoomMin, kZoomMax);
     PenCount = std::clamp(PenCount, 1, kPenPresetCount);
@@ -272,6 +276,9 @@ bool SettingsSaveUnguarded() {
     store->WriteInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     store->WriteInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
     store->WriteInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
+    store->WriteBool(kSystem, QStringLiteral("NumbersOnTop"), NumbersOnTop);
+    store->WriteInteger(kSystem, QStringLiteral("ReplaySpeed"), ReplaySpeed);
+    store->WriteBool(kSystem, QStringLiteral("PracticeGuides"), PracticeGuides);
 
     // 4. The base settings go on in the common store when it is shared.
     store->WriteBool(kSystem, kCommon, Common);

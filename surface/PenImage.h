@@ -56,6 +56,17 @@ struct TComposeBox {
     int32_t w = 0;
 };
 
+// A stroke-order disc on the page: centre, radius, its number and colours. Kept so that
+// the discs can be painted again above ink drawn later.
+struct TOrderDisc {
+    plat::Point centre;
+    int32_t r = 0;
+    int32_t number = 0;
+    plat::Color fill = 0;
+    plat::Color line = 0;
+    int32_t alpha = 255; // coverage of the light parts: the pen's opacity when drawn
+};
+
 class TPenImage : public plat::TImage {
     Q_OBJECT
 public:
@@ -127,6 +138,13 @@ public:
     void PenOrderAdd(int32_t r);
     TComposeBox DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor);
     void ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor);
+    // After ink was drawn along the segment a-b (half width halfW, picture pixels): with
+    // NumbersOnTop, discs it touched are painted again above it; discs an eraser touched
+    // are forgotten, so that what the eraser took stays taken.
+    void OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, bool erasing);
+    // The same for ink somewhere inside the box (x1, y1)-(x2, y2): discs that reach into
+    // the box are painted again.
+    void OrderDiscsRaiseBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
     // --- replay ---
     void PenListPlay(bool b);
@@ -164,6 +182,7 @@ public:
     int32_t sw = 0, sh = 0;
     plat::Color BackColor = 0;
     TPenList* PenList = nullptr; // list of the page on show; never owned
+    std::vector<TOrderDisc> OrderDiscs; // discs in the layers, in drawing order
     int32_t PL_UP = -32767;
 
     // Lasso: bounding rectangle of the path in picture coordinates.
@@ -185,6 +204,12 @@ private:
     void PointerDown(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerMove(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerUp();
+
+    // Paints one disc into both layers (no composition).
+    void PaintOrderDisc(const TOrderDisc& disc);
+    // Paints again, in drawing order, the discs touched says and the later discs that
+    // overlap one painted again.
+    void RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touched);
 
     // Disc(s) of the stroke-order stroke that was just ended with the numbered pen-up.
     void ShowStrokeDiscs();

@@ -10,6 +10,7 @@
 #include "surface/PenImage.h"
 #include "surface/Smoothing.h"
 
+#include <algorithm>
 #include <cmath>
 
 using plat::Canvas;
@@ -105,6 +106,7 @@ void TPenImage::DrawSegment(int32_t p) {
     coverage.MoveTo(c0.x, c0.y);
     coverage.LineTo(c1.x, c1.y);
     coverage.pen.mode = PenMode::Copy;
+    OrderDiscsRaise(xy0, xy1, w1 / 2 + 1, MMode == kModeEraser);
 }
 
 void TPenImage::DrawSmoothStroke() {
@@ -137,6 +139,17 @@ void TPenImage::DrawSmoothStroke() {
         DrawPoly(coverage, path.curve, path.points);
     }
     coverage.pen.mode = PenMode::Copy;
+    // A Bézier chain stays inside the box of its points (coverage points halved back).
+    if (!path.points.empty()) {
+        int32_t x1 = path.points[0].x, x2 = x1, y1 = path.points[0].y, y2 = y1;
+        for (const Point& p : path.points) {
+            x1 = std::min(x1, p.x);
+            x2 = std::max(x2, p.x);
+            y1 = std::min(y1, p.y);
+            y2 = std::max(y2, p.y);
+        }
+        OrderDiscsRaiseBox(x1 / 2 - w1, y1 / 2 - w1, x2 / 2 + w1, y2 / 2 + w1);
+    }
 }
 
 void TPenImage::FinishSmoothStroke() {

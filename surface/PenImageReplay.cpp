@@ -81,6 +81,7 @@ void TPenImage::PenListPlay(bool b) {
     bool numbered = false; // the current stroke is a drawn stroke of the stroke-order pen
     const int32_t n = PenList ? PenList->Count() : 0;
     PenCounter = 0;
+    OrderDiscs.clear(); // the discs of this walk are the ones in the layers from now on
 
     for (int32_t i = 0; i < n; ++i) {
         const TPenE e = PenList->PenE(i);

@@ -22,6 +22,11 @@ const QStringList kGothicFaces = {
     QStringLiteral("TakaoGothic"),  QStringLiteral("VL Gothic"),
 };
 
+const QStringList kSansFaces = {
+    QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans"),
+    QStringLiteral("FreeSans"),    QStringLiteral("Arial"),
+};
+
 bool IsMincho(const QString& family) {
     return family.contains(QStringLiteral("明朝")) ||
            family.contains(QStringLiteral("Mincho"), Qt::CaseInsensitive) ||
@@ -60,6 +65,15 @@ QString ResolveFontFamily(const QString& family) {
     else if (IsGothic(family))
         face = FirstInstalled(kGothicFaces, installed);
     return face.isEmpty() ? family : face;
+}
+
+QString SansSerifFamily() {
+    // The installed faces do not change while the program runs.
+    static const QString face = [] {
+        const QString found = FirstInstalled(kSansFaces, InstalledFontFamilies());
+        return found.isEmpty() ? QStringLiteral("sans-serif") : found;
+    }();
+    return face;
 }
 
 } // namespace plat

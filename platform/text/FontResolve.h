@@ -16,4 +16,9 @@ bool IsFontInstalled(const QString& family);
 // which leaves the choice to the system's font matching.
 QString ResolveFontFamily(const QString& family);
 
+// A plain sans-serif face for digits, the same whatever the locale: the first installed
+// of a fixed list (DejaVu Sans first), else the generic "sans-serif". Under a Japanese
+// locale the unnamed default face resolves to a Mincho, whose serif digits read worse.
+QString SansSerifFamily();
+
 } // namespace plat
