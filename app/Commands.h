@@ -47,6 +47,7 @@ struct TCommandHost {
     std::function<void()> AboutShow;   // ActHelpAbout
     std::function<void()> WebHelpOpen; // ActiHelp
     std::function<void()> Exit;        // ActFileExit; empty: the owner window is closed
+    std::function<void()> DemoReplay;  // ActReplay: the page redrawn stroke by stroke
 };
 
 // Slots of ImageList1 that the commands compute.
@@ -72,8 +73,8 @@ public:
     // Creates the buttons of ToolBar1, left to right.
     void ToolBarCreate(QToolBar* bar);
 
-    // The File and Help menus, in this order, for the menu tool bar.
-    QList<QMenu*> MainMenu1() const { return {MIFile, MIHelp}; }
+    // The File, stroke-order and Help menus, in this order, for the menu tool bar.
+    QList<QMenu*> MainMenu1() const { return {MIFile, MIOrder, MIHelp}; }
 
     // Captions, tags and pictures of the nine colour commands from PenColors.
     void ColorActionsPaint();
@@ -111,6 +112,7 @@ public:
     void ActFileExitExecute(plat::TAction& sender);
     void ActHelpAboutExecute(plat::TAction& sender);
     void ActiHelpExecute(plat::TAction& sender);
+    void ActReplayExecute(plat::TAction& sender);
     // The group buttons of colour, width and kind only open their menus.
     void ActGroupExecute(plat::TAction& sender);
 
@@ -132,6 +134,7 @@ public:
     void ActImgUpdate(plat::TAction& sender);
     void ActWBrdUpdate(plat::TAction& sender);
     void ActFileUpdate(plat::TAction& sender);
+    void ActReplayUpdate(plat::TAction& sender);
 
     // The action of that name, or nullptr.
     plat::TAction* Action(const QString& name) const;
@@ -166,10 +169,12 @@ public:
     plat::TAction* ActFileExit = nullptr;
     plat::TAction* ActHelpAbout = nullptr;
     plat::TAction* ActiHelp = nullptr;
+    plat::TAction* ActReplay = nullptr;
 
     // Menus.
     QMenu* MIFile = nullptr; // "ファイル(&F)"
-    QMenu* MIHelp = nullptr; // "ヘルプ(&H)"
+    QMenu* MIOrder = nullptr; // "筆順(&J)": one row per stroke-order command
+    QMenu* MIHelp = nullptr;  // "ヘルプ(&H)"
     QMenu* PMPen = nullptr;
     QMenu* PMPenColor = nullptr;
     QMenu* PMPenWidth = nullptr;

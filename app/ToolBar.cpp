@@ -32,6 +32,9 @@ void TCommands::MenusCreate() {
         owner_, list, QStringLiteral("ファイル(&F)"),
         {ActFileOpen, ActFileSave, ActFileClose, nullptr, ActFileSetup, nullptr, ActFileExit});
     MIFile->setObjectName(QStringLiteral("MIFile"));
+    // Stroke-order commands are rows of this list.
+    MIOrder = MenuCreate(owner_, list, QStringLiteral("筆順(&J)"), {ActReplay});
+    MIOrder->setObjectName(QStringLiteral("MIOrder"));
     MIHelp = MenuCreate(owner_, list, QStringLiteral("ヘルプ(&H)"), {ActHelpAbout, ActiHelp});
     MIHelp->setObjectName(QStringLiteral("MIHelp"));
 

@@ -161,8 +161,10 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
     EXPECT_EQ(ItemNames(frm->MainMenu1.value(0)), (L{"ActFileOpen", "ActFileSave", "ActFileClose",
                                                      "-", "ActFileSetup", "-", "ActFileExit"}));
     EXPECT_EQ(frm->MainMenu1.value(0)->title(), QStringLiteral("ファイル(&F)"));
-    EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)), (L{"ActHelpAbout", "ActiHelp"}));
-    EXPECT_EQ(frm->MainMenu1.value(1)->title(), QStringLiteral("ヘルプ(&H)"));
+    EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)), (L{"ActReplay"}));
+    EXPECT_EQ(frm->MainMenu1.value(1)->title(), QStringLiteral("筆順(&J)"));
+    EXPECT_EQ(ItemNames(frm->MainMenu1.value(2)), (L{"ActHelpAbout", "ActiHelp"}));
+    EXPECT_EQ(frm->MainMenu1.value(2)->title(), QStringLiteral("ヘルプ(&H)"));
     EXPECT_EQ(ItemNames(cmds->PMPen),
               (L{"ActPen00", "ActPen01", "ActPen02", "ActPen03", "ActPen04", "ActPen05", "ActPen06",
                  "ActPen07", "ActPen08", "ActPen09", "-", "ActFileSetup"}));

@@ -14,6 +14,7 @@
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "surface/DemoReplay.h"
 #include "surface/PenImage.h"
 #include "surface/ViewMapping.h"
 
@@ -64,9 +65,13 @@ TEST_F(MainFrmTest, FormCreateBuildsTheWindowWithoutAPage) {
     for (int slot : {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13})
         EXPECT_NE(plat::SlotCursorImage(slot), nullptr) << slot;
 
-    ASSERT_EQ(frm.Panel1->MenuBar1->ButtonCount(), 2);
+    ASSERT_EQ(frm.Panel1->MenuBar1->ButtonCount(), 3);
     EXPECT_EQ(frm.Panel1->MenuBar1->Button(0)->text(), QStringLiteral("ファイル(&F)"));
-    EXPECT_EQ(frm.Panel1->MenuBar1->Button(1)->text(), QStringLiteral("ヘルプ(&H)"));
+    EXPECT_EQ(frm.Panel1->MenuBar1->Button(1)->text(), QStringLiteral("筆順(&J)"));
+    EXPECT_EQ(frm.Panel1->MenuBar1->Button(2)->text(), QStringLiteral("ヘルプ(&H)"));
+    EXPECT_EQ(frm.MainMenu1[1]->actions().value(0), frm.Commands->ActReplay->MenuAction());
+    EXPECT_EQ(frm.Commands->ActReplay->MenuAction()->text(), QStringLiteral("筆順を再生(&R)"));
+    EXPECT_EQ(frm.Commands->ActReplay->MenuAction()->shortcut(), QKeySequence(Qt::Key_F6));
     EXPECT_EQ(frm.MainMenu1[0]->actions().value(6), frm.Commands->ActFileExit->MenuAction());
     EXPECT_EQ(frm.Commands->ActFileExit->MenuAction()->text(), QStringLiteral("終了(&X)"));
 }
