@@ -7,8 +7,11 @@ namespace plat {
 namespace {
 
 // Installed faces tried in order for each kind; Debian's fonts-ipafont packages provide
-// the IPA faces.
+// the IPA faces. A missing Mincho becomes the textbook face Klee One (fonts-klee) first:
+// its shapes are those of handwriting (the first stroke of 言 a dot, not a bar), which is
+// what a class copies; the print faces come after it.
 const QStringList kMinchoFaces = {
+    QStringLiteral("Klee One"),            QStringLiteral("クレー One"),
     QStringLiteral("IPAMincho"),           QStringLiteral("IPA明朝"),
     QStringLiteral("IPAexMincho"),         QStringLiteral("IPAex明朝"),
     QStringLiteral("Noto Serif CJK JP"),   QStringLiteral("Noto Serif JP"),
@@ -57,7 +60,10 @@ bool IsFontInstalled(const QString& family) {
 }
 
 QString ResolveFontFamily(const QString& family) {
-    const QStringList installed = InstalledFontFamilies();
+    return ResolveFontFamilyIn(family, InstalledFontFamilies());
+}
+
+QString ResolveFontFamilyIn(const QString& family, const QStringList& installed) {
     if (installed.contains(family, Qt::CaseInsensitive)) return family;
     QString face;
     if (IsMincho(family))
