@@ -253,6 +253,12 @@ bool TMainFrm::SetupRun() {
     if (SetupDlg == nullptr) SetupDlg = new TSetupDlg(this);
     SetupDlg->IsWhite = [this] { return isWhite; };
     SetupDlg->ToWhiteBoard = [this] { WordPages->ToWhiteBoard(); };
+    SetupDlg->PageRedraw = [this] {
+        if (isWhite)
+            WordPages->ToWhiteBoard();
+        else
+            WordPages->ToPICT();
+    };
     SetupDlg->ToolBarDisp = [this] { Commands->ToolBarDisp(); };
     SetupDlg->ToolBarScaleApply = [this] { ToolBarScaleApply(); };
     SetupDlg->MessageShow = [this](const QString& text) { MessageReport(text); };

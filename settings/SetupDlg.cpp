@@ -422,7 +422,7 @@ void TSetupDlg::ControlsFill() {
     // 1. The working copy and what the main window shows now.
     Presets = PenPresets;
     remembered_ = {WBBrushColor, WBPenColor, WBHorizontalLine, WBVerticalLine,
-                   WBHWidth,     WBVWidth,   ButtonArray,   ToolBarScale};
+                   WBHWidth,     WBVWidth,   ButtonArray,   ToolBarScale, PracticeGuides};
 
     // 2. The controls.
     PresetLinesFill();
@@ -526,7 +526,10 @@ bool TSetupDlg::Finish(bool confirmed) {
         remembered_.brushColor != WBBrushColor || remembered_.penColor != WBPenColor ||
         remembered_.horizontal != WBHorizontalLine || remembered_.vertical != WBVerticalLine ||
         remembered_.hWidth != WBHWidth || remembered_.vWidth != WBVWidth;
-    if (boardChanged && IsWhite && IsWhite() && ToWhiteBoard) ToWhiteBoard();
+    if (boardChanged && IsWhite && IsWhite() && ToWhiteBoard)
+        ToWhiteBoard();
+    else if (remembered_.guides != PracticeGuides && PageRedraw)
+        PageRedraw();
 
     // 8.
     if (remembered_.buttonArray != ButtonArray && ToolBarDisp) ToolBarDisp();
