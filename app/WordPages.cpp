@@ -82,14 +82,13 @@ void TWordPages::WordDisp(const std::optional<QString>& word) {
             extent = canvas.TextExtent(*word);
             const int32_t x = (w - extent.cx) / 2;
             const int32_t y = (h - extent.cy) / 2;
+            canvas.TextOut(x, y, *word);
             CharColumnSet(canvas, *word, x);
             if (PracticeGuides) {
-                // Under the text: the squares go first.
                 std::vector<int32_t> edges;
                 for (const TCharColumn& column : CharColumns) edges.push_back(column.XRight);
-                GuidesPaint(canvas, GuideSquares(x, edges, y, extent.cy));
+                GuidesPaintUnder(pict, GuideSquares(x, edges, y, extent.cy));
             }
-            canvas.TextOut(x, y, *word);
         }
     }
     surface.sw = pict.Width();

@@ -41,6 +41,25 @@ void GuidesPaint(plat::Canvas& canvas, const std::vector<TGuideSquare>& squares)
     canvas.brush = savedBrush;
 }
 
+void GuidesPaintUnder(plat::Bitmap& page, const std::vector<TGuideSquare>& squares) {
+    const int32_t w = page.Width();
+    const int32_t h = page.Height();
+    if (squares.empty() || w <= 0 || h <= 0) return;
+    plat::Bitmap guides(plat::PixelFormat::Rgb32);
+    guides.SetSize(w, h);
+    plat::Canvas& canvas = guides.GetCanvas();
+    canvas.brush = {0xFFFFFF, plat::BrushStyle::Solid};
+    canvas.FillRect({0, 0, w, h});
+    GuidesPaint(canvas, squares);
+    constexpr uint32_t kRgb = 0xFFFFFF;
+    for (int32_t y = 0; y < h; ++y) {
+        uint32_t* row = page.Row32(y);
+        const uint32_t* guide = guides.Row32(y);
+        for (int32_t x = 0; x < w; ++x)
+            if ((row[x] & kRgb) == kRgb && (guide[x] & kRgb) != kRgb) row[x] = guide[x];
+    }
+}
+
 void GuideFieldPaint(plat::Canvas& canvas, int32_t width, int32_t height, int32_t side) {
     if (side < 2) return; // no room for a cross
     std::vector<TGuideSquare> squares;

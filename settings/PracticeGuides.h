@@ -3,6 +3,7 @@
 // centre, as in Japanese writing practice, drawn in a light colour under the template's
 // grey text; on the whiteboard a field of such squares.
 
+#include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ std::vector<TGuideSquare> GuideSquares(int32_t left, const std::vector<int32_t>&
 
 // Draws squares: the outline solid, the centre cross dotted.
 void GuidesPaint(plat::Canvas& canvas, const std::vector<TGuideSquare>& squares);
+
+// Draws the squares under what is already on a 32-bit page: only white pixels take the
+// guides, so text drawn before (whose glyph boxes are opaque) stays above them.
+void GuidesPaintUnder(plat::Bitmap& page, const std::vector<TGuideSquare>& squares);
 
 // The whiteboard's field of squares of the given side over width x height, from (0, 0).
 void GuideFieldPaint(plat::Canvas& canvas, int32_t width, int32_t height, int32_t side);

@@ -57,6 +57,24 @@ TEST(PracticeGuides, OutlineSolidCrossDottedInsideEmpty) {
     EXPECT_EQ(Px(page, 35, 35), 0xFFFFFFu); // inside a quarter: nothing
 }
 
+TEST(PracticeGuides, UnderTextOnlyWhitePixelsTakeTheGuides) {
+    plat::Bitmap page;
+    page.SetSize(120, 120);
+    plat::Canvas& canvas = page.GetCanvas();
+    canvas.brush = {0xFFFFFF, plat::BrushStyle::Solid};
+    canvas.FillRect({0, 0, 120, 120});
+    canvas.brush = {0xC0C0C0, plat::BrushStyle::Solid}; // a grey "glyph" over the left edge
+    canvas.FillRect({0, 30, 40, 60});
+    canvas.brush = {0xFAFAFA, plat::BrushStyle::Solid}; // a near-white glyph edge
+    canvas.FillRect({0, 60, 40, 62});
+    GuidesPaintUnder(page, {{10, 10, 100}});
+    const uint32_t guide = plat::ColorToPixel32(kGuideColor) & 0xFFFFFF;
+    EXPECT_EQ(Px(page, 10, 20), guide);
+    EXPECT_EQ(Px(page, 10, 40), 0xC0C0C0u);
+    EXPECT_EQ(Px(page, 10, 61), 0xFAFAFAu);
+    EXPECT_EQ(Px(page, 109, 40), guide);
+}
+
 TEST(PracticeGuides, TheWhiteboardShowsSquaresOfTheGridSpacingOnlyWhenSwitchedOn) {
     SettingsDefaultsSet();
     WBBrushColor = 0xFFFFFF;
