@@ -172,7 +172,7 @@ public:
     plat::TAction* ActReplay = nullptr;
 
     // Menus.
-    QMenu* MIFile = nullptr; // "ファイル(&F)"
+    QMenu* MIFile = nullptr;  // "ファイル(&F)"
     QMenu* MIOrder = nullptr; // "筆順(&J)": one row per stroke-order command
     QMenu* MIHelp = nullptr;  // "ヘルプ(&H)"
     QMenu* PMPen = nullptr;

@@ -2,7 +2,6 @@
 
 #include "app/AboutDlg.h"
 #include "app/CintiqButton.h"
-#include "surface/DemoReplay.h"
 #include "app/CommandLine.h"
 #include "app/Commands.h"
 #include "app/Cursors.h"
@@ -24,6 +23,7 @@
 #include "settings/ToolPictures.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "surface/DemoReplay.h"
 #include "surface/PenImage.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,4 @@
 #include "app/WordPages.h"
-#include "settings/PracticeGuides.h"
 
 #include "app/CharColumns.h"
 #include "app/MainFrm.h"
@@ -9,6 +8,7 @@
 #include "platform/text/FontResolve.h"
 #include "platform/ui/Application.h"
 #include "settings/PenModel.h"
+#include "settings/PracticeGuides.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"

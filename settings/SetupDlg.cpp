@@ -358,7 +358,8 @@ QWidget* TSetupDlg::DetailPageCreate() {
     CBNumbersOnTop = CheckCreate(QStringLiteral("番号を前面に表示"), page);
     CBGuides = CheckCreate(QStringLiteral("田の字の練習枠"), page);
     CBReplaySpeed = new QComboBox(page);
-    CBReplaySpeed->addItems({QStringLiteral("遅い"), QStringLiteral("普通"), QStringLiteral("速い")});
+    CBReplaySpeed->addItems(
+        {QStringLiteral("遅い"), QStringLiteral("普通"), QStringLiteral("速い")});
 
     auto* keys = new QGroupBox(QStringLiteral("DTFボタン4/5の動作"), page);
     auto* keysLayout = new QVBoxLayout(keys);
@@ -421,8 +422,8 @@ void TSetupDlg::PresetLinesFill() {
 void TSetupDlg::ControlsFill() {
     // 1. The working copy and what the main window shows now.
     Presets = PenPresets;
-    remembered_ = {WBBrushColor, WBPenColor, WBHorizontalLine, WBVerticalLine,
-                   WBHWidth,     WBVWidth,   ButtonArray,   ToolBarScale, PracticeGuides};
+    remembered_ = {WBBrushColor, WBPenColor,  WBHorizontalLine, WBVerticalLine, WBHWidth,
+                   WBVWidth,     ButtonArray, ToolBarScale,     PracticeGuides};
 
     // 2. The controls.
     PresetLinesFill();

@@ -43,7 +43,8 @@ std::vector<int64_t> DemoSchedule(const TPenList& list, int32_t speed) {
             strokeHasPoint = false;
         } else if (PenEIsPoint(e.x)) {
             if (strokeHasPoint)
-                t += std::hypot(static_cast<double>(e.x) - last.x, static_cast<double>(e.y) - last.y) *
+                t += std::hypot(static_cast<double>(e.x) - last.x,
+                                static_cast<double>(e.y) - last.y) *
                      1000.0 / pace.pixelsPerSecond;
             strokeHasPoint = true;
             last = e;

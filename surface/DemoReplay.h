@@ -73,9 +73,9 @@ private:
     int32_t shown_ = 0;
     int32_t savedCounter_ = 0;
     bool running_ = false;
-    bool drawing_ = false;      // a step is drawing (the display may let events run)
-    bool stopPending_ = false;  // a stop came while drawing
-    bool filtering_ = false;    // the event filter is installed
+    bool drawing_ = false;        // a step is drawing (the display may let events run)
+    bool stopPending_ = false;    // a stop came while drawing
+    bool filtering_ = false;      // the event filter is installed
     bool swallowRelease_ = false; // a press that stopped us: its release is taken too
     std::unique_ptr<TPenList> front_;
 };

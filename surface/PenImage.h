@@ -181,7 +181,7 @@ public:
     int32_t PenColor = 0, PenWidth = 1, PenAlpha = 255, Pentype = 0;
     int32_t sw = 0, sh = 0;
     plat::Color BackColor = 0;
-    TPenList* PenList = nullptr; // list of the page on show; never owned
+    TPenList* PenList = nullptr;        // list of the page on show; never owned
     std::vector<TOrderDisc> OrderDiscs; // discs in the layers, in drawing order
     int32_t PL_UP = -32767;
 

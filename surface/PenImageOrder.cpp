@@ -26,9 +26,9 @@ double SegmentDistance2(plat::Point p, plat::Point a, plat::Point b) {
     const double len2 = dx * dx + dy * dy;
     double t = 0;
     if (len2 > 0)
-        t = std::clamp(((static_cast<double>(p.x) - a.x) * dx + (static_cast<double>(p.y) - a.y) * dy) /
-                           len2,
-                       0.0, 1.0);
+        t = std::clamp(
+            ((static_cast<double>(p.x) - a.x) * dx + (static_cast<double>(p.y) - a.y) * dy) / len2,
+            0.0, 1.0);
     const double ex = a.x + t * dx - p.x;
     const double ey = a.y + t * dy - p.y;
     return ex * ex + ey * ey;

@@ -11,11 +11,16 @@ namespace {
 // its shapes are those of handwriting (the first stroke of 言 a dot, not a bar), which is
 // what a class copies; the print faces come after it.
 const QStringList kMinchoFaces = {
-    QStringLiteral("Klee One"),            QStringLiteral("クレー One"),
-    QStringLiteral("IPAMincho"),           QStringLiteral("IPA明朝"),
-    QStringLiteral("IPAexMincho"),         QStringLiteral("IPAex明朝"),
-    QStringLiteral("Noto Serif CJK JP"),   QStringLiteral("Noto Serif JP"),
-    QStringLiteral("Source Han Serif JP"), QStringLiteral("TakaoMincho"),
+    QStringLiteral("Klee One"),
+    QStringLiteral("クレー One"),
+    QStringLiteral("IPAMincho"),
+    QStringLiteral("IPA明朝"),
+    QStringLiteral("IPAexMincho"),
+    QStringLiteral("IPAex明朝"),
+    QStringLiteral("Noto Serif CJK JP"),
+    QStringLiteral("Noto Serif JP"),
+    QStringLiteral("Source Han Serif JP"),
+    QStringLiteral("TakaoMincho"),
     QStringLiteral("IPAPMincho"),
 };
 const QStringList kGothicFaces = {

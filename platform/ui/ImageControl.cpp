@@ -9,7 +9,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointingDevice>
-#include <QPointingDevice>
 #include <QTabletEvent>
 #include <algorithm>
 

@@ -24,8 +24,10 @@ TEST(FontResolve, MissingFacesFallBackInOrder) {
         {"names without case", ms, {QStringLiteral("klee one")}, klee},
         {"another missing Mincho", QStringLiteral("HG明朝E"), {ipa, klee}, klee},
         {"stroke diagrams when chosen", strokes, {ipa, klee, strokes}, strokes},
-        {"a Gothic never becomes the textbook face", QStringLiteral("ＭＳ ゴシック"),
-         {klee, QStringLiteral("IPAGothic")}, QStringLiteral("IPAGothic")},
+        {"a Gothic never becomes the textbook face",
+         QStringLiteral("ＭＳ ゴシック"),
+         {klee, QStringLiteral("IPAGothic")},
+         QStringLiteral("IPAGothic")},
         {"nothing of the kind: unchanged", ms, {QStringLiteral("DejaVu Sans")}, ms},
         {"unknown kind: unchanged", QStringLiteral("Foo"), {klee, ipa}, QStringLiteral("Foo")},
     };

@@ -4,8 +4,8 @@
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/Color.h"
-#include "settings/PracticeGuides.h"
 #include "settings/PlatformHelpers.h"
+#include "settings/PracticeGuides.h"
 #include "settings/Settings.h"
 
 #include <gtest/gtest.h>
@@ -22,10 +22,18 @@ TEST(PracticeGuides, OneSquarePerCharacterCentredOnTheLine) {
     } cases[] = {
         {"one character", 100, {400}, 50, 360, {{100, 80, 300}}},
         {"two characters", 40, {340, 640}, 10, 400, {{40, 60, 300}, {340, 60, 300}}},
-        {"three characters of different widths", 0, {200, 380, 600}, 0, 200,
+        {"three characters of different widths",
+         0,
+         {200, 380, 600},
+         0,
+         200,
          {{0, 0, 200}, {200, 10, 180}, {380, -10, 220}}},
-        {"a column without width (second half of a surrogate pair) gets none", 10, {110, 110},
-         0, 100, {{10, 0, 100}}},
+        {"a column without width (second half of a surrogate pair) gets none",
+         10,
+         {110, 110},
+         0,
+         100,
+         {{10, 0, 100}}},
         {"no characters", 10, {}, 0, 100, {}},
     };
     for (const Case& c : cases)

@@ -3,9 +3,9 @@
 #include "SurfaceFixture.h"
 #include "surface/DemoReplay.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QCoreApplication>
 #include <cstring>
 
 using namespace surfacetest;
@@ -41,7 +41,7 @@ TEST(DemoSchedule, PointsFollowThePaceAndStrokesWaitForThePause) {
         const int64_t second = first + pace.strokePauseMs;
         const int64_t end = second + std::llround(50 * 1000 / pace.pixelsPerSecond);
         const std::vector<int64_t> expected = {
-            0,      0,      first, first, // header and first point at once; up with the last
+            0,      0,      first, first,       // header and first point at once; up with the last
             second, second, end,   end,   end}; // no time for a point that does not travel
         EXPECT_EQ(t, expected) << speed;
     }
@@ -163,12 +163,14 @@ TEST_F(DemoReplayTest, APressOrAKeyStopsItAndIsTaken) {
         const char* name;
         std::function<std::unique_ptr<QEvent>()> make;
     } cases[] = {
-        {"press", [] {
+        {"press",
+         [] {
              return std::make_unique<QMouseEvent>(QEvent::MouseButtonPress, QPointF(20, 20),
-                                                  QPointF(20, 20), Qt::LeftButton,
-                                                  Qt::LeftButton, Qt::NoModifier);
+                                                  QPointF(20, 20), Qt::LeftButton, Qt::LeftButton,
+                                                  Qt::NoModifier);
          }},
-        {"key", [] {
+        {"key",
+         [] {
              return std::make_unique<QKeyEvent>(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
          }},
     };
@@ -180,7 +182,8 @@ TEST_F(DemoReplayTest, APressOrAKeyStopsItAndIsTaken) {
         EXPECT_TRUE(QCoreApplication::sendEvent(img.get(), event.get())) << c.name;
         EXPECT_FALSE(demo->Running()) << c.name;
         EXPECT_TRUE(Layers() == before) << c.name;
-        EXPECT_EQ(ElementBytes(Elements()), ElementBytes(elements)) << c.name; // the press drew nothing
+        EXPECT_EQ(ElementBytes(Elements()), ElementBytes(elements))
+            << c.name; // the press drew nothing
         QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 20), QPointF(20, 20),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(img.get(), &release);

@@ -335,14 +335,13 @@ void TabletStroke(TPenImage& img, const QPointingDevice& device,
     for (size_t i = 0; i < points.size(); ++i) {
         const QEvent::Type type = i == 0 ? QEvent::TabletPress : QEvent::TabletMove;
         const QPointF at(points[i].first.x, points[i].first.y);
-        QTabletEvent event(type, &device, at, at, points[i].second, 0, 0, 0, 0, 0,
-                           Qt::NoModifier, i == 0 ? Qt::LeftButton : Qt::NoButton,
-                           Qt::LeftButton);
+        QTabletEvent event(type, &device, at, at, points[i].second, 0, 0, 0, 0, 0, Qt::NoModifier,
+                           i == 0 ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton);
         QCoreApplication::sendEvent(&img, &event);
     }
     const QPointF end(points.back().first.x, points.back().first.y);
-    QTabletEvent release(QEvent::TabletRelease, &device, end, end, 0, 0, 0, 0, 0, 0,
-                         Qt::NoModifier, Qt::LeftButton, Qt::NoButton);
+    QTabletEvent release(QEvent::TabletRelease, &device, end, end, 0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                         Qt::LeftButton, Qt::NoButton);
     QCoreApplication::sendEvent(&img, &release);
 }
 
@@ -368,7 +367,8 @@ TEST_F(SurfaceTest, APenWithPressureRecordsItsPressureOthersTheSpeedEstimate) {
     } cases[] = {
         {"pressure reported", true, {512, 256, 1024, 768, 0}},
         // Moves of 20, ~20.6, ~40.3 and 1 pixels as the mouse would give them.
-        {"no pressure reported", false,
+        {"no pressure reported",
+         false,
          {0, surface::SpeedPressureStep(PressureFull, 20.0),
           surface::SpeedPressureStep(surface::SpeedPressureStep(PressureFull, 20.0),
                                      std::hypot(20.0, 5.0)),
