@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
+#include "surface/DemoReplay.h"
+
 #include <fstream>
 #include <memory>
 #include <random>
@@ -41,9 +43,9 @@ std::unique_ptr<TPenImage> MakePage() {
 
 // 300 strokes of 60 points: stroke-order strokes with their counters and discs, pens and
 // highlighters, written as a pen walks (steps of 3 to 12 pixels).
-void FillPage(TPenList& list) {
+void FillPage(TPenList& list, int32_t strokes = 300) {
     std::mt19937 rng(42);
-    for (int32_t s = 0; s < 300; ++s) {
+    for (int32_t s = 0; s < strokes; ++s) {
         int32_t x = 100 + static_cast<int32_t>(rng() % (kW - 200));
         int32_t y = 100 + static_cast<int32_t>(rng() % (kH - 200));
         const int32_t kind = s % 3;
@@ -116,6 +118,48 @@ void BM_PenListPlay300Strokes(benchmark::State& state) {
     state.counters["elements"] = list.Count();
 }
 BENCHMARK(BM_PenListPlay300Strokes)->Unit(benchmark::kMillisecond);
+
+// The same replay with the number discs kept above later ink (the default setting).
+void BM_PenListPlay300StrokesNumbersOnTop(benchmark::State& state) {
+    auto img = MakePage();
+    TPenList list;
+    FillPage(list);
+    img->PenList = &list;
+    NumbersOnTop = true;
+    for (auto _ : state) {
+        img->ClearLayers();
+        img->PenListPlay(false);
+    }
+    NumbersOnTop = false;
+    state.counters["elements"] = list.Count();
+}
+BENCHMARK(BM_PenListPlay300StrokesNumbersOnTop)->Unit(benchmark::kMillisecond);
+
+// One picture of the demonstration replay half-way through a page of n strokes: the front
+// half replayed and composed (each timer tick draws one such picture).
+void BM_DemoReplayStep(benchmark::State& state) {
+    auto img = MakePage();
+    TPenList list;
+    FillPage(list, static_cast<int32_t>(state.range(0)));
+    img->PenList = &list;
+    int64_t now = 0;
+    TDemoReplay demo(*img, [&now] { return now; });
+    const std::vector<int64_t> times = DemoSchedule(list, kReplayNormal);
+    const int64_t half = times[times.size() / 2];
+    for (auto _ : state) {
+        state.PauseTiming();
+        now = 0;
+        demo.Start(kReplayNormal);
+        now = half;
+        state.ResumeTiming();
+        demo.Step();
+        state.PauseTiming();
+        demo.Stop();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = list.Count();
+}
+BENCHMARK(BM_DemoReplayStep)->Arg(20)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // One pointer move of a circle gesture: the old outline removed and the new one drawn in
 // XOR on the screen picture (radius about 300).
