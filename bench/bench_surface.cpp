@@ -9,6 +9,7 @@
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "surface/DemoReplay.h"
 #include "surface/PenImage.h"
 
 #include <QApplication>
@@ -17,8 +18,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include "surface/DemoReplay.h"
-
 #include <fstream>
 #include <memory>
 #include <random>
