@@ -50,6 +50,7 @@ void TCintiqButton::SetOwnerActive(TOwnerActive ownerActive) {
 
 void TCintiqButton::WndProc(uint32_t code) {
     try {
+        if (codeHook_ && codeHook_(code)) return;
         switch (code) {
         case 1:
             DoButton1Down();

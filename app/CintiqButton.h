@@ -37,6 +37,9 @@ namespace plat {
 class TNamedChannelListener;
 }
 
+// The express-key code of the demonstration replay (codes 1 ... 10 are the five keys).
+inline constexpr uint32_t kExpressKeyReplay = 11;
+
 class TCintiqButton : public QObject {
     Q_OBJECT
 public:
@@ -115,9 +118,14 @@ public:
     void SetOnButton5Click(TNotifyEvent handler) { F5Click = std::move(handler); }
     void SetOnButton5LngClick(TNotifyEvent handler) { F5LngClick = std::move(handler); }
 
-    // Handles one express-key code (both routes end here): 1 ... 10 run the press or release
-    // operation of their key under an error guard; other codes are ignored.
+    // Handles one express-key code (both routes end here): the code hook sees it first and
+    // may take it; otherwise 1 ... 10 run the press or release operation of their key under
+    // an error guard; other codes are ignored.
     void WndProc(uint32_t code);
+    // The code hook: returns true when it took the code (e.g. 11, the demonstration
+    // replay, or any code while a demonstration runs).
+    using TCodeHook = std::function<bool(uint32_t code)>;
+    void SetOnCode(TCodeHook hook) { codeHook_ = std::move(hook); }
 
     // The channel's address, and why listening failed (empty while it listens).
     QString ChannelAddress() const;
@@ -163,6 +171,7 @@ protected:
     TNotifyEvent F3Down, F3Up, F3Click, F3LngClick;
     TNotifyEvent F4Down, F4Up, F4Click, F4LngClick;
     TNotifyEvent F5Down, F5Up, F5Click, F5LngClick;
+    TCodeHook codeHook_;
 
 private:
     void KeyDown(bool& down, uint32_t& downT, const TNotifyEvent& onDown);

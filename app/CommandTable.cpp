@@ -70,6 +70,8 @@ constexpr std::array kCommands = std::to_array<TCommandRow>({
     {"ActImgB", "", "前の単語", 0, 36, "", &C::ActImgBExecute, &C::ActImgUpdate},
     {"ActImgF", "", "次の単語", 0, 37, "", &C::ActImgFExecute, &C::ActImgUpdate},
     {"ActWBrd", "", "ホワイトボード", 0, 38, "", &C::ActWBrdExecute, &C::ActWBrdUpdate},
+    // The stroke-order menu.
+    {"ActReplay", "筆順を再生(&R)", "", 0, -1, "F6", &C::ActReplayExecute, &C::ActReplayUpdate},
     {"ActFileOpen", "開く...(&O)", "", 0, -1, "", &C::ActFileOpenExecute, &C::ActFileUpdate},
     {"ActFileSave", "保存...(&F)", "", 0, -1, "Ctrl+S", &C::ActFileSaveExecute, nullptr},
     {"ActFileClose", "閉じる(&C)", "", 0, -1, "", &C::ActFileCloseExecute, &C::ActFileUpdate},

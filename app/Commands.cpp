@@ -99,6 +99,7 @@ void TCommands::ActionsCreate() {
     ActiHelp = find(QStringLiteral("ActiHelp"));
     ActOrderCheck = find(QStringLiteral("ActOrderCheck"));
     ActOrderModel = find(QStringLiteral("ActOrderModel"));
+    ActReplay = find(QStringLiteral("ActReplay"));
 
     // Dialogs that do not exist yet are offered disabled; no update handler enables them.
     ActFileSetup->SetEnabled(static_cast<bool>(host_.SetupRun));
@@ -301,6 +302,10 @@ void TCommands::ActiHelpExecute(plat::TAction&) {
     if (host_.WebHelpOpen) host_.WebHelpOpen();
 }
 
+void TCommands::ActReplayExecute(plat::TAction&) {
+    if (host_.DemoReplay) host_.DemoReplay();
+}
+
 void TCommands::ActGroupExecute(plat::TAction&) {}
 
 void TCommands::ActOrderCheckExecute(plat::TAction&) {
@@ -400,6 +405,13 @@ void TCommands::ActWBrdUpdate(plat::TAction& sender) {
         sender.SetImageIndex(kImageWhiteBoard);
         sender.SetHint(QStringLiteral("ホワイトボード"));
     }
+}
+
+void TCommands::ActReplayUpdate(plat::TAction& sender) {
+    // Something to show: a page with strokes.
+    const TPenImage* surface = surface_.data();
+    const TPenList* list = surface ? surface->PenList : nullptr;
+    sender.SetEnabled(list != nullptr && list->Count() > 0);
 }
 
 void TCommands::ActFileUpdate(plat::TAction& sender) {

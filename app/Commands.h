@@ -54,6 +54,7 @@ struct TCommandHost {
     // The stroke-order check and the model strokes: ActOrderCheck, ActOrderModel.
     std::function<void()> OrderCheckToggle;
     std::function<void()> OrderModelToggle;
+    std::function<void()> DemoReplay;  // ActReplay: the page redrawn stroke by stroke
 };
 
 // Slots of ImageList1 that the commands compute.
@@ -123,6 +124,7 @@ public:
     void ActiHelpExecute(plat::TAction& sender);
     void ActOrderCheckExecute(plat::TAction& sender);
     void ActOrderModelExecute(plat::TAction& sender);
+    void ActReplayExecute(plat::TAction& sender);
     // The group buttons of colour, width and kind only open their menus.
     void ActGroupExecute(plat::TAction& sender);
 
@@ -145,6 +147,7 @@ public:
     void ActWBrdUpdate(plat::TAction& sender);
     void ActFileUpdate(plat::TAction& sender);
     void ActOrderUpdate(plat::TAction& sender);
+    void ActReplayUpdate(plat::TAction& sender);
 
     // The action of that name, or nullptr.
     plat::TAction* Action(const QString& name) const;
@@ -184,13 +187,12 @@ public:
     plat::TAction* ActiHelp = nullptr;
     plat::TAction* ActOrderCheck = nullptr;
     plat::TAction* ActOrderModel = nullptr;
+    plat::TAction* ActReplay = nullptr;
 
     // Menus.
-    QMenu* MIFile = nullptr; // "ファイル(&F)"
-    QMenu* MIHelp = nullptr; // "ヘルプ(&H)"
-
-    // "筆順(&J)", between the two.
-    QMenu* MIOrder = nullptr;
+    QMenu* MIFile = nullptr;  // "ファイル(&F)"
+    QMenu* MIOrder = nullptr; // "筆順(&J)": one row per stroke-order command
+    QMenu* MIHelp = nullptr;  // "ヘルプ(&H)"
     QMenu* PMPen = nullptr;
     QMenu* PMPenColor = nullptr;
     QMenu* PMPenWidth = nullptr;

@@ -25,6 +25,7 @@
 #include "settings/ToolPictures.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "surface/DemoReplay.h"
 #include "surface/PenImage.h"
 
 #include <QCloseEvent>
@@ -83,6 +84,8 @@ void TMainFrm::FormCreate() {
 
     // 2. The drawing surface, below the strip.
     PenImage = new TPenImage(this);
+    DemoReplay1 = new TDemoReplay(*PenImage);
+    DemoReplay1->setParent(this);
     PenImage->SetOnPenDown([this](plat::MouseButton button, plat::ShiftState shift, int32_t x,
                                   int32_t y) { MSDown(button, shift, x, y); });
     PenImage->SetOnPenUp(
@@ -179,6 +182,9 @@ void TMainFrm::CommandsCreate() {
     host.Exit = [this] { close(); };
     host.OrderCheckToggle = [this] { StrokeCheck->CheckToggle(); };
     host.OrderModelToggle = [this] { StrokeCheck->ModelToggle(); };
+    host.DemoReplay = [this] {
+        if (DemoReplay1) DemoReplay1->Start(ReplaySpeed);
+    };
     Commands =
         std::make_unique<TCommands>(*this, *PenImage, *ImageList1, *ImageList2, std::move(host));
 
@@ -274,6 +280,12 @@ bool TMainFrm::SetupRun() {
     if (SetupDlg == nullptr) SetupDlg = new TSetupDlg(this);
     SetupDlg->IsWhite = [this] { return isWhite; };
     SetupDlg->ToWhiteBoard = [this] { WordPages->ToWhiteBoard(); };
+    SetupDlg->PageRedraw = [this] {
+        if (isWhite)
+            WordPages->ToWhiteBoard();
+        else
+            WordPages->ToPICT();
+    };
     SetupDlg->ToolBarDisp = [this] { Commands->ToolBarDisp(); };
     SetupDlg->ToolBarScaleApply = [this] { ToolBarScaleApply(); };
     SetupDlg->MessageShow = [this](const QString& text) { MessageReport(text); };
@@ -294,6 +306,23 @@ void TMainFrm::ExpressKeysCreate() {
     CintiqButton1->SetOnButton3Click([this](TCintiqButton& s) { CintiqButton1Button3Click(s); });
     CintiqButton1->SetOnButton4Click([this](TCintiqButton& s) { CintiqButton1Button4Click(s); });
     CintiqButton1->SetOnButton5Click([this](TCintiqButton& s) { CintiqButton1Button5Click(s); });
+    // Code 11 starts the demonstration replay; any code while it runs only stops it, and a
+    // key pressed to stop it has its release taken too, so it does not click.
+    CintiqButton1->SetOnCode([this, release = uint32_t{0}](uint32_t code) mutable {
+        if (!DemoReplay1) return false;
+        if (code == release) {
+            release = 0;
+            return true;
+        }
+        if (DemoReplay1->Running()) {
+            DemoReplay1->Stop();
+            if (code >= 1 && code <= 10 && code % 2 == 1) release = code + 1;
+            return true;
+        }
+        if (code != kExpressKeyReplay) return false;
+        DemoReplay1->Start(ReplaySpeed);
+        return true;
+    });
 }
 
 void TMainFrm::CintiqButton1Button1Click(TCintiqButton&) {
@@ -344,7 +373,9 @@ void TMainFrm::MSDown(plat::MouseButton button, plat::ShiftState shift, int32_t 
 void TMainFrm::FormDestroy() {
     // 1. PICT.
     PICT.SetSize(0, 0);
-    // 2. The surface.
+    // 2. The surface, after the demonstration replay that draws on it.
+    delete DemoReplay1;
+    DemoReplay1 = nullptr;
     delete PenImage;
     PenImage = nullptr;
     // 3. The word list.

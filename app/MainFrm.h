@@ -21,6 +21,7 @@ class QMenu;
 class QTimer;
 class TAboutDlg;
 class TCintiqButton;
+class TDemoReplay;
 class TCommands;
 class TLessons;
 class TPenImage;
@@ -59,6 +60,8 @@ public:
     QTimer* Timer1 = nullptr;
     // The express keys of a pen display (and F1-F5).
     TCintiqButton* CintiqButton1 = nullptr;
+    // The demonstration replay of the page on show (筆順を再生, express-key code 11, F6).
+    TDemoReplay* DemoReplay1 = nullptr;
     // The About box; created after the window by the program entry (a child of it). When
     // absent the About command shows a box of its own.
     TAboutDlg* AboutDlg = nullptr;

@@ -32,7 +32,9 @@ void TCommands::MenusCreate() {
                         {ActFileOpen, ActFileSave, ActFileClose, nullptr, ActLessonOpen,
                          ActLessonSave, ActPdfExport, nullptr, ActFileSetup, nullptr, ActFileExit});
     MIFile->setObjectName(QStringLiteral("MIFile"));
-    MIOrder = MenuCreate(owner_, list, QStringLiteral("筆順(&J)"), {ActOrderCheck, ActOrderModel});
+    // Stroke-order commands are rows of this list.
+    MIOrder = MenuCreate(owner_, list, QStringLiteral("筆順(&J)"),
+                         {ActOrderCheck, ActOrderModel, ActReplay});
     MIOrder->setObjectName(QStringLiteral("MIOrder"));
     MIHelp = MenuCreate(owner_, list, QStringLiteral("ヘルプ(&H)"), {ActHelpAbout, ActiHelp});
     MIHelp->setObjectName(QStringLiteral("MIHelp"));

@@ -8,6 +8,7 @@
 #include "platform/text/FontResolve.h"
 #include "platform/ui/Application.h"
 #include "settings/PenModel.h"
+#include "settings/PracticeGuides.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
@@ -82,6 +83,12 @@ bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optiona
             const int32_t y = (h - extent.cy) / 2;
             canvas.TextOut(x, y, *word);
             if (columnsSet) CharColumnSet(canvas, *word, x, y);
+            if (PracticeGuides) {
+                // The squares follow the columns the text was measured into.
+                std::vector<int32_t> edges;
+                for (const TCharColumn& column : CharColumns) edges.push_back(column.XRight);
+                GuidesPaintUnder(pict, GuideSquares(x, edges, y, extent.cy));
+            }
             return true;
         }
     }

@@ -10,6 +10,7 @@
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "surface/DemoReplay.h"
 #include "surface/PenImage.h"
 
 #include <QApplication>
@@ -199,6 +200,48 @@ void BM_Undo(benchmark::State& state) {
     state.counters["elements"] = list.Count();
 }
 BENCHMARK(BM_Undo)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The same replay with the number discs kept above later ink (the default setting).
+void BM_PenListPlay300StrokesNumbersOnTop(benchmark::State& state) {
+    auto img = MakePage();
+    TPenList list;
+    FillPage(list);
+    img->PenList = &list;
+    NumbersOnTop = true;
+    for (auto _ : state) {
+        img->ClearLayers();
+        img->PenListPlay(false);
+    }
+    NumbersOnTop = false;
+    state.counters["elements"] = list.Count();
+}
+BENCHMARK(BM_PenListPlay300StrokesNumbersOnTop)->Unit(benchmark::kMillisecond);
+
+// One picture of the demonstration replay half-way through a page of n strokes: the front
+// half replayed and composed (each timer tick draws one such picture).
+void BM_DemoReplayStep(benchmark::State& state) {
+    auto img = MakePage();
+    TPenList list;
+    FillPage(list, static_cast<int32_t>(state.range(0)));
+    img->PenList = &list;
+    int64_t now = 0;
+    TDemoReplay demo(*img, [&now] { return now; });
+    const std::vector<int64_t> times = DemoSchedule(list, kReplayNormal);
+    const int64_t half = times[times.size() / 2];
+    for (auto _ : state) {
+        state.PauseTiming();
+        now = 0;
+        demo.Start(kReplayNormal);
+        now = half;
+        state.ResumeTiming();
+        demo.Step();
+        state.PauseTiming();
+        demo.Stop();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = list.Count();
+}
+BENCHMARK(BM_DemoReplayStep)->Arg(20)->Arg(300)->Unit(benchmark::kMillisecond);
 
 // One pointer move of a circle gesture: the old outline removed and the new one drawn in
 // XOR on the screen picture (radius about 300).

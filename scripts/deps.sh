@@ -4,7 +4,8 @@
 #   scripts/deps.sh test   - the above plus the test and benchmark tools
 set -euo pipefail
 
-packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-ipafont-mincho
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-ipafont-mincho fonts-dejavu-core
+  fonts-klee fonts-kanjistrokeorders
   qt6-l10n-tools qt6-translations-l10n python3-kanjidraw)
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils

@@ -1,4 +1,5 @@
 #include "settings/PlatformHelpers.h"
+#include "settings/PracticeGuides.h"
 
 #include "platform/raster/Canvas.h"
 #include "platform/ui/Display.h"
@@ -95,6 +96,9 @@ void BoardPaint(plat::Bitmap& bitmap, int32_t width, int32_t height) {
     canvas.pen = {WBBrushColor, 1, plat::PenStyle::Solid, plat::PenMode::Copy};
     canvas.brush = {WBBrushColor, plat::BrushStyle::Solid};
     canvas.Rectangle(0, 0, width, height);
+
+    // Practice squares as wide as the horizontal grid spacing, under the grid lines.
+    if (PracticeGuides) GuideFieldPaint(canvas, width, height, WBHWidth);
 
     canvas.pen = {WBPenColor, 1, plat::PenStyle::Solid, plat::PenMode::Copy};
     // A spacing below 1 would never reach the far edge; such a grid is not drawn.

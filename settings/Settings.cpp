@@ -13,6 +13,9 @@ bool OrderModel;
 bool useReg;
 bool Common;
 int32_t ToolBarScale;
+bool NumbersOnTop;
+int32_t ReplaySpeed;
+bool PracticeGuides;
 
 int32_t CrMonitor;
 double Zoom;
@@ -46,6 +49,9 @@ void SettingsDefaultsSet() {
     useReg = true;
     Common = true;
     ToolBarScale = 1;
+    NumbersOnTop = true;
+    ReplaySpeed = 1;
+    PracticeGuides = false;
 
     CrMonitor = 0;
     Zoom = 1.15;

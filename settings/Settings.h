@@ -22,6 +22,9 @@ extern bool OrderModel;      // the model strokes are shown over the template
 extern bool useReg;
 extern bool Common;
 extern int32_t ToolBarScale; // 1 normal, 2 the large tool bar for a pen display
+extern bool NumbersOnTop;    // stroke-order discs stay above all later ink
+extern int32_t ReplaySpeed;  // pace of the demonstration replay: 0 slow, 1 normal, 2 fast
+extern bool PracticeGuides;  // practice squares with a centre cross around each character
 
 // Base settings.
 extern int32_t CrMonitor;

@@ -84,6 +84,9 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
     ExitConfirm = s.ReadBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
     OrderCheck = s.ReadBool(kSystem, QStringLiteral("OrderCheck"), OrderCheck);
     OrderModel = s.ReadBool(kSystem, QStringLiteral("OrderModel"), OrderModel);
+    NumbersOnTop = s.ReadBool(kSystem, QStringLiteral("NumbersOnTop"), NumbersOnTop);
+    ReplaySpeed = s.ReadInteger(kSystem, QStringLiteral("ReplaySpeed"), ReplaySpeed);
+    PracticeGuides = s.ReadBool(kSystem, QStringLiteral("PracticeGuides"), PracticeGuides);
 }
 
 void OrderSwitchesWrite(plat::TSettingsStore& s) {
@@ -210,6 +213,7 @@ void SettingsLimit() {
     if (SaveFileType < 0 || SaveFileType > 2) SaveFileType = 0;
     JPEGQuality = std::clamp(JPEGQuality, 1, 100);
     ToolBarScale = ToolBarScaleLimit(ToolBarScale);
+    if (ReplaySpeed < 0 || ReplaySpeed > 2) ReplaySpeed = 1;
     if (!std::isfinite(Zoom)) Zoom = 1.15;
     Zoom = std::clamp(Zoom, kZoomMin, kZoomMax);
     PenCount = std::clamp(PenCount, 1, kPenPresetCount);
@@ -282,6 +286,9 @@ bool SettingsSaveUnguarded() {
     store->WriteInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
     store->WriteBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
     OrderSwitchesWrite(*store);
+    store->WriteBool(kSystem, QStringLiteral("NumbersOnTop"), NumbersOnTop);
+    store->WriteInteger(kSystem, QStringLiteral("ReplaySpeed"), ReplaySpeed);
+    store->WriteBool(kSystem, QStringLiteral("PracticeGuides"), PracticeGuides);
 
     // 4. The base settings go on in the common store when it is shared.
     store->WriteBool(kSystem, kCommon, Common);

@@ -357,6 +357,11 @@ QWidget* TSetupDlg::DetailPageCreate() {
     CBFONT->addItems(plat::InstalledFontFamilies());
     CBFONT->setMaxVisibleItems(16);
     CBEN = CheckCreate(QStringLiteral("終端に筆順番号を入れる"), page);
+    CBNumbersOnTop = CheckCreate(QStringLiteral("番号を前面に表示"), page);
+    CBGuides = CheckCreate(QStringLiteral("田の字の練習枠"), page);
+    CBReplaySpeed = new QComboBox(page);
+    CBReplaySpeed->addItems(
+        {QStringLiteral("遅い"), QStringLiteral("普通"), QStringLiteral("速い")});
 
     auto* keys = new QGroupBox(QStringLiteral("DTFボタン4/5の動作"), page);
     auto* keysLayout = new QVBoxLayout(keys);
@@ -372,6 +377,12 @@ QWidget* TSetupDlg::DetailPageCreate() {
     fontRow->addWidget(CBFONT, 1);
     right->addLayout(fontRow);
     right->addWidget(CBEN);
+    right->addWidget(CBNumbersOnTop);
+    right->addWidget(CBGuides);
+    auto* speedRow = new QHBoxLayout;
+    speedRow->addWidget(new QLabel(QStringLiteral("筆順再生の速さ"), page));
+    speedRow->addWidget(CBReplaySpeed, 1);
+    right->addLayout(speedRow);
     right->addWidget(keys);
     right->addStretch(1);
     auto* layout = new QHBoxLayout(page);
@@ -413,8 +424,8 @@ void TSetupDlg::PresetLinesFill() {
 void TSetupDlg::ControlsFill() {
     // 1. The working copy and what the main window shows now.
     Presets = PenPresets;
-    remembered_ = {WBBrushColor, WBPenColor, WBHorizontalLine, WBVerticalLine,
-                   WBHWidth,     WBVWidth,   ButtonArray,   ToolBarScale};
+    remembered_ = {WBBrushColor, WBPenColor,  WBHorizontalLine, WBVerticalLine, WBHWidth,
+                   WBVWidth,     ButtonArray, ToolBarScale,     PracticeGuides};
 
     // 2. The controls.
     PresetLinesFill();
@@ -456,6 +467,9 @@ void TSetupDlg::ControlsFill() {
     // the list; its name shows greyed, and stays unless another font is chosen.
     CBFONT->setPlaceholderText(TextFont);
     CBEN->setChecked(EndNumber);
+    CBNumbersOnTop->setChecked(NumbersOnTop);
+    CBGuides->setChecked(PracticeGuides);
+    CBReplaySpeed->setCurrentIndex(ReplaySpeed);
 
     // 3.
     PageControl1->setCurrentIndex(0);
@@ -500,6 +514,9 @@ bool TSetupDlg::Finish(bool confirmed) {
     // The font stays when its name is not among the installed ones.
     if (CBFONT->currentIndex() >= 0) TextFont = CBFONT->currentText();
     EndNumber = CBEN->isChecked();
+    NumbersOnTop = CBNumbersOnTop->isChecked();
+    PracticeGuides = CBGuides->isChecked();
+    if (CBReplaySpeed->currentIndex() >= 0) ReplaySpeed = CBReplaySpeed->currentIndex();
 
     // 6.
     if (!SettingsSave()) {
@@ -514,7 +531,10 @@ bool TSetupDlg::Finish(bool confirmed) {
         remembered_.brushColor != WBBrushColor || remembered_.penColor != WBPenColor ||
         remembered_.horizontal != WBHorizontalLine || remembered_.vertical != WBVerticalLine ||
         remembered_.hWidth != WBHWidth || remembered_.vWidth != WBVWidth;
-    if (boardChanged && IsWhite && IsWhite() && ToWhiteBoard) ToWhiteBoard();
+    if (boardChanged && IsWhite && IsWhite() && ToWhiteBoard)
+        ToWhiteBoard();
+    else if (remembered_.guides != PracticeGuides && PageRedraw)
+        PageRedraw();
 
     // 8.
     if (remembered_.buttonArray != ButtonArray && ToolBarDisp) ToolBarDisp();

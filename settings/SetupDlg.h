@@ -60,6 +60,7 @@ public:
     // What the dialog asks of the main window.
     std::function<bool()> IsWhite;                   // the whiteboard page is shown
     std::function<void()> ToWhiteBoard;              // redraw the whiteboard page
+    std::function<void()> PageRedraw;                // redraw the page on show (guides)
     std::function<void()> ToolBarDisp;               // show or hide the optional tool buttons
     std::function<void()> ToolBarScaleApply;         // size the tool bar by ToolBarScale
     std::function<void(const QString&)> MessageShow; // empty: a message box
@@ -102,6 +103,9 @@ public:
     QCheckBox* CBPN = nullptr;
     QComboBox* CBFONT = nullptr;
     QCheckBox* CBEN = nullptr;
+    QCheckBox* CBNumbersOnTop = nullptr; // stroke-order discs above all ink
+    QCheckBox* CBGuides = nullptr;       // practice squares around each character
+    QComboBox* CBReplaySpeed = nullptr;  // pace of 筆順を再生: slow, normal, fast
     std::array<QRadioButton*, 2> RGDB{};
     QPushButton* OKBitBtn = nullptr;
     QPushButton* BitBtn2 = nullptr;
@@ -142,5 +146,6 @@ private:
         int32_t hWidth = 0, vWidth = 0;
         QString buttonArray;
         int32_t toolBarScale = 1;
+        bool guides = false;
     } remembered_;
 };

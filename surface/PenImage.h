@@ -69,6 +69,17 @@ struct TComposeBox {
     int32_t w = 0;
 };
 
+// A stroke-order disc on the page: centre, radius, its number and colours. Kept so that
+// the discs can be painted again above ink drawn later.
+struct TOrderDisc {
+    plat::Point centre;
+    int32_t r = 0;
+    int32_t number = 0;
+    plat::Color fill = 0;
+    plat::Color line = 0;
+    int32_t alpha = 255; // coverage of the light parts: the pen's opacity when drawn
+};
+
 class TPenImage : public plat::TImage {
     Q_OBJECT
 public:
@@ -140,6 +151,13 @@ public:
     void PenOrderAdd(int32_t r);
     TComposeBox DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor);
     void ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor);
+    // After ink was drawn along the segment a-b (half width halfW, picture pixels): with
+    // NumbersOnTop, discs it touched are painted again above it; discs an eraser touched
+    // are forgotten, so that what the eraser took stays taken.
+    void OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, bool erasing);
+    // The same for ink somewhere inside the box (x1, y1)-(x2, y2): discs that reach into
+    // the box are painted again.
+    void OrderDiscsRaiseBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
     // --- verdict marks ---
     // Marks live on the screen picture only: never in the layers, so never in a saved
@@ -186,7 +204,8 @@ public:
     int32_t PenColor = 0, PenWidth = 1, PenAlpha = 255, Pentype = 0;
     int32_t sw = 0, sh = 0;
     plat::Color BackColor = 0;
-    TPenList* PenList = nullptr; // list of the page on show; never owned
+    TPenList* PenList = nullptr;        // list of the page on show; never owned
+    std::vector<TOrderDisc> OrderDiscs; // discs in the layers, in drawing order
     int32_t PL_UP = -32767;
 
     // Lasso: bounding rectangle of the path in picture coordinates.
@@ -208,6 +227,12 @@ private:
     void PointerDown(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerMove(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerUp();
+
+    // Paints one disc into both layers (no composition).
+    void PaintOrderDisc(const TOrderDisc& disc);
+    // Paints again, in drawing order, the discs touched says and the later discs that
+    // overlap one painted again.
+    void RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touched);
 
     // Disc(s) of the stroke-order stroke that was just ended with the numbered pen-up.
     void ShowStrokeDiscs();
@@ -270,6 +295,8 @@ private:
     // layer), which write each stroke's pixels once, and ComposeRect leaves composing to
     // the ComposeAll at the replay's end. Both give the pixels drawing and composing
     // piece by piece would give.
+    // Writes what the batches hold, before anything else draws over it.
+    void InkBatchesFlush();
     plat::SegmentBatch* colourBatch_ = nullptr;
     plat::SegmentBatch* coverageBatch_ = nullptr;
     bool composeDeferred_ = false;

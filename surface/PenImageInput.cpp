@@ -155,8 +155,9 @@ void TPenImage::MouseDown(MouseButton button, ShiftState shift, int32_t x, int32
         FIsPenDown = true;
         PresPos = {x, y};
         LastP = PressureFull;
-        // The first point of every gesture has pressure 0.
-        PointerDown(x, y, 0, shift);
+        // The first point of every gesture has pressure 0, unless the pen reports its own.
+        const int32_t real = surface::RealPressure(PointerPressure());
+        PointerDown(x, y, real >= 0 ? real : 0, shift);
     } else if (button == MouseButton::Right && (MMode == kModePen || MMode == kModeEraser)) {
         isErase = 3;
         EraseMMode = MMode;
@@ -171,7 +172,13 @@ void TPenImage::MouseDown(MouseButton button, ShiftState shift, int32_t x, int32
 void TPenImage::MouseMove(ShiftState shift, int32_t x, int32_t y) {
     plat::TImage::MouseMove(shift, x, y);
     int32_t p = PressureFull;
-    if (MouseF == surface::kGesturePen) {
+    const int32_t real = surface::RealPressure(PointerPressure());
+    if (MouseF == surface::kGesturePen && real >= 0) {
+        // A pen that reports pressure gives it; the recorded point keeps it for replay.
+        LastP = real;
+        PresPos = {x, y};
+        p = real;
+    } else if (MouseF == surface::kGesturePen) {
         const double d =
             std::hypot(static_cast<double>(x) - PresPos.x, static_cast<double>(y) - PresPos.y);
         LastP = surface::SpeedPressureStep(LastP, d);

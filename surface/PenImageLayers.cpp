@@ -91,6 +91,7 @@ void TPenImage::BitmapErase(bool isInit) {
 
 void TPenImage::ClearLayers() {
     ScreenMarksClear();
+    OrderDiscs.clear();
     plat::Canvas& coverage = ABitmap.GetCanvas();
     coverage.pen = {plat::PaletteIndex(0), 1, plat::PenStyle::Solid, plat::PenMode::Copy};
     coverage.brush = {plat::PaletteIndex(0), plat::BrushStyle::Solid};

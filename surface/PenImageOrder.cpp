@@ -1,15 +1,40 @@
 // TPenImage: stroke-order numbers. The number of the stroke being drawn is PenCounter; a
 // stroke-order stroke shows it in a disc at its start (and, with EndNumber, at its end),
-// drawn into the colour layer and, at twice the size, into the coverage layer.
+// drawn into the colour layer and, at twice the size, into the coverage layer. With
+// NumbersOnTop the discs are kept in OrderDiscs and painted again over later ink that
+// touches them, so the numbers of crossing strokes stay readable. Live drawing and replay
+// both paint through the same drawing steps, so they agree pixel for pixel.
 
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
+#include "platform/text/FontResolve.h"
 #include "settings/PenModel.h"
+#include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "surface/PenImage.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Squared distance from p to the segment a-b.
+double SegmentDistance2(plat::Point p, plat::Point a, plat::Point b) {
+    const double dx = static_cast<double>(b.x) - a.x;
+    const double dy = static_cast<double>(b.y) - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = 0;
+    if (len2 > 0)
+        t = std::clamp(
+            ((static_cast<double>(p.x) - a.x) * dx + (static_cast<double>(p.y) - a.y) * dy) / len2,
+            0.0, 1.0);
+    const double ex = a.x + t * dx - p.x;
+    const double ey = a.y + t * dy - p.y;
+    return ex * ex + ey * ey;
+}
+
+} // namespace
 
 void TPenImage::PenOrderAdd(int32_t r) {
     // A negative count (a word of fewer than two characters) keeps numbering on.
@@ -18,37 +43,52 @@ void TPenImage::PenOrderAdd(int32_t r) {
     if (PenList) PenList->AddRCount(r);
 }
 
-TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
-                                       plat::Color lineColor) {
-    const QString text = QString::number(PenCounter);
+void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
+    const QString text = QString::number(disc.number);
+    const int32_t x = disc.centre.x;
+    const int32_t y = disc.centre.y;
+    const int32_t r = disc.r;
     plat::Canvas& colour = PBitmap.GetCanvas();
+    colour.font.family = plat::SansSerifFamily();
     const plat::Size extent = colour.TextExtent(text);
-    const int32_t r = plat::Rnd(std::sqrt(static_cast<double>(extent.cx) * extent.cx +
-                                          static_cast<double>(extent.cy) * extent.cy) /
-                                2) +
-                      2;
     const int32_t textX = x - extent.cx / 2;
     const int32_t textY = y - extent.cy / 2;
 
-    colour.pen = {lineColor, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
-    colour.brush = {fillColor, plat::BrushStyle::Solid};
+    colour.pen = {disc.line, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
+    colour.brush = {disc.fill, plat::BrushStyle::Solid};
     colour.Ellipse(x - r, y - r, x + r, y + r);
-    colour.font.color = lineColor;
+    colour.font.color = disc.line;
     colour.TextOut(textX, textY, text);
     colour.brush.style = plat::BrushStyle::Clear;
 
     // Coverage: the black parts of a disc are opaque, the light parts take the pen's
     // opacity. The pen stays 3 wide at the double resolution.
-    const bool darkLine = lineColor == 0;
+    const bool darkLine = disc.line == 0;
     const plat::Color opaque = plat::PaletteIndex(255);
-    const plat::Color pen = plat::PaletteIndex(PenAlpha);
+    const plat::Color pen = plat::PaletteIndex(disc.alpha);
     plat::Canvas& coverage = ABitmap.GetCanvas();
+    coverage.font.family = colour.font.family;
     coverage.pen = {darkLine ? opaque : pen, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
     coverage.brush = {darkLine ? pen : opaque, plat::BrushStyle::Solid};
     coverage.Ellipse(2 * (x - r), 2 * (y - r), 2 * (x + r), 2 * (y + r));
     coverage.font.color = darkLine ? opaque : pen;
     coverage.TextOut(2 * textX, 2 * textY, text);
     coverage.brush.style = plat::BrushStyle::Clear;
+}
+
+TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
+                                       plat::Color lineColor) {
+    plat::Canvas& colour = PBitmap.GetCanvas();
+    colour.font.family = plat::SansSerifFamily();
+    const plat::Size extent = colour.TextExtent(QString::number(PenCounter));
+    const int32_t r = plat::Rnd(std::sqrt(static_cast<double>(extent.cx) * extent.cx +
+                                          static_cast<double>(extent.cy) * extent.cy) /
+                                2) +
+                      2;
+    // The light parts take the opacity of the pen that draws the disc.
+    TOrderDisc disc{{x, y}, r, PenCounter, fillColor, lineColor, PenAlpha};
+    PaintOrderDisc(disc);
+    if (NumbersOnTop) OrderDiscs.push_back(disc);
 
     xy0 = {x - r, y - r};
     xy1 = {x + r, y + r};
@@ -58,4 +98,59 @@ TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillCol
 void TPenImage::ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
                                 plat::Color lineColor) {
     RefreshRect(DrawOrderNumber(x, y, fillColor, lineColor));
+}
+
+void TPenImage::OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, bool erasing) {
+    if (OrderDiscs.empty() || !NumbersOnTop) return;
+    // The disc's outline is 3 wide around the radius; one pixel more for rounding.
+    auto touches = [&](const TOrderDisc& disc) {
+        const double reach = static_cast<double>(disc.r) + 2 + halfW + 1;
+        return SegmentDistance2(disc.centre, a, b) <= reach * reach;
+    };
+    if (erasing) {
+        std::erase_if(OrderDiscs, touches);
+        return;
+    }
+    RepaintDiscs(touches);
+}
+
+void TPenImage::OrderDiscsRaiseBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (OrderDiscs.empty() || !NumbersOnTop) return;
+    RepaintDiscs([&](const TOrderDisc& disc) {
+        const int32_t reach = disc.r + 3;
+        return disc.centre.x + reach >= x1 && disc.centre.x - reach <= x2 &&
+               disc.centre.y + reach >= y1 && disc.centre.y - reach <= y2;
+    });
+}
+
+void TPenImage::RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touched) {
+    // Painting a disc again gives exactly its own pixels, so only what the ink changed
+    // changes back. A disc painted again covers part of any later disc it overlaps, so
+    // those are painted again after it, in drawing order: the later disc stays above.
+    const plat::Pen colourPen = PBitmap.GetCanvas().pen;
+    const plat::Pen coveragePen = ABitmap.GetCanvas().pen;
+    std::vector<size_t> painted;
+    bool flushed = false;
+    for (size_t i = 0; i < OrderDiscs.size(); ++i) {
+        const TOrderDisc& disc = OrderDiscs[i];
+        bool repaint = touched(disc);
+        for (size_t j = 0; !repaint && j < painted.size(); ++j) {
+            const TOrderDisc& below = OrderDiscs[painted[j]];
+            const double reach = static_cast<double>(disc.r) + below.r + 4;
+            const double dx = static_cast<double>(disc.centre.x) - below.centre.x;
+            const double dy = static_cast<double>(disc.centre.y) - below.centre.y;
+            repaint = dx * dx + dy * dy <= reach * reach;
+        }
+        if (!repaint) continue;
+        if (!flushed) {
+            // A replay holds a stroke's segments back; the disc goes over them, as it
+            // does over the segments drawn one by one live.
+            InkBatchesFlush();
+            flushed = true;
+        }
+        PaintOrderDisc(disc);
+        painted.push_back(i);
+    }
+    PBitmap.GetCanvas().pen = colourPen;
+    ABitmap.GetCanvas().pen = coveragePen;
 }

@@ -11,6 +11,7 @@
 #include "surface/PenImage.h"
 #include "surface/Smoothing.h"
 
+#include <algorithm>
 #include <cmath>
 
 using plat::Canvas;
@@ -113,6 +114,12 @@ void TPenImage::DrawSegment(int32_t p) {
         coverage.LineTo(c1.x, c1.y);
     }
     coverage.pen.mode = PenMode::Copy;
+    OrderDiscsRaise(xy0, xy1, w1 / 2 + 1, MMode == kModeEraser);
+}
+
+void TPenImage::InkBatchesFlush() {
+    if (colourBatch_) colourBatch_->Flush();
+    if (coverageBatch_) coverageBatch_->Flush();
 }
 
 void TPenImage::DrawSmoothStroke() {
@@ -145,6 +152,17 @@ void TPenImage::DrawSmoothStroke() {
         DrawPoly(coverage, path.curve, path.points);
     }
     coverage.pen.mode = PenMode::Copy;
+    // A Bézier chain stays inside the box of its points (coverage points halved back).
+    if (!path.points.empty()) {
+        int32_t x1 = path.points[0].x, x2 = x1, y1 = path.points[0].y, y2 = y1;
+        for (const Point& p : path.points) {
+            x1 = std::min(x1, p.x);
+            x2 = std::max(x2, p.x);
+            y1 = std::min(y1, p.y);
+            y2 = std::max(y2, p.y);
+        }
+        OrderDiscsRaiseBox(x1 / 2 - w1, y1 / 2 - w1, x2 / 2 + w1, y2 / 2 + w1);
+    }
 }
 
 void TPenImage::FinishSmoothStroke() {

@@ -82,6 +82,7 @@ void TPenImage::PenListPlay(bool b) {
     bool numbered = false; // the current stroke is a drawn stroke of the stroke-order pen
     const int32_t n = PenList ? PenList->Count() : 0;
     PenCounter = 0;
+    OrderDiscs.clear(); // the discs of this walk are the ones in the layers from now on
 
     // Each stroke's segments are held per layer and written as one union at its pen-up
     // (or before anything of another value is drawn), so every pixel of a stroke is

@@ -3,6 +3,8 @@
 #include "platform/Rnd.h"
 #include "settings/PenModel.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace surface {
@@ -64,6 +66,11 @@ uint32_t ScaleColor(uint32_t color, double f) {
         result |= (static_cast<uint32_t>(v) & 0xFF) << shift;
     }
     return result;
+}
+
+int32_t RealPressure(double reported) {
+    if (!(reported >= 0)) return -1; // also NaN
+    return static_cast<int32_t>(std::lround(std::min(reported, 1.0) * PressureFull));
 }
 
 } // namespace surface

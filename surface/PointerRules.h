@@ -32,6 +32,10 @@ constexpr bool IsShapeGesture(uint8_t gesture) {
 // lower bound (it only stops at the 32-bit limit).
 int32_t SpeedPressureStep(int32_t lastP, double distance);
 
+// A pen's reported pressure (0 .. 1) on the scale 0 .. PressureFull, rounded; -1 for none
+// (a negative or non-finite report: a mouse, or a pen without pressure).
+int32_t RealPressure(double reported);
+
 // The gesture a press in pen mode starts, from the held modifiers:
 //   Ctrl alone -> line; Ctrl+Shift (Alt allowed) -> rectangle; Ctrl+Alt -> circle;
 //   Alt without Ctrl (Shift allowed) -> ellipse; anything else -> freehand.

@@ -7,12 +7,20 @@ namespace plat {
 namespace {
 
 // Installed faces tried in order for each kind; Debian's fonts-ipafont packages provide
-// the IPA faces.
+// the IPA faces. A missing Mincho becomes the textbook face Klee One (fonts-klee) first:
+// its shapes are those of handwriting (the first stroke of 言 a dot, not a bar), which is
+// what a class copies; the print faces come after it.
 const QStringList kMinchoFaces = {
-    QStringLiteral("IPAMincho"),           QStringLiteral("IPA明朝"),
-    QStringLiteral("IPAexMincho"),         QStringLiteral("IPAex明朝"),
-    QStringLiteral("Noto Serif CJK JP"),   QStringLiteral("Noto Serif JP"),
-    QStringLiteral("Source Han Serif JP"), QStringLiteral("TakaoMincho"),
+    QStringLiteral("Klee One"),
+    QStringLiteral("クレー One"),
+    QStringLiteral("IPAMincho"),
+    QStringLiteral("IPA明朝"),
+    QStringLiteral("IPAexMincho"),
+    QStringLiteral("IPAex明朝"),
+    QStringLiteral("Noto Serif CJK JP"),
+    QStringLiteral("Noto Serif JP"),
+    QStringLiteral("Source Han Serif JP"),
+    QStringLiteral("TakaoMincho"),
     QStringLiteral("IPAPMincho"),
 };
 const QStringList kGothicFaces = {
@@ -20,6 +28,11 @@ const QStringList kGothicFaces = {
     QStringLiteral("IPAexGothic"),  QStringLiteral("Noto Sans CJK JP"),
     QStringLiteral("Noto Sans JP"), QStringLiteral("Source Han Sans JP"),
     QStringLiteral("TakaoGothic"),  QStringLiteral("VL Gothic"),
+};
+
+const QStringList kSansFaces = {
+    QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans"),
+    QStringLiteral("FreeSans"),    QStringLiteral("Arial"),
 };
 
 bool IsMincho(const QString& family) {
@@ -52,7 +65,10 @@ bool IsFontInstalled(const QString& family) {
 }
 
 QString ResolveFontFamily(const QString& family) {
-    const QStringList installed = InstalledFontFamilies();
+    return ResolveFontFamilyIn(family, InstalledFontFamilies());
+}
+
+QString ResolveFontFamilyIn(const QString& family, const QStringList& installed) {
     if (installed.contains(family, Qt::CaseInsensitive)) return family;
     QString face;
     if (IsMincho(family))
@@ -60,6 +76,15 @@ QString ResolveFontFamily(const QString& family) {
     else if (IsGothic(family))
         face = FirstInstalled(kGothicFaces, installed);
     return face.isEmpty() ? family : face;
+}
+
+QString SansSerifFamily() {
+    // The installed faces do not change while the program runs.
+    static const QString face = [] {
+        const QString found = FirstInstalled(kSansFaces, InstalledFontFamilies());
+        return found.isEmpty() ? QStringLiteral("sans-serif") : found;
+    }();
+    return face;
 }
 
 } // namespace plat

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPointingDevice>
 #include <QTabletEvent>
+#include <algorithm>
 
 namespace plat {
 
@@ -82,6 +83,7 @@ void TImage::paintEvent(QPaintEvent* event) {
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
+    pressure_ = -1;
     const auto button = ToMouseButton(event->button());
     event->accept();
     if (!button) return;
@@ -90,12 +92,14 @@ void TImage::mousePressEvent(QMouseEvent* event) {
 }
 
 void TImage::mouseMoveEvent(QMouseEvent* event) {
+    pressure_ = -1;
     event->accept();
     const QPoint p = ControlPoint(event->position());
     MouseMove(ToShiftState(event->modifiers(), event->buttons()), p.x(), p.y());
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
+    pressure_ = -1;
     const auto button = ToMouseButton(event->button());
     event->accept();
     if (!button) return;
@@ -108,6 +112,10 @@ void TImage::tabletEvent(QTabletEvent* event) {
     // so every contact reaches the handlers exactly once.
     const bool eraser = IsEraser(event);
     const QPoint p = ControlPoint(event->position());
+    const QPointingDevice* device = event->pointingDevice();
+    const bool hasPressure =
+        device && device->capabilities().testFlag(QInputDevice::Capability::Pressure);
+    pressure_ = hasPressure ? std::clamp(event->pressure(), 0.0, 1.0) : -1.0;
     const ShiftState shift = ToShiftState(event->modifiers(), event->buttons(), eraser);
     switch (event->type()) {
     case QEvent::TabletPress:

@@ -33,6 +33,10 @@ public:
     // Applies the control's cursor at once, without waiting for the next pointer move.
     void ApplyCursorNow();
 
+    // The pressure (0 .. 1) the pen reported with the event being handled, or a negative
+    // value when the event came from a mouse or a pen without pressure.
+    double PointerPressure() const { return pressure_; }
+
 protected:
     virtual void MouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y);
     virtual void MouseMove(ShiftState shift, int32_t x, int32_t y);
@@ -47,6 +51,7 @@ protected:
 private:
     Bitmap picture_;
     int cursorSlot_ = 0;
+    double pressure_ = -1;
 };
 
 } // namespace plat

@@ -168,7 +168,7 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
               (L{"ActFileOpen", "ActFileSave", "ActFileClose", "-", "ActLessonOpen",
                  "ActLessonSave", "ActPdfExport", "-", "ActFileSetup", "-", "ActFileExit"}));
     EXPECT_EQ(frm->MainMenu1.value(0)->title(), QStringLiteral("ファイル(&F)"));
-    EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)), (L{"ActOrderCheck", "ActOrderModel"}));
+    EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)), (L{"ActOrderCheck", "ActOrderModel", "ActReplay"}));
     EXPECT_EQ(frm->MainMenu1.value(1)->title(), QStringLiteral("筆順(&J)"));
     EXPECT_EQ(ItemNames(frm->MainMenu1.value(2)), (L{"ActHelpAbout", "ActiHelp"}));
     EXPECT_EQ(frm->MainMenu1.value(2)->title(), QStringLiteral("ヘルプ(&H)"));

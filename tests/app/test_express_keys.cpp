@@ -9,6 +9,7 @@
 #include "platform/ui/Action.h"
 #include "platform/ui/FileDialogs.h"
 #include "strokes/PenList.h"
+#include "surface/DemoReplay.h"
 #include "surface/PenImage.h"
 
 #include <QFile>
@@ -142,6 +143,32 @@ TEST_F(ExpressKeysTest, Keys4And5StepTheWordsOrToggleAndSaveBySetting) {
     EXPECT_EQ(frm->CrSt, 1);
     EXPECT_FALSE(frm->isWhite);
     EXPECT_EQ(saveDialogs, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Code 11 and the 筆順を再生 command start the demonstration replay; while it runs, any code
+// (11 again or a key's) only stops it and shows the whole page.
+TEST_F(ExpressKeysTest, Code11StartsTheDemonstrationAndAnyCodeStopsIt) {
+    Stroke(20, 20);
+    Stroke(60, 40);
+    const int32_t count = surface->PenList->Count();
+    struct Case {
+        const char* name;
+        uint32_t stopCode;
+    } cases[] = {{"code 11 again", kExpressKeyReplay}, {"erase key", 1}, {"next-word key", 9}};
+    for (const Case& c : cases) {
+        frm->CintiqButton1->WndProc(kExpressKeyReplay);
+        EXPECT_TRUE(frm->DemoReplay1->Running()) << c.name;
+        frm->CintiqButton1->WndProc(c.stopCode);
+        frm->CintiqButton1->WndProc(c.stopCode + 1);
+        EXPECT_FALSE(frm->DemoReplay1->Running()) << c.name;
+        EXPECT_EQ(surface->PenList->Count(), count) << c.name; // the erase key did not run
+    }
+    frm->Commands->ActReplay->Execute();
+    EXPECT_TRUE(frm->DemoReplay1->Running());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "surface/DemoReplay.h"
 #include "surface/PenImage.h"
 #include "surface/ViewMapping.h"
 
@@ -68,6 +69,9 @@ TEST_F(MainFrmTest, FormCreateBuildsTheWindowWithoutAPage) {
     EXPECT_EQ(frm.Panel1->MenuBar1->Button(0)->text(), QStringLiteral("ファイル(&F)"));
     EXPECT_EQ(frm.Panel1->MenuBar1->Button(1)->text(), QStringLiteral("筆順(&J)"));
     EXPECT_EQ(frm.Panel1->MenuBar1->Button(2)->text(), QStringLiteral("ヘルプ(&H)"));
+    EXPECT_EQ(frm.MainMenu1[1]->actions().value(2), frm.Commands->ActReplay->MenuAction());
+    EXPECT_EQ(frm.Commands->ActReplay->MenuAction()->text(), QStringLiteral("筆順を再生(&R)"));
+    EXPECT_EQ(frm.Commands->ActReplay->MenuAction()->shortcut(), QKeySequence(Qt::Key_F6));
     EXPECT_EQ(frm.MainMenu1[0]->actions().value(10), frm.Commands->ActFileExit->MenuAction());
     EXPECT_EQ(frm.Commands->ActFileExit->MenuAction()->text(), QStringLiteral("終了(&X)"));
 }

@@ -155,10 +155,16 @@ for n in 1 2 3; do
     ink=$(ink_pixels "$E2E_TMP/pdf-$n.png")
     [ "$ink" -gt 50 ] || e2e_fail "PDF page $n shows no ink ($ink pixels)"
 done
-# The whiteboard page has the board's colour, not the white of a word page.
-board=$(convert "$E2E_TMP/pdf-3.png" -crop 40x40+200+150 +repage -format '%[fx:int(255*mean)]' info:)
-word=$(convert "$E2E_TMP/pdf-2.png" -crop 40x40+200+150 +repage -format '%[fx:int(255*mean)]' info:)
-[ "$board" != "$word" ] || e2e_fail "PDF page 3 is not the whiteboard"
+# The whiteboard page shows its grid: a column near the page's left edge (beside any
+# template text) crosses the board's horizontal lines, and nothing on a word page.
+grid_rows() {
+    convert "$1" -crop 1x400+30+50 +repage -colorspace gray -fx 'p<0.97' \
+        -format '%[fx:int(w*h*mean+0.5)]' info:
+}
+board=$(grid_rows "$E2E_TMP/pdf-3.png")
+word=$(grid_rows "$E2E_TMP/pdf-2.png")
+[ "$board" -ge 5 ] && [ "$word" = 0 ] ||
+    e2e_fail "PDF page 3 is not the whiteboard (grid rows $board, on a word page $word)"
 
 # The exit command again: the question, and 終了 (Tab from the default button) ends.
 main_key ctrl+x

@@ -15,7 +15,7 @@ toolbar_left() {
     xdotool mousemove 640 500
     sleep 0.3
     e2e_shot
-    convert "$E2E_TMP/shot.png" -crop 1030x24+250+0 +repage -fuzz 10% -trim -format '%X' info: |
+    convert "$E2E_TMP/shot.png" -crop 980x24+300+0 +repage -fuzz 10% -trim -format '%X' info: |
         tr -d '+'
 }
 

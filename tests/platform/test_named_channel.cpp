@@ -387,6 +387,9 @@ TEST_F(InkwardeKeyTest, SendsTheCodeToTheRunningProgram) {
     EXPECT_EQ(Run({QStringLiteral("10")}).exitCode, 0);
     ASSERT_TRUE(Received(2));
     EXPECT_EQ(received_.back(), 10u);
+    EXPECT_EQ(Run({QStringLiteral("11")}).exitCode, 0); // the demonstration replay
+    ASSERT_TRUE(Received(3));
+    EXPECT_EQ(received_.back(), 11u);
 }
 
 TEST_F(InkwardeKeyTest, SaysWhenTheProgramIsNotRunning) {
@@ -404,7 +407,7 @@ TEST_F(InkwardeKeyTest, RejectsWrongUsageWithoutSending) {
     const std::vector<QStringList> cases = {
         {},
         {QStringLiteral("0")},
-        {QStringLiteral("11")},
+        {QStringLiteral("12")},
         {QStringLiteral("x")},
         {QStringLiteral("-1")},
         {QStringLiteral("1.5")},

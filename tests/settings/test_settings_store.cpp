@@ -212,6 +212,13 @@ TEST_F(SettingsStoreTest, StoredValuesAreLimitedOnLoading) {
         {"ToolBarScale", "2", [] { return ToolBarScale; }, 2},
         {"ToolBarScale", "3", [] { return ToolBarScale; }, 1},
         {"ToolBarScale", "-2", [] { return ToolBarScale; }, 1},
+        {"ReplaySpeed", "0", [] { return ReplaySpeed; }, 0},
+        {"ReplaySpeed", "2", [] { return ReplaySpeed; }, 2},
+        {"ReplaySpeed", "3", [] { return ReplaySpeed; }, 1},
+        {"ReplaySpeed", "-1", [] { return ReplaySpeed; }, 1},
+        {"NumbersOnTop", "0", [] { return int32_t{NumbersOnTop}; }, 0},
+        {"NumbersOnTop", "x", [] { return int32_t{NumbersOnTop}; }, 1},
+        {"PracticeGuides", "1", [] { return int32_t{PracticeGuides}; }, 1},
     };
     QFile::remove(Conf("Common"));
     for (const AppCase& c : appCases) {

@@ -44,6 +44,7 @@ protected:
     int32_t monitors = 1;
     bool isWhite = false;
     int boardRedraws = 0;
+    int pageRedraws = 0;
     int toolBarUpdates = 0;
     int toolBarScalings = 0;
     QStringList messages;
@@ -61,6 +62,7 @@ protected:
         dlg = std::make_unique<TSetupDlg>();
         dlg->IsWhite = [this] { return isWhite; };
         dlg->ToWhiteBoard = [this] { ++boardRedraws; };
+        dlg->PageRedraw = [this] { ++pageRedraws; };
         dlg->ToolBarDisp = [this] { ++toolBarUpdates; };
         dlg->ToolBarScaleApply = [this] { ++toolBarScalings; };
         dlg->MessageShow = [this](const QString& m) { messages << m; };
@@ -268,6 +270,44 @@ TEST_F(SetupDlgTest, TheLargeToolBarBoxSetsTheScaleAndResizesTheBarOnlyWhenItCha
     dlg->Finish(true);
     EXPECT_EQ(ToolBarScale, 1);
     EXPECT_EQ(toolBarScalings, 2);
+}
+
+// The classroom aids of the detail page: shown as stored, written back and stored; the
+// page on show is redrawn only when the guides were switched.
+TEST_F(SetupDlgTest, NumbersOnTopGuidesAndReplaySpeedAreShownAndStored) {
+    dlg->ControlsFill();
+    EXPECT_TRUE(dlg->CBNumbersOnTop->isChecked());
+    EXPECT_FALSE(dlg->CBGuides->isChecked());
+    EXPECT_EQ(dlg->CBReplaySpeed->currentIndex(), 1);
+    EXPECT_EQ(dlg->CBReplaySpeed->itemText(0), Str("遅い"));
+
+    dlg->CBNumbersOnTop->setChecked(false);
+    dlg->CBReplaySpeed->setCurrentIndex(2);
+    dlg->Finish(true);
+    EXPECT_FALSE(NumbersOnTop);
+    EXPECT_EQ(ReplaySpeed, 2);
+    EXPECT_EQ(pageRedraws, 0); // nothing on the page changed
+
+    dlg->ControlsFill();
+    dlg->CBGuides->setChecked(true);
+    dlg->Finish(false); // Cancel
+    EXPECT_FALSE(PracticeGuides);
+    EXPECT_EQ(pageRedraws, 0);
+    dlg->ControlsFill();
+    dlg->CBGuides->setChecked(true);
+    dlg->Finish(true);
+    EXPECT_TRUE(PracticeGuides);
+    EXPECT_EQ(pageRedraws, 1);
+
+    SettingsDefaultsSet();
+    SettingsLoad();
+    EXPECT_FALSE(NumbersOnTop);
+    EXPECT_EQ(ReplaySpeed, 2);
+    EXPECT_TRUE(PracticeGuides);
+    dlg->ControlsFill();
+    EXPECT_FALSE(dlg->CBNumbersOnTop->isChecked());
+    EXPECT_TRUE(dlg->CBGuides->isChecked());
+    EXPECT_EQ(dlg->CBReplaySpeed->currentIndex(), 2);
 }
 
 TEST_F(SetupDlgTest, TheWhiteboardIsRedrawnOnlyWhenShownAndChanged) {

@@ -5,6 +5,12 @@
 #include "platform/raster/Color.h"
 #include "surface/PointerRules.h"
 
+#include <QCoreApplication>
+#include <QPointingDevice>
+#include <QTabletEvent>
+#include <cmath>
+#include <utility>
+
 using namespace surfacetest;
 using plat::MouseButton;
 using plat::Point;
@@ -320,3 +326,78 @@ TEST_F(SurfaceTest, PenCursorRecoloursTheTipOfTheColourCursor) {
 }
 
 } // namespace
+
+namespace {
+
+// A pen stroke of synthesised tablet events through the control's event handler.
+void TabletStroke(TPenImage& img, const QPointingDevice& device,
+                  const std::vector<std::pair<Point, double>>& points) {
+    for (size_t i = 0; i < points.size(); ++i) {
+        const QEvent::Type type = i == 0 ? QEvent::TabletPress : QEvent::TabletMove;
+        const QPointF at(points[i].first.x, points[i].first.y);
+        QTabletEvent event(type, &device, at, at, points[i].second, 0, 0, 0, 0, 0, Qt::NoModifier,
+                           i == 0 ? Qt::LeftButton : Qt::NoButton, Qt::LeftButton);
+        QCoreApplication::sendEvent(&img, &event);
+    }
+    const QPointF end(points.back().first.x, points.back().first.y);
+    QTabletEvent release(QEvent::TabletRelease, &device, end, end, 0, 0, 0, 0, 0, 0, Qt::NoModifier,
+                         Qt::LeftButton, Qt::NoButton);
+    QCoreApplication::sendEvent(&img, &release);
+}
+
+QPointingDevice PenDevice(bool withPressure) {
+    QInputDevice::Capabilities caps = QInputDevice::Capability::Position;
+    if (withPressure) caps |= QInputDevice::Capability::Pressure;
+    return QPointingDevice(QStringLiteral("test pen"), withPressure ? 7001 : 7002,
+                           QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen,
+                           caps, 1, 2);
+}
+
+} // namespace
+
+TEST_F(SurfaceTest, APenWithPressureRecordsItsPressureOthersTheSpeedEstimate) {
+    PenPressure = true;
+    UsePen({0x000000, 16, PEN_KIND_PEN});
+    const std::vector<std::pair<Point, double>> points = {
+        {{20, 20}, 0.5}, {{40, 20}, 0.25}, {{60, 25}, 1.0}, {{100, 30}, 0.75}, {{101, 30}, 0.0}};
+    struct Case {
+        const char* name;
+        bool withPressure;
+        std::vector<int32_t> expected; // the recorded pressure of each point
+    } cases[] = {
+        {"pressure reported", true, {512, 256, 1024, 768, 0}},
+        // Moves of 20, ~20.6, ~40.3 and 1 pixels as the mouse would give them.
+        {"no pressure reported",
+         false,
+         {0, surface::SpeedPressureStep(PressureFull, 20.0),
+          surface::SpeedPressureStep(surface::SpeedPressureStep(PressureFull, 20.0),
+                                     std::hypot(20.0, 5.0)),
+          -1, -1}},
+    };
+    for (const Case& c : cases) {
+        list.Clear();
+        img->ClearLayers();
+        const QPointingDevice device = PenDevice(c.withPressure);
+        TabletStroke(*img, device, points);
+        std::vector<int32_t> recorded;
+        for (const TPenE& e : Elements())
+            if (PenEIsPoint(e.x)) recorded.push_back(e.p);
+        ASSERT_EQ(recorded.size(), c.expected.size()) << c.name;
+        for (size_t i = 0; i < recorded.size(); ++i) {
+            if (c.expected[i] >= 0) {
+                EXPECT_EQ(recorded[i], c.expected[i]) << c.name << " " << i;
+            }
+        }
+
+        // Replay draws the same widths as the live stroke.
+        const LayerBytes live = Layers();
+        img->ClearLayers();
+        img->PenListPlay(false);
+        EXPECT_TRUE(Layers() == live) << c.name;
+    }
+    // A mouse move after a tablet stroke is estimated from speed again.
+    img->ClearLayers();
+    list.Clear();
+    Stroke({{20, 100}, {21, 100}});
+    EXPECT_EQ(list.PenE(list.Count() - 2).p, surface::SpeedPressureStep(PressureFull, 1.0));
+}

@@ -3,9 +3,12 @@
 #include "SurfaceFixture.h"
 #include "platform/Rnd.h"
 #include "platform/raster/Color.h"
+#include "platform/text/FontResolve.h"
+#include "settings/Settings.h"
 
 #include <QString>
 #include <cmath>
+#include <vector>
 
 using namespace surfacetest;
 using plat::Point;
@@ -141,3 +144,77 @@ TEST_F(StrokeOrderTest, DiscSizeFollowsTheDigitsAndItsBoxIsComposed) {
 }
 
 } // namespace
+
+// Ink drawn later across an end disc (opaque black with a white number): with the numbers
+// on top the disc comes back above the ink, otherwise the ink covers it.
+TEST_F(StrokeOrderTest, LaterInkAcrossADiscLeavesItOnTopOnlyWithNumbersOnTop) {
+    struct Case {
+        const char* name;
+        bool onTop;
+        bool smoothed;
+        bool eraseFirst; // an eraser touched the disc before the ink came
+        bool discShown;
+    };
+    const Case cases[] = {
+        {"on top, pen", true, false, false, true},
+        {"on top, smoothed pen", true, true, false, true},
+        {"under, pen", false, false, false, false},
+        {"on top, but erased first", true, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SettingsDefaultsSet();
+        NumbersOnTop = c.onTop;
+        PenRevise = 0;
+        Make();
+        UseStrokeOrderPen();
+        Stroke({{40, 75}, {120, 75}});
+        const Point fill = FillPixel({120, 75}, 1);
+        ASSERT_EQ(Px(img->PBitmap, fill.x, fill.y), 0u) << c.name;
+        if (c.eraseFirst) {
+            EraseDefault = 1;
+            img->SetMMode(kModeEraser, false);
+            img->PL_UP = PE_UP;
+            Stroke({{130, 120}, {131, 120}}); // far off: the disc keeps its pixels
+            Stroke({{135, 75}, {136, 75}});   // touches the disc's edge
+        }
+        PenRevise = c.smoothed ? 1 : 0;
+        UsePen({0x00FF00, 16, PEN_KIND_PEN});
+        Stroke({{fill.x, 40}, {fill.x, 75}, {fill.x, 110}});
+        const uint32_t green = plat::ColorToPixel32(0x00FF00);
+        if (c.discShown) {
+            EXPECT_EQ(Px(img->PBitmap, fill.x, fill.y), 0u) << c.name;
+            EXPECT_EQ(Px(img->Bitmap, fill.x, fill.y), 0u) << c.name;
+            EXPECT_EQ(Cov(img->ABitmap, 2 * fill.x + 1, 2 * fill.y + 1), 255) << c.name;
+            // The light digit is still there.
+            bool light = false;
+            for (int32_t x = 110; x <= 130; ++x)
+                for (int32_t y = 65; y <= 85; ++y)
+                    light = light || Px(img->PBitmap, x, y) == kLightPixel;
+            EXPECT_TRUE(light) << c.name;
+        } else {
+            EXPECT_EQ(Px(img->PBitmap, fill.x, fill.y), green) << c.name;
+        }
+        // Ink away from the discs is untouched either way.
+        EXPECT_EQ(Px(img->PBitmap, fill.x, 45), green) << c.name;
+    }
+}
+
+TEST_F(StrokeOrderTest, ALaterDiscStaysAboveAnEarlierOneWhenInkTouchesOnlyTheEarlier) {
+    UseStrokeOrderPen();
+    Stroke({{40, 75}, {160, 75}});
+    Stroke({{48, 75}, {160, 120}}); // start disc 2 overlaps start disc 1 on its right
+    std::vector<uint32_t> before;
+    for (int32_t x = 46; x <= 52; ++x) before.push_back(Px(img->PBitmap, x, 75));
+    const int32_t r = DiscRadius(1);
+    UsePen({0x00FF00, 4, PEN_KIND_PEN});
+    Stroke({{40 - r - 3, 40}, {40 - r - 3, 110}}); // reaches the left edge of disc 1 only
+    // The middle of disc 2 is as it was: disc 1 painted again did not cover it.
+    for (int32_t x = 46; x <= 52; ++x) EXPECT_EQ(Px(img->PBitmap, x, 75), before[x - 46]) << x;
+}
+
+TEST_F(StrokeOrderTest, DigitsUseTheSansSerifFaceWhateverTheLocale) {
+    UseStrokeOrderPen();
+    Stroke({{40, 75}, {120, 75}});
+    EXPECT_EQ(img->PBitmap.GetCanvas().font.family, plat::SansSerifFamily());
+    EXPECT_FALSE(plat::SansSerifFamily().contains(QStringLiteral("Mincho"), Qt::CaseInsensitive));
+}

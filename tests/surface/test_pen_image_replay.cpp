@@ -91,6 +91,31 @@ protected:
         img->MouseUp(MouseButton::Left, plat::ssCtrl, end.x, end.y);
     }
 
+    // Stroke-order strokes with overlapping discs, then a pen, a highlighter, a smoothed
+    // stroke and an eraser across them, and ink over what the eraser left of a disc.
+    void CrossingDiscs(bool onTop) {
+        NumbersOnTop = onTop;
+        for (const int32_t y : {30, 100}) {
+            UseStrokeOrderPen();
+            Stroke({{30, y}, {90, y}});
+            Stroke({{40, y - 5}, {95, y + 5}}); // its start disc overlaps the first
+            UsePen({0x0000FF, 8, PEN_KIND_PEN});
+            Stroke({{30, y - 25}, {30, y + 25}}); // through the first start disc
+            UsePen({0x00FFFF, 16, PEN_KIND_HIGHLIGHTER});
+            Stroke({{10, y}, {120, y + 10}});
+            PenRevise = 1;
+            UsePen({0x00AA00, 6, PEN_KIND_PEN});
+            Zigzag(70, y - 20, 6, 8, 30); // smoothed, over the end discs
+            PenRevise = 0;
+            EraseDefault = 1;
+            img->SetMMode(kModeEraser, false);
+            img->PL_UP = PE_UP;
+            Stroke({{95, y + 5}, {96, y + 5}}); // erases part of an end disc
+            UsePen({0xFF0000, 4, PEN_KIND_PEN});
+            Stroke({{85, y - 20}, {100, y + 20}}); // and ink over what is left
+        }
+    }
+
     // A zig-zag of n points from (x, y), dx to the right, alternating dy up and down.
     void Zigzag(int32_t x, int32_t y, int32_t n, int32_t dx, int32_t dy,
                 MouseButton button = MouseButton::Left) {
@@ -203,6 +228,8 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              Stroke({{120, 100}, {160, 140}});
              img->SetOnPenDown(nullptr);
          }},
+        {"crossing strokes over discs, numbers on top", [&] { CrossingDiscs(true); }},
+        {"crossing strokes over discs, numbers under later ink", [&] { CrossingDiscs(false); }},
         {"stroke-order pen with smoothing, no end discs",
          [&] {
              PenRevise = 1;

@@ -3,6 +3,7 @@
 #include "settings/PenModel.h"
 #include "surface/PointerRules.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -118,3 +119,13 @@ TEST(PenCursorChoice, ScaleColorRoundsEachByte) {
 }
 
 } // namespace
+
+TEST(RealPressure, ReportsMapOntoTheFullScaleAndNoReportIsMinusOne) {
+    const struct {
+        double reported;
+        int32_t expected;
+    } cases[] = {{0.0, 0},   {0.5, 512}, {1.0, PressureFull}, {1.7, PressureFull},
+                 {0.001, 1}, {-1.0, -1}, {std::nan(""), -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(surface::RealPressure(c.reported), c.expected) << c.reported;
+}
