@@ -17,10 +17,10 @@ TEST(GlyphText, KeptAnswersEqualFreshOnes) {
     for (int round = 0; round < 200; ++round) {
         const QString& family = families[rng() % 2];
         const int32_t cell = 1 + static_cast<int32_t>(rng() % 40);
-        const QString text = round % 5 == 4 ? others[rng() % 4]
-                                            : QString::number(static_cast<int>(rng() % 994));
-        SCOPED_TRACE(testing::Message() << "family '" << family.toStdString() << "' cell "
-                                        << cell << " text '" << text.toStdString() << "'");
+        const QString text =
+            round % 5 == 4 ? others[rng() % 4] : QString::number(static_cast<int>(rng() % 994));
+        SCOPED_TRACE(testing::Message() << "family '" << family.toStdString() << "' cell " << cell
+                                        << " text '" << text.toStdString() << "'");
         const plat::Size fresh = plat::MeasureTextUncached(family, cell, text);
         const plat::GlyphMask freshMask = plat::RenderTextMaskUncached(family, cell, text);
         for (int ask = 0; ask < 2; ++ask) {
