@@ -1,6 +1,7 @@
 #include "platform/raster/ScanConvert.h"
 
 #include "platform/raster/IntMath.h"
+#include "platform/raster/RowUnion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -254,7 +255,8 @@ bool PrepareCapsule(Point a, Point b, int32_t width, const Rect& clip, CapsuleSe
 // The row bounds from floating-point band edges, with the exact test deciding wherever an
 // edge lies within rounding distance of an integer. Works for every coordinate the setup
 // lets through; the reference for the incremental form below.
-void CapsuleRowsByBandEdges(const CapsuleSetup& s, const Rect& clip, SpanReceiver& out) {
+template <class Out>
+void CapsuleRowsByBandEdges(const CapsuleSetup& s, const Rect& clip, Out& out) {
     const Capsule& c = s.c;
     const int64_t ax = c.ax, ay = c.ay, bx = c.bx, by = c.by;
     const double half = s.width / 2.0;
@@ -379,10 +381,17 @@ int64_t HalfRootFloor(Int128 q) {
 // Rows more than w/2 below a and above b meet neither end disc, and there the band lies
 // wholly inside the dot range (the band's end edges reach at most w/2 above or below
 // their end point), so those rows need the two side lines only.
-void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, SpanReceiver& out) {
+//
+// withTop / withBottom false leave out the disc at the upper (a) or lower (b) end point and
+// the rows only it reaches: each row then gets the hull of the band and the other disc,
+// which lies within the capsule and holds all of it but the left-out disc.
+template <class Out>
+void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, bool withTop = true,
+                            bool withBottom = true) {
     const Capsule& c = s.c;
     const int64_t ax = c.ax, ay = c.ay, bx = c.bx, by = c.by, dx = c.dx, dy = c.dy;
     const int64_t h = s.width / 2;
+    int64_t yFirst = s.yFirst, yLast = s.yLast;
     const int32_t* disc = DiscHalfWidths(s.width).data();
     const int64_t clipLeft = clip.left, clipRight = int64_t{clip.right} - 1;
     auto emit = [&](int64_t y, int64_t xl, int64_t xr) {
@@ -392,12 +401,12 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, SpanReceive
     };
     auto discs = [&](int64_t y, int64_t& xl, int64_t& xr) {
         const int64_t yA = y - ay, yB = y - by;
-        if (yA >= -h && yA <= h) {
+        if (withTop && yA >= -h && yA <= h) {
             const int64_t k = disc[yA < 0 ? -yA : yA];
             xl = ax - k;
             xr = ax + k;
         }
-        if (yB >= -h && yB <= h) {
+        if (withBottom && yB >= -h && yB <= h) {
             const int64_t k = disc[yB < 0 ? -yB : yB];
             xl = std::min(xl, bx - k);
             xr = std::max(xr, bx + k);
@@ -421,7 +430,17 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, SpanReceive
     }
 
     const int64_t m = HalfRootFloor(Int128{c.w2} * c.len2);
-    const int64_t y0 = s.yFirst - ay;
+    if (!withTop || !withBottom) {
+        // The band's corners lie |dx| m / |d|^2 (at most w/2) above a and below b; beyond
+        // that only the end discs reach.
+        const int64_t adx = dx < 0 ? -dx : dx;
+        const int64_t reach =
+            std::min<int64_t>(h, static_cast<int64_t>((Int128{adx} * m + c.len2 - 1) / c.len2));
+        if (!withTop) yFirst = std::max(yFirst, ay - reach);
+        if (!withBottom) yLast = std::min(yLast, by + reach);
+        if (yFirst > yLast) return;
+    }
+    const int64_t y0 = yFirst - ay;
     RowDivider sideLo(y0 * dx - m, dx, dy), sideHi(y0 * dx + m, dx, dy);
     // The dot range as bounds on u; for dx == 0 it is the rows 0 <= Y <= dy (no column
     // limit), and the dividers (of 1) are unused.
@@ -430,16 +449,16 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, SpanReceive
     auto dotLoNum = [&](int64_t yA) { return dx > 0 ? -yA * dy : yA * dy - c.len2; };
     auto dotHiNum = [&](int64_t yA) { return dx > 0 ? c.len2 - yA * dy : yA * dy; };
     RowDivider dotLo(dotLoNum(y0), dotStep, dotDiv), dotHi(dotHiNum(y0), dotStep, dotDiv);
-    const int64_t midFirst = std::max(s.yFirst, ay + h + 1);
-    const int64_t midLast = std::min(s.yLast, by - h - 1);
-    for (int64_t y = s.yFirst; y <= s.yLast; ++y) {
+    const int64_t midFirst = std::max(yFirst, ay + h + 1);
+    const int64_t midLast = std::min(yLast, by - h - 1);
+    for (int64_t y = yFirst; y <= yLast; ++y) {
         if (y == midFirst && midFirst <= midLast) {
             for (; y <= midLast; ++y) {
                 emit(y, ax + sideLo.Ceil(), ax + sideHi.Floor());
                 sideLo.Next();
                 sideHi.Next();
             }
-            if (y > s.yLast) break;
+            if (y > yLast) break;
             dotLo.Reset(dotLoNum(y - ay), dotStep, dotDiv);
             dotHi.Reset(dotHiNum(y - ay), dotStep, dotDiv);
         }
@@ -469,9 +488,8 @@ bool WithinExactRange(const Capsule& c) {
     return in(c.ax) && in(c.ay) && in(c.bx) && in(c.by);
 }
 
-} // namespace
-
-void ScanCapsule(Point a, Point b, int32_t width, const Rect& clip, SpanReceiver& out) {
+// Out is a SpanReceiver, or a final receiver whose AddSpan the rows then call directly.
+template <class Out> void CapsuleInto(Point a, Point b, int32_t width, const Rect& clip, Out& out) {
     CapsuleSetup s;
     if (!PrepareCapsule(a, b, width, clip, s)) return;
     // A segment cut down from far outside can end beyond the incremental form's range
@@ -480,6 +498,12 @@ void ScanCapsule(Point a, Point b, int32_t width, const Rect& clip, SpanReceiver
         CapsuleRowsIncremental(s, clip, out);
     else
         CapsuleRowsByBandEdges(s, clip, out);
+}
+
+} // namespace
+
+void ScanCapsule(Point a, Point b, int32_t width, const Rect& clip, SpanReceiver& out) {
+    CapsuleInto(a, b, width, clip, out);
 }
 
 void ScanCapsuleReference(Point a, Point b, int32_t width, const Rect& clip, SpanReceiver& out) {
@@ -492,6 +516,31 @@ void ScanSegment(Point a, Point b, int32_t width, const Rect& clip, SpanReceiver
         ScanHairline(a, b, clip, out);
     else
         ScanCapsule(a, b, width, clip, out);
+}
+
+void ScanSegment(Point a, Point b, int32_t width, const Rect& clip, RowUnion& out) {
+    if (width <= 1)
+        ScanHairline(a, b, clip, out);
+    else
+        CapsuleInto(a, b, width, clip, out);
+}
+
+bool ScanCapsuleFrom(Point a, Point b, int32_t width, const Rect& clip, RowUnion& out,
+                     bool startDiscHeld) {
+    CapsuleSetup s;
+    if (!PrepareCapsule(a, b, width, clip, s)) return false;
+    // Only a segment the setup left as it was has its end discs at a and b.
+    const bool kept = std::max({std::llabs(int64_t{a.x}), std::llabs(int64_t{a.y}),
+                                std::llabs(int64_t{b.x}), std::llabs(int64_t{b.y})}) <= kExactRange;
+    if (!kept || !WithinExactRange(s.c)) {
+        CapsuleInto(a, b, width, clip, out);
+        return false;
+    }
+    // The setup puts the upper end first.
+    const bool aOnTop = s.c.ax == a.x && s.c.ay == a.y;
+    const bool skipA = startDiscHeld && !(a.x == b.x && a.y == b.y);
+    CapsuleRowsIncremental(s, clip, out, !(skipA && aOnTop), !(skipA && !aOnTop));
+    return true;
 }
 
 // ---- Rectangle ------------------------------------------------------------------------

@@ -24,8 +24,19 @@ void ScanCapsule(Point a, Point b, int32_t width, const Rect& clip, SpanReceiver
 // the slower, plainly derived form ScanCapsule is compared against.
 void ScanCapsuleReference(Point a, Point b, int32_t width, const Rect& clip, SpanReceiver& out);
 
-// A hairline for width <= 1, a capsule otherwise.
+// A hairline for width <= 1, a capsule otherwise. The same spans go into a row union
+// without a virtual call per span.
 void ScanSegment(Point a, Point b, int32_t width, const Rect& clip, SpanReceiver& out);
+class RowUnion;
+void ScanSegment(Point a, Point b, int32_t width, const Rect& clip, RowUnion& out);
+// A capsule (width > 1) of a run of segments into a row union. With startDiscHeld the
+// union already holds the disc of this width at a (the previous segment ended there), and
+// the disc and the rows only it reaches are left out; the union comes out the same.
+// Returns whether the disc at b went into the union exactly, so that the next segment from
+// b may leave it out (false when nothing of the capsule meets clip or the segment was cut
+// down from far outside).
+bool ScanCapsuleFrom(Point a, Point b, int32_t width, const Rect& clip, RowUnion& out,
+                     bool startDiscHeld);
 
 // Rectangle covering columns box.left..right-1 and rows top..bottom-1 (corners in either
 // order). With penWidth <= 1 the outline is the ring of border pixels; wider, it is the

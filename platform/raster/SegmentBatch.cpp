@@ -28,71 +28,6 @@ constexpr int32_t kMaxHeldSegments = 16384;
 
 } // namespace
 
-void SegmentBatch::RowUnion::Reserve(int32_t rows) {
-    if (static_cast<int32_t>(lo_.size()) >= rows) return;
-    lo_.assign(static_cast<size_t>(rows), 0);
-    hi_.assign(static_cast<size_t>(rows), 0);
-}
-
-void SegmentBatch::RowUnion::Expect(int32_t y0, int32_t y1) {
-    minY_ = std::min(minY_, y0);
-    maxY_ = std::max(maxY_, y1);
-}
-
-void SegmentBatch::RowUnion::AddSpan(int32_t y, int32_t x0, int32_t x1) {
-    int32_t& lo = lo_[static_cast<size_t>(y)];
-    int32_t& hi = hi_[static_cast<size_t>(y)];
-    if (lo == hi) {
-        lo = x0;
-        hi = x1;
-    } else if (x0 <= hi && x1 >= lo) {
-        lo = std::min(lo, x0);
-        hi = std::max(hi, x1);
-    } else {
-        // The stroke came back to this row elsewhere: what it left here is finished for
-        // now, and the following spans will grow the new interval.
-        apart_.push_back({y, lo, hi});
-        lo = x0;
-        hi = x1;
-    }
-}
-
-void SegmentBatch::RowUnion::Write(SpanReceiver& out) {
-    std::sort(apart_.begin(), apart_.end(),
-              [](const Span& p, const Span& q) { return p.y != q.y ? p.y < q.y : p.x0 < q.x0; });
-    auto next = apart_.begin();
-    for (int32_t y = minY_; y <= maxY_; ++y) {
-        int32_t& lo = lo_[static_cast<size_t>(y)];
-        int32_t& hi = hi_[static_cast<size_t>(y)];
-        if (lo == hi) continue;
-        if (next == apart_.end() || next->y != y) {
-            out.AddSpan(y, lo, hi);
-        } else {
-            // The row's interval among the spans kept apart (sorted by start), merged.
-            row_.clear();
-            for (; next != apart_.end() && next->y == y; ++next) row_.push_back(*next);
-            row_.insert(std::upper_bound(row_.begin(), row_.end(), lo,
-                                         [](int32_t x, const Span& s) { return x < s.x0; }),
-                        Span{y, lo, hi});
-            int32_t x0 = row_.front().x0, x1 = row_.front().x1;
-            for (size_t i = 1; i < row_.size(); ++i) {
-                if (row_[i].x0 <= x1) {
-                    x1 = std::max(x1, row_[i].x1);
-                } else {
-                    out.AddSpan(y, x0, x1);
-                    x0 = row_[i].x0;
-                    x1 = row_[i].x1;
-                }
-            }
-            out.AddSpan(y, x0, x1);
-        }
-        lo = hi = 0;
-    }
-    apart_.clear();
-    minY_ = INT32_MAX;
-    maxY_ = INT32_MIN;
-}
-
 void SegmentBatch::LineTo(const Pen& pen, Point a, Point b) {
     if (pen.style == PenStyle::Clear) return;
     const BitmapView view = target_.View();
@@ -125,12 +60,25 @@ void SegmentBatch::LineTo(const Pen& pen, Point a, Point b) {
     const int64_t bottom =
         std::clamp<int64_t>(int64_t{std::max(a.y, b.y)} + reach, 0, view.height - 1);
     held_.Expect(static_cast<int32_t>(top), static_cast<int32_t>(bottom));
-    ScanSegment(a, b, std::max(pen.width, 1), {0, 0, view.width, view.height}, held_);
+    const int32_t width = std::max(pen.width, 1);
+    const Rect clip{0, 0, view.width, view.height};
+    if (width <= 1) {
+        ScanSegment(a, b, width, clip, held_);
+        endDiscHeld_ = false;
+    } else {
+        // A segment starting where the last one ended, at the same width, finds that end's
+        // disc in the union already.
+        const bool startHeld = endDiscHeld_ && width == endWidth_ && a == endPoint_;
+        endDiscHeld_ = ScanCapsuleFrom(a, b, width, clip, held_, startHeld);
+        endPoint_ = b;
+        endWidth_ = width;
+    }
     if (++heldSegments_ >= kMaxHeldSegments) Flush();
 }
 
 void SegmentBatch::Flush() {
     heldSegments_ = 0;
+    endDiscHeld_ = false;
     if (held_.Empty()) return;
     const BitmapView view = target_.View();
     SpanSink sink(view, value_, OpFor(mode_));

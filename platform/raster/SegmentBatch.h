@@ -15,6 +15,7 @@
 
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
+#include "platform/raster/RowUnion.h"
 #include "platform/raster/ScanConvert.h"
 
 #include <cstdint>
@@ -36,30 +37,6 @@ public:
     void Flush();
 
 private:
-    // The union of the spans held, row by row: one interval per row, grown in place while
-    // spans overlap or touch it (the usual case along a stroke); a span apart from it (a
-    // stroke crossing a row again elsewhere) puts the interval aside and starts a new one.
-    // Intervals put aside are merged with the row's when written.
-    class RowUnion final : public SpanReceiver {
-    public:
-        // Rows y0..y1 may receive spans next (kept as the range Write walks).
-        void Expect(int32_t y0, int32_t y1);
-        void AddSpan(int32_t y, int32_t x0, int32_t x1) override;
-        void Write(SpanReceiver& out);
-        bool Empty() const { return minY_ > maxY_; }
-        void Reserve(int32_t rows);
-
-    private:
-        struct Span {
-            int32_t y, x0, x1;
-        };
-        std::vector<int32_t> lo_, hi_; // row y holds lo_[y]..hi_[y]-1; empty when equal
-        std::vector<Span> apart_;
-        std::vector<Span> row_;
-        int32_t minY_ = INT32_MAX;
-        int32_t maxY_ = INT32_MIN;
-    };
-
     Bitmap& target_;
     RowUnion held_;
     uint32_t value_ = 0;
@@ -68,6 +45,11 @@ private:
     uint32_t lastValue_ = 0;
     bool lastKnown_ = false;
     int32_t heldSegments_ = 0;
+    // The union holds the disc of width endWidth_ at endPoint_, where the last segment
+    // held ended.
+    bool endDiscHeld_ = false;
+    Point endPoint_{0, 0};
+    int32_t endWidth_ = 0;
 };
 
 } // namespace plat

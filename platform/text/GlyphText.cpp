@@ -19,6 +19,24 @@ QFont WithPixelSize(const QString& family, int pixelSize) {
     return font;
 }
 
+// What a measured or rendered text depends on: its font (family and cell) and the text.
+struct TextKey {
+    QString family;
+    int32_t cellHeight;
+    QString text;
+    bool operator==(const TextKey& o) const {
+        return cellHeight == o.cellHeight && family == o.family && text == o.text;
+    }
+};
+
+size_t qHash(const TextKey& k, size_t seed = 0) {
+    return qHashMulti(seed, k.family, k.cellHeight, k.text);
+}
+
+// Kept answers before a cache starts afresh (stroke-order numbers run up to 994 in two
+// colourings; other texts are few).
+constexpr qsizetype kTextCacheEntries = 4096;
+
 } // namespace
 
 QFont FontForCell(const QString& family, int32_t cellHeight) {
@@ -41,9 +59,21 @@ QFont FontForCell(const QString& family, int32_t cellHeight) {
     return font;
 }
 
-Size MeasureText(const QString& family, int32_t cellHeight, const QString& text) {
+Size MeasureTextUncached(const QString& family, int32_t cellHeight, const QString& text) {
     const QFontMetrics metrics(FontForCell(family, cellHeight));
     return {metrics.horizontalAdvance(text), metrics.height()};
+}
+
+Size MeasureText(const QString& family, int32_t cellHeight, const QString& text) {
+    // Stroke-order discs measure the same few numbers over and over (every replay draws
+    // them all again); a font's metrics do not change, so the answers are kept.
+    static QHash<TextKey, Size> cache;
+    const TextKey key{family, cellHeight, text};
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return it.value();
+    const Size extent = MeasureTextUncached(family, cellHeight, text);
+    if (cache.size() >= kTextCacheEntries) cache.clear();
+    cache.insert(key, extent);
+    return extent;
 }
 
 std::vector<int32_t> PrefixWidths(const QString& family, int32_t cellHeight, const QString& text) {
@@ -55,7 +85,7 @@ std::vector<int32_t> PrefixWidths(const QString& family, int32_t cellHeight, con
     return widths;
 }
 
-GlyphMask RenderTextMask(const QString& family, int32_t cellHeight, const QString& text) {
+GlyphMask RenderTextMaskUncached(const QString& family, int32_t cellHeight, const QString& text) {
     const QFont font = FontForCell(family, cellHeight);
     const QFontMetrics metrics(font);
     GlyphMask mask;
@@ -78,6 +108,18 @@ GlyphMask RenderTextMask(const QString& family, int32_t cellHeight, const QStrin
         const uchar* row = image.constScanLine(y);
         std::copy(row, row + mask.width, mask.coverage.data() + size_t(y) * size_t(mask.width));
     }
+    return mask;
+}
+
+GlyphMask RenderTextMask(const QString& family, int32_t cellHeight, const QString& text) {
+    // Rendering through QPainter costs far more than writing the mask; the same numbers in
+    // the same font come back on every replay, so their masks are kept.
+    static QHash<TextKey, GlyphMask> cache;
+    const TextKey key{family, cellHeight, text};
+    if (auto it = cache.constFind(key); it != cache.constEnd()) return it.value();
+    GlyphMask mask = RenderTextMaskUncached(family, cellHeight, text);
+    if (cache.size() >= kTextCacheEntries) cache.clear();
+    cache.insert(key, mask);
     return mask;
 }
 

@@ -15,8 +15,10 @@ namespace plat {
 // cellHeight as the font allows, not above it where possible.
 QFont FontForCell(const QString& family, int32_t cellHeight);
 
-// Width: the advance of text; height: the font's cell height.
+// Width: the advance of text; height: the font's cell height. Answers are kept per family,
+// cell height and text; MeasureTextUncached asks Qt every time (the reference).
 Size MeasureText(const QString& family, int32_t cellHeight, const QString& text);
+Size MeasureTextUncached(const QString& family, int32_t cellHeight, const QString& text);
 
 // Advance widths of text.left(1), text.left(2), ... text.
 std::vector<int32_t> PrefixWidths(const QString& family, int32_t cellHeight, const QString& text);
@@ -34,6 +36,9 @@ struct GlyphMask {
     // covered.
     bool At(int32_t x, int32_t y) const { return Coverage(x, y) >= 128; }
 };
+// Masks are kept per family, cell height and text; RenderTextMaskUncached renders every
+// time (the reference the kept masks are compared against).
 GlyphMask RenderTextMask(const QString& family, int32_t cellHeight, const QString& text);
+GlyphMask RenderTextMaskUncached(const QString& family, int32_t cellHeight, const QString& text);
 
 } // namespace plat

@@ -136,3 +136,62 @@ TEST(SegmentBatch, HeldSegmentsAreWrittenByFlushAndBeforeAnotherValue) {
     EXPECT_EQ(plat::test::Value(bmp, 10, 10), 100u | 7u);
     EXPECT_EQ(plat::test::Value(bmp, 20, 10), 7u);
 }
+
+// Chains of wide segments, each starting where the last ended (whose end disc the batch
+// then finds in the union already), through dots, width changes, edges and points far
+// outside, where a segment is cut down before it is scanned.
+TEST(SegmentBatch, ChainsThroughFarPointsEqualSegmentsDrawnOneByOne) {
+    std::mt19937 rng(160162);
+    const int32_t far[] = {1 << 20, (1 << 26) + 3, 1 << 27, 1 << 30};
+    for (PixelFormat format : {PixelFormat::Rgb32, PixelFormat::Indexed8, PixelFormat::Mono1}) {
+        for (int round = 0; round < 40; ++round) {
+            const int32_t w = 1 + static_cast<int32_t>(rng() % 90);
+            const int32_t h = 1 + static_cast<int32_t>(rng() % 70);
+            Bitmap one(format), batched(format);
+            one.SetSize(w, h);
+            batched.SetSize(w, h);
+            FillRandom(one, rng);
+            for (int32_t y = 0; y < h; ++y)
+                std::memcpy(batched.ScanLine(y), one.ScanLine(y),
+                            static_cast<size_t>(one.Stride()));
+            Pen pen;
+            pen.color = rng() % 2 == 0 ? 0x000000 : 0xFFFFFF;
+            pen.mode = rng() % 2 == 0 ? PenMode::Copy : PenMode::Merge;
+            pen.width = 2 + static_cast<int32_t>(rng() % 39);
+            plat::Canvas& canvas = one.GetCanvas();
+            canvas.pen = pen;
+            Point p{static_cast<int32_t>(rng() % (w + 1)), static_cast<int32_t>(rng() % (h + 1))};
+            canvas.MoveTo(p.x, p.y);
+            {
+                plat::SegmentBatch batch(batched);
+                for (int i = 0; i < 30; ++i) {
+                    Point q = p;
+                    const uint32_t kind = rng() % 12;
+                    if (kind == 0) {
+                        // a dot
+                    } else if (kind == 1) {
+                        const int32_t f = far[rng() % 4];
+                        q = {rng() % 2 == 0 ? f : -f, static_cast<int32_t>(rng() % (h + 1))};
+                        if (rng() % 2 == 0) std::swap(q.x, q.y);
+                    } else if (kind == 2) {
+                        pen.width = 2 + static_cast<int32_t>(rng() % 39);
+                    } else {
+                        q.x += static_cast<int32_t>(rng() % 31) - 15;
+                        q.y += static_cast<int32_t>(rng() % 31) - 15;
+                    }
+                    canvas.pen = pen;
+                    canvas.MoveTo(p.x, p.y);
+                    canvas.LineTo(q.x, q.y);
+                    batch.LineTo(pen, p, q);
+                    p = q;
+                }
+            }
+            for (int32_t y = 0; y < h; ++y)
+                ASSERT_EQ(std::memcmp(one.ScanLine(y), batched.ScanLine(y),
+                                      static_cast<size_t>(one.Stride())),
+                          0)
+                    << "format " << static_cast<int>(format) << " size " << w << "x" << h
+                    << " round " << round << " row " << y;
+        }
+    }
+}
