@@ -72,3 +72,18 @@ TEST(WordFileEncodings, OnlyStrictUtf8IsReadAsUtf8) {
         EXPECT_EQ(WordFileDecode(c.bytes), expected) << c.what;
     }
 }
+
+TEST(WordFileEncodings, AWordMayBeginWithAZeroWidthNoBreakSpace) {
+    // Only the file's own mark is skipped; the same character as text stays, in every
+    // encoding.
+    const QString word = QString(QChar(0xFEFF)) + QStringLiteral("山");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8 with mark", "\xEF\xBB\xBF\xEF\xBB\xBF\xE5\xB1\xB1"},
+        {"UTF-16 LE", "\xFF\xFE\xFF\xFE\x71\x5C"},
+        {"UTF-16 BE", "\xFE\xFF\xFE\xFF\x5C\x71"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WordFileDecode(c.bytes), word) << c.what;
+}

@@ -66,7 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const QByteArray utf8 = Joined(words).toUtf8();
         Check(WordFileLines(WordFileDecode("\xEF\xBB\xBF" + utf8)) == words,
               "UTF-8 with mark round trip differs");
-        Check(WordFileLines(WordFileDecode(utf8)) == words, "UTF-8 round trip differs");
+        // Without a mark, a first U+FEFF is taken for one.
+        if (!utf8.startsWith("\xEF\xBB\xBF"))
+            Check(WordFileLines(WordFileDecode(utf8)) == words, "UTF-8 round trip differs");
     }
     return 0;
 }
