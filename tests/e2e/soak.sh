@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# A soak: the real program driven with seeded random input - pen and eraser drags with
+# random modifiers (shapes), express keys by both routes, F-keys, page switches, the
+# whiteboard, undo and redo, erase-all, lasso drags, the save dialog cancelled. It checks
+# as it goes that switching a page away and back changes no pixel, and at the end that
+# the program still answers (a last stroke shows), that its peak memory stayed within a
+# bound of what it had after start-up, and that it wrote nothing outside its private
+# folders.
+#   soak.sh PROGRAM SENDER
+# E2E_SOAK_SECONDS (default 100) sets the length, E2E_SOAK_SEED the seed (default 15),
+# E2E_SOAK_MEMORY_MB (default 150) the growth of peak memory allowed.
+. "$(dirname "$0")/lib.sh"
+PROGRAM=$(readlink -f "$1")
+SENDER=$(readlink -f "$2")
+seconds=${E2E_SOAK_SECONDS:-100}
+RANDOM=${E2E_SOAK_SEED:-15}
+growth_mb=${E2E_SOAK_MEMORY_MB:-150}
+
+# The undo, redo and lasso buttons are shown by the ButtonArray setting; from the right:
+# whiteboard, next, previous, lasso, redo, undo, ..., pen, stroke-order pen.
+mkdir -p "$E2E_TMP/config/Tolvanex"
+printf '[System]\nButtonArray=元戻,選択\n' > "$E2E_TMP/config/Tolvanex/inkwarde.conf"
+PEN_BUTTON=991
+STROKE_ORDER_BUTTON=966
+UNDO_BUTTON=1141
+PREVIOUS_BUTTON=1217
+NEXT_BUTTON=1242
+LASSO_BUTTON=1191
+WHITEBOARD_BUTTON=1266
+
+mkdir -p "$E2E_TMP/words" "$E2E_TMP/cwd"
+printf '山\n日本語\n右左\n' > "$E2E_TMP/words/words.txt"
+e2e_start_x
+cd "$E2E_TMP/cwd"
+e2e_start_program "$PROGRAM" "$E2E_TMP/words/words.txt"
+window=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | head -1)
+
+key() { XDG_RUNTIME_DIR="$E2E_TMP/runtime" "$SENDER" "$@" >/dev/null 2>&1 || true; }
+press() {
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key --clearmodifiers "$1"
+}
+peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$E2E_APP_PID/status"; }
+alive() { kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended during the soak"; }
+
+# A drag with button 1 or 3 and random modifiers, in a few paced steps.
+random_drag() {
+    local mods=("" shift ctrl alt shift+ctrl) button=$((RANDOM % 4 == 0 ? 3 : 1))
+    local mod=${mods[RANDOM % ${#mods[@]}]}
+    local x0=$((20 + RANDOM % 1240)) y0=$((50 + RANDOM % 730))
+    local x1=$((20 + RANDOM % 1240)) y1=$((50 + RANDOM % 730)) steps=$((2 + RANDOM % 12))
+    [ -n "$mod" ] && xdotool keydown ${mod//+/ }
+    xdotool mousemove "$x0" "$y0" mousedown "$button"
+    for i in $(seq 1 "$steps"); do
+        xdotool mousemove $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+    done
+    xdotool mouseup "$button"
+    [ -n "$mod" ] && xdotool keyup ${mod//+/ }
+    drags=$((drags + 1))
+}
+button() { xdotool mousemove "$1" 12 click 1; }
+
+# Back to a plain state: no menu open, no selection, the pen; then switching to the next
+# word and back must give the very same page.
+check_page_round_trip() {
+    press Escape
+    button "$PEN_BUTTON"
+    sleep 0.5
+    xdotool mousemove 640 700
+    sleep 0.3
+    e2e_shot
+    cp "$E2E_TMP/shot.png" "$E2E_TMP/before.png"
+    button "$NEXT_BUTTON"
+    sleep 0.5
+    button "$PREVIOUS_BUTTON"
+    sleep 0.5
+    e2e_expect_same_page "$E2E_TMP/before.png" "switching away and back after event $events"
+    checks=$((checks + 1))
+}
+
+events=0 drags=0 pages=0 checks=0
+start_peak=$(peak_kb)
+end=$((SECONDS + seconds))
+while [ "$SECONDS" -lt "$end" ]; do
+    r=$((RANDOM % 100))
+    if [ "$r" -lt 50 ]; then
+        random_drag
+    elif [ "$r" -lt 58 ]; then
+        press "F$((1 + RANDOM % 5))"
+    elif [ "$r" -lt 66 ]; then
+        n=$((1 + RANDOM % 5))
+        key $((2 * n - 1)) && key $((2 * n))
+    elif [ "$r" -lt 74 ]; then
+        press ctrl+z
+    elif [ "$r" -lt 78 ]; then
+        press ctrl+y
+    elif [ "$r" -lt 84 ]; then
+        button $((RANDOM % 2 ? NEXT_BUTTON : PREVIOUS_BUTTON))
+        pages=$((pages + 1))
+    elif [ "$r" -lt 86 ]; then
+        button "$WHITEBOARD_BUTTON"
+        pages=$((pages + 1))
+    elif [ "$r" -lt 92 ]; then
+        button "$LASSO_BUTTON"
+        random_drag
+        random_drag
+    elif [ "$r" -lt 95 ]; then
+        button $((RANDOM % 2 ? PEN_BUTTON : STROKE_ORDER_BUTTON))
+    elif [ "$r" -lt 97 ]; then
+        button "$UNDO_BUTTON"
+    else
+        press ctrl+s
+        sleep 0.8
+        press Escape
+    fi
+    events=$((events + 1))
+    if [ $((events % 150)) = 0 ]; then
+        alive
+        check_page_round_trip
+    fi
+done
+alive
+check_page_round_trip
+
+# The program answers: a last stroke of the pen on an erased page shows.
+key 1 && key 2 # erase-all
+button "$PEN_BUTTON"
+sleep 0.5
+xdotool mousemove 640 700
+e2e_shot
+cp "$E2E_TMP/shot.png" "$E2E_TMP/erased.png"
+e2e_drag 1 300 400 900 420
+# A busy machine may take a moment to show it.
+for _ in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove 640 700
+    e2e_shot
+    [ "$(e2e_page_difference "$E2E_TMP/erased.png" "$E2E_TMP/shot.png")" -gt 1000 ] && break
+    sleep 1
+done
+e2e_expect_other_page "$E2E_TMP/erased.png" "the last stroke after $events events"
+
+end_peak=$(peak_kb)
+[ $((end_peak - start_peak)) -le $((growth_mb * 1024)) ] ||
+    e2e_fail "peak memory grew from $((start_peak / 1024)) MB to $((end_peak / 1024)) MB"
+
+# Nothing written beside the word file or into the working folder.
+[ "$(ls -A "$E2E_TMP/cwd")" = "" ] || e2e_fail "files written into the working folder: $(ls -A "$E2E_TMP/cwd")"
+[ "$(ls -A "$E2E_TMP/words")" = "words.txt" ] || e2e_fail "files written beside the word file"
+
+echo "soak: ${seconds}s, $events events, $drags drags, $pages page switches, $checks page checks," \
+    "peak memory $((start_peak / 1024)) MB after start-up, $((end_peak / 1024)) MB at the end"
+echo "PASS"
