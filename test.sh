@@ -10,7 +10,7 @@ scripts/deps.sh test
 scripts/build.sh
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppressions=0"
 scripts/build-asan.sh

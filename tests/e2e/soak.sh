@@ -60,6 +60,26 @@ random_drag() {
 }
 button() { xdotool mousemove "$1" 12 click 1; }
 
+# Opens the save dialog with Ctrl+S and cancels it with Escape in the dialog itself.
+save_dialog_cancel() {
+    press Escape # a menu left open would take the keys
+    press ctrl+s
+    local dialog=""
+    for _ in $(seq 1 100); do
+        dialog=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | grep -vx "$window" | head -1 || true)
+        [ -n "$dialog" ] && break
+        sleep 0.1
+    done
+    [ -n "$dialog" ] || e2e_fail "Ctrl+S opened no save dialog after event $events"
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    xdotool key Escape
+    for _ in $(seq 1 100); do
+        xdotool search --onlyvisible --pid "$E2E_APP_PID" | grep -qvx "$window" || return 0
+        sleep 0.1
+    done
+    e2e_fail "the save dialog did not close on Escape"
+}
+
 # Back to a plain state: no menu open, no selection, the pen; then switching to the next
 # word and back must give the very same page.
 check_page_round_trip() {
@@ -109,9 +129,7 @@ while [ "$SECONDS" -lt "$end" ]; do
     elif [ "$r" -lt 97 ]; then
         button "$UNDO_BUTTON"
     else
-        press ctrl+s
-        sleep 0.8
-        press Escape
+        save_dialog_cancel
     fi
     events=$((events + 1))
     if [ $((events % 150)) = 0 ]; then
