@@ -28,6 +28,12 @@ NEXT_BUTTON=1242
 LASSO_BUTTON=1191
 WHITEBOARD_BUTTON=1266
 
+# Under AddressSanitizer freed memory is held back for a while; a small hold keeps the
+# memory bound about the program's own growth.
+if ldd "$PROGRAM" 2>/dev/null | grep -q libasan; then
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
+fi
+
 mkdir -p "$E2E_TMP/words" "$E2E_TMP/cwd"
 printf '山\n日本語\n右左\n' > "$E2E_TMP/words/words.txt"
 e2e_start_x
