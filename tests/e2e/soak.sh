@@ -86,8 +86,8 @@ save_dialog_cancel() {
     e2e_fail "the save dialog did not close on Escape"
 }
 
-# Back to a plain state: no menu open, no selection, the pen; then switching to the next
-# word and back must give the very same page.
+# Back to a plain state: no menu open, no selection, the pen; then switching the page
+# away and back must give the very same page.
 check_page_round_trip() {
     press Escape
     button "$PEN_BUTTON"
@@ -96,9 +96,11 @@ check_page_round_trip() {
     sleep 0.3
     e2e_shot
     cp "$E2E_TMP/shot.png" "$E2E_TMP/before.png"
-    button "$NEXT_BUTTON"
+    # Word page to whiteboard and back, or whiteboard to word page and back: either way the
+    # page comes back. (Next and previous from the whiteboard go to a word page.)
+    button "$WHITEBOARD_BUTTON"
     sleep 0.5
-    button "$PREVIOUS_BUTTON"
+    button "$WHITEBOARD_BUTTON"
     sleep 0.5
     e2e_expect_same_page "$E2E_TMP/before.png" "switching away and back after event $events"
     checks=$((checks + 1))
