@@ -86,22 +86,43 @@ save_dialog_cancel() {
     e2e_fail "the save dialog did not close on Escape"
 }
 
+# Waits up to ten seconds for the page to become the same as before.png, or other.
+await_page() {
+    local diff
+    for _ in $(seq 1 20); do
+        sleep 0.5
+        xdotool mousemove 640 700
+        e2e_shot
+        diff=$(e2e_page_difference "$E2E_TMP/before.png" "$E2E_TMP/shot.png")
+        if [ "$1" = same ]; then [ "$diff" = 0 ] && return 0; else [ "$diff" -gt 1000 ] && return 0; fi
+    done
+    return 1
+}
+
 # Back to a plain state: no menu open, no selection, the pen; then switching the page
 # away and back must give the very same page.
 check_page_round_trip() {
     press Escape
     button "$PEN_BUTTON"
     sleep 0.5
+    press Escape # the pen button may have opened its menu
     xdotool mousemove 640 700
     sleep 0.3
     e2e_shot
     cp "$E2E_TMP/shot.png" "$E2E_TMP/before.png"
     # Word page to whiteboard and back, or whiteboard to word page and back: either way the
     # page comes back. (Next and previous from the whiteboard go to a word page.)
+    # Clicks that come while a page is being rebuilt are dropped on purpose, so each
+    # switch is awaited before the next click.
     button "$WHITEBOARD_BUTTON"
-    sleep 0.5
+    if ! await_page other; then
+        # A click that closed a menu does not reach the button: once more.
+        press Escape
+        button "$WHITEBOARD_BUTTON"
+        await_page other || e2e_fail "the whiteboard button switched nothing after event $events"
+    fi
     button "$WHITEBOARD_BUTTON"
-    sleep 0.5
+    await_page same
     e2e_expect_same_page "$E2E_TMP/before.png" "switching away and back after event $events"
     checks=$((checks + 1))
 }
