@@ -3,6 +3,7 @@
 #include "platform/text/AnsiCodePage.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
 namespace {
 
@@ -54,13 +55,20 @@ bool IsValidUtf8(const QByteArray& bytes) {
     return true;
 }
 
+// UTF-8 as it stands: a U+FEFF at the start is text (the file's own mark, when it had one,
+// is already skipped), so that a word beginning with it keeps it.
+QString DecodeUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 } // namespace
 
 QString WordFileDecode(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xEF\xBB\xBF")) return DecodeUtf8(bytes.mid(3));
     if (bytes.startsWith("\xFF\xFE")) return DecodeUtf16(bytes, 2, false);
     if (bytes.startsWith("\xFE\xFF")) return DecodeUtf16(bytes, 2, true);
-    if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes);
+    if (IsValidUtf8(bytes)) return DecodeUtf8(bytes);
     return plat::DecodeCodePage932(bytes);
 }
 

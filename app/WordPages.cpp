@@ -43,13 +43,19 @@ void TWordPages::WordListLoad(const QString& fileName) {
         if (!info.exists() || !info.isFile() || info.size() > kMaxWordFileBytes) return;
         const std::optional<QStringList> words = WordFileRead(fileName);
         if (!words) return;
+        if (words->isEmpty()) {
+            frm_.WordList.clear();
+            frm_.CrSt = 0;
+            return;
+        }
+        // The lists for the new words come first: when they cannot be had, the open pages
+        // and their strokes stay as they are. The surface never points at a freed list.
+        PenListsSet(static_cast<int32_t>(words->size()));
+        SurfaceListSet(PenLists[0].get());
         frm_.WordList = *words;
         frm_.CrSt = 0;
-        if (frm_.WordList.isEmpty()) return;
         WordDisp(frm_.WordList[0]);
         frm_.PenImage->BitmapDisp();
-        PenListsSet(static_cast<int32_t>(frm_.WordList.size()));
-        SurfaceListSet(PenLists[0].get());
         UndoSeed(*PenLists[0]);
     } catch (const std::exception&) {
         // e.g. no memory for the lists of a huge file: keep what was done so far

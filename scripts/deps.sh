@@ -9,7 +9,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-ipafont-
   qt6-l10n-tools qt6-translations-l10n python3-kanjidraw)
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
-    poppler-utils)
+    poppler-utils clang libclang-rt-14-dev util-linux)
 fi
 
 missing=()

@@ -154,10 +154,12 @@ std::vector<std::unique_ptr<TPenList>> PenLists = [] {
 std::unique_ptr<TPenList> WBPenList;
 
 void PenListsSet(int32_t n) {
-    PenLists.clear();
+    // The new lists are made first: when memory runs out, the old ones stay in place.
     const int32_t count = std::max(n, 1);
-    PenLists.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) PenLists.push_back(std::make_unique<TPenList>());
+    std::vector<std::unique_ptr<TPenList>> lists;
+    lists.reserve(static_cast<size_t>(count));
+    for (int32_t i = 0; i < count; ++i) lists.push_back(std::make_unique<TPenList>());
+    PenLists.swap(lists);
 }
 
 void PenListsFree() {

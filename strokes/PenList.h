@@ -128,7 +128,8 @@ private:
 extern std::vector<std::unique_ptr<TPenList>> PenLists;
 extern std::unique_ptr<TPenList> WBPenList;
 
-// Replaces every list in PenLists by n new empty lists (one when n < 1).
+// Replaces every list in PenLists by n new empty lists (one when n < 1). When they cannot
+// be allocated it throws and PenLists is unchanged.
 void PenListsSet(int32_t n);
 // Frees WBPenList and every list in PenLists.
 void PenListsFree();

@@ -46,6 +46,8 @@ inline constexpr uint8_t kModePen = 2;
 inline constexpr uint8_t kModeEraser = 3;
 inline constexpr uint8_t kModeLasso = 4;
 inline constexpr uint8_t kGestureEraser = kModeEraser;
+// Stroke-order numbers run 0..993 and then start again at 0, in live drawing and replay.
+inline constexpr int32_t kStrokeOrderCycle = 994;
 
 using TPenEvent =
     std::function<void(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y)>;

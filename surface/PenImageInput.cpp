@@ -233,7 +233,7 @@ void TPenImage::PointerDown(int32_t x, int32_t y, int32_t p, ShiftState shift) {
     if (MMode == kModePen) {
         plat::SetPointerHidden(true);
         MouseF = surface::PenGestureFor(shift | BShift);
-        if (PenColor == FUDE_COLOR) PenCounter = (PenCounter + 1) % 994;
+        if (PenColor == FUDE_COLOR) PenCounter = (PenCounter + 1) % kStrokeOrderCycle;
     }
     xy0 = xy1 = ScreenToPicture(x, y);
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int32_t kStrokeOrderCycle = 994;
-
 constexpr plat::Color kDiscLight = 0xEEEEEE;
 constexpr plat::Color kDiscDark = 0x000000;
 

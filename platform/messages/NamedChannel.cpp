@@ -187,23 +187,26 @@ void TNamedChannelListener::ConnectionsAccept() {
 }
 
 void TNamedChannelListener::ConnectionRead(QLocalSocket* socket, bool atEnd) {
+    if (!ChannelLinesRead(*socket, atEnd, [this](uint32_t code) { CodeQueue(code); }))
+        ConnectionDrop(socket);
+}
+
+bool ChannelLinesRead(QIODevice& device, bool atEnd, const std::function<void(uint32_t)>& onCode) {
+    constexpr qsizetype kMax = TNamedChannelListener::kMaxLineLength;
     for (;;) {
-        const QByteArray head = socket->peek(kMaxLineLength + 1);
+        const QByteArray head = device.peek(kMax + 1);
         const qsizetype newline = head.indexOf('\n');
         if (newline < 0) {
-            if (head.size() > kMaxLineLength) {
-                ConnectionDrop(socket);
-                return;
-            }
+            if (head.size() > kMax) return false;
             if (atEnd && !head.isEmpty()) {
                 uint32_t code = 0;
-                if (LineCode(socket->read(head.size()), code)) CodeQueue(code);
+                if (LineCode(device.read(head.size()), code)) onCode(code);
             }
-            return;
+            return true;
         }
-        const QByteArray line = socket->read(newline + 1);
+        const QByteArray line = device.read(newline + 1);
         uint32_t code = 0;
-        if (LineCode(line, code)) CodeQueue(code);
+        if (LineCode(line, code)) onCode(code);
     }
 }
 

@@ -12,6 +12,9 @@
 #include <QString>
 #include <cstdint>
 #include <deque>
+#include <functional>
+
+class QIODevice;
 
 class QLocalServer;
 class QLocalSocket;
@@ -76,6 +79,11 @@ private:
     std::deque<uint32_t> pending_;
     bool deliveryPosted_ = false;
 };
+
+// Takes the complete lines waiting in device and hands on the code of each line that holds
+// one, in order; atEnd: the sender has closed, so a last line without newline counts too.
+// False when a line is longer than kMaxLineLength: the connection is to be dropped.
+bool ChannelLinesRead(QIODevice& device, bool atEnd, const std::function<void(uint32_t)>& onCode);
 
 enum class SendResult {
     Sent,         // the code was written to a listening channel

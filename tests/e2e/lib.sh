@@ -12,7 +12,18 @@ e2e_cleanup() {
     [ -n "$E2E_APP_PID" ] && kill "$E2E_APP_PID" 2>/dev/null || true
     [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
+    # In the sanitizer build a report ends the program; it must fail the test even when
+    # the script's own checks came through.
+    local reports=0
+    if grep -ls -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e 'runtime error:' \
+        "$E2E_TMP"/*.log >/dev/null 2>&1; then
+        grep -s -A30 -e 'ERROR: AddressSanitizer' -e 'ERROR: LeakSanitizer' -e 'runtime error:' \
+            "$E2E_TMP"/*.log >&2 || true
+        reports=1
+        E2E_KEEP=1
+    fi
     if [ "${E2E_KEEP:-0}" = 1 ]; then echo "kept $E2E_TMP"; else rm -rf "$E2E_TMP"; fi
+    [ "$reports" = 0 ] || exit 1
 }
 trap e2e_cleanup EXIT
 

@@ -230,6 +230,22 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
          }},
         {"crossing strokes over discs, numbers on top", [&] { CrossingDiscs(true); }},
         {"crossing strokes over discs, numbers under later ink", [&] { CrossingDiscs(false); }},
+        {"stroke-order numbers across their wrap to 0",
+         [&] {
+             UseStrokeOrderPen();
+             bool first = true;
+             img->SetOnPenDown([&](MouseButton, plat::ShiftState, int32_t, int32_t) {
+                 if (first) img->PenOrderAdd(kStrokeOrderCycle - 3);
+                 first = false;
+             });
+             // Numbered 992, 993, 0 and 1: live and replay must wrap alike.
+             Stroke({{30, 20}, {40, 50}});
+             Stroke({{140, 20}, {150, 60}});
+             Stroke({{20, 110}, {70, 115}});
+             Stroke({{150, 110}, {170, 130}});
+             EXPECT_EQ(PenCounter, 1);
+             img->SetOnPenDown(nullptr);
+         }},
         {"stroke-order pen with smoothing, no end discs",
          [&] {
              PenRevise = 1;

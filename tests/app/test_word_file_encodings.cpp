@@ -1,0 +1,89 @@
+// Word-file decoding of long Shift_JIS files and of UTF-8 that is not quite UTF-8.
+
+#include "app/WordFile.h"
+#include "platform/text/AnsiCodePage.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Characters with their Shift_JIS bytes: kanji, kana, full-width and half-width forms.
+struct SjisChar {
+    const char* utf8;
+    const char* sjis;
+};
+const SjisChar kSjis[] = {
+    {"山", "\x8E\x52"}, {"川", "\x90\xEC"}, {"日", "\x93\xFA"}, {"本", "\x96\x7B"},
+    {"語", "\x8C\xEA"}, {"あ", "\x82\xA0"}, {"ア", "\x83\x41"}, {"Ａ", "\x82\x60"},
+    {"ｶ", "\xB6"},      {"ﾀ", "\xC0"},      {"ｧ", "\xA7"},      {"ﾟ", "\xDF"},
+    {"7", "7"},         {" ", " "},
+};
+
+} // namespace
+
+TEST(WordFileEncodings, LongShiftJisFileDecodesEveryLine) {
+    // Well over 4 KiB, so that a decoder working in blocks must join many of them.
+    QByteArray bytes;
+    QStringList expected;
+    const int count = sizeof(kSjis) / sizeof(kSjis[0]);
+    for (int line = 0; line < 700; ++line) {
+        QString word;
+        for (int k = 0; k < 1 + line % 9; ++k) {
+            const SjisChar& c = kSjis[(line * 5 + k * 3) % count];
+            word += QString::fromUtf8(c.utf8);
+            bytes += c.sjis;
+        }
+        // A lead byte must not swallow the line end: every line ends in a full character.
+        expected << word;
+        bytes += "\r\n";
+    }
+    ASSERT_GT(bytes.size(), 4096);
+    const QStringList lines = WordFileLines(WordFileDecode(bytes));
+    ASSERT_EQ(lines.size(), expected.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], expected[i]) << "line " << i;
+}
+
+TEST(WordFileEncodings, OnlyStrictUtf8IsReadAsUtf8) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        bool utf8;
+    } cases[] = {
+        {"two bytes, smallest", "a\xC2\x80", true},
+        {"three bytes, largest", "a\xEF\xBF\xBF", true},
+        {"four bytes, U+10FFFF", "a\xF4\x8F\xBF\xBF", true},
+        {"overlong slash in two bytes", "a\xC0\xAF", false},
+        {"overlong in two bytes, C1", "a\xC1\xBF", false},
+        {"overlong in three bytes", "a\xE0\x80\xAF", false},
+        {"overlong in four bytes", "a\xF0\x80\x80\xAF", false},
+        {"high surrogate", "a\xED\xA0\x80", false},
+        {"low surrogate", "a\xED\xBF\xBF", false},
+        {"above U+10FFFF", "a\xF4\x90\x80\x80", false},
+        {"cut short", "a\xE3\x81", false},
+        {"lone continuation", "a\x80", false},
+        {"five-byte lead", "a\xF8\x88\x80\x80\x80", false},
+    };
+    for (const Case& c : cases) {
+        const QString expected =
+            c.utf8 ? QString::fromUtf8(c.bytes) : plat::DecodeCodePage932(c.bytes);
+        EXPECT_EQ(WordFileDecode(c.bytes), expected) << c.what;
+    }
+}
+
+TEST(WordFileEncodings, AWordMayBeginWithAZeroWidthNoBreakSpace) {
+    // Only the file's own mark is skipped; the same character as text stays, in every
+    // encoding.
+    const QString word = QString(QChar(0xFEFF)) + QStringLiteral("山");
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"UTF-8 with mark", "\xEF\xBB\xBF\xEF\xBB\xBF\xE5\xB1\xB1"},
+        {"UTF-16 LE", "\xFF\xFE\xFF\xFE\x71\x5C"},
+        {"UTF-16 BE", "\xFE\xFF\xFE\xFF\x5C\x71"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WordFileDecode(c.bytes), word) << c.what;
+}
