@@ -17,6 +17,7 @@
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
 #include "surface/PenImage.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -327,27 +328,6 @@ TEST_F(LessonsTest, BadFilesAreRefusedWithAMessageAndChangeNothing) {
     EXPECT_NE(shown, drawnShown);
 }
 
-// While it lives, no file of this process can grow beyond limit bytes, as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lower = saved_;
-        lower.rlim_cur = limit;
-        ok_ = setrlimit(RLIMIT_FSIZE, &lower) == 0;
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-    bool Ok() const { return ok_; }
-
-private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-    bool ok_ = false;
-};
 
 TEST_F(LessonsTest, AFailedSaveKeepsTheOldFileAndTheStrokesCountAsUnsaved) {
     LoadWords("山\n");
