@@ -94,6 +94,8 @@ private:
             } else {
                 int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
                 if (more < 0 || c > 0xF4) return false;
+                // The least code point of each length: a smaller one is an overlong form.
+                const uint32_t least = more == 1 ? 0x80 : more == 2 ? 0x800 : 0x10000;
                 uint32_t u = c & (0x3F >> more);
                 for (; more > 0; --more) {
                     if (pos_ >= s_.size()) return false;
@@ -101,6 +103,8 @@ private:
                     if ((t & 0xC0) != 0x80) return false;
                     u = (u << 6) | (t & 0x3F);
                 }
+                // Only characters: no overlong forms, no surrogates, nothing above U+10FFFF.
+                if (u < least || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return false;
                 out.push_back(u);
             }
         }
@@ -160,6 +164,13 @@ std::span<const TRefStroke> TStrokeOrderData::Find(char32_t ch) const {
     const auto it = index_.find(ch);
     if (it == index_.end()) return {};
     return std::span<const TRefStroke>(strokes_).subspan(it->second.first, it->second.count);
+}
+
+std::vector<char32_t> TStrokeOrderData::Chars() const {
+    std::vector<char32_t> chars;
+    chars.reserve(index_.size());
+    for (const auto& [ch, entry] : index_) chars.push_back(ch);
+    return chars;
 }
 
 size_t TStrokeOrderData::MemoryBytes() const {

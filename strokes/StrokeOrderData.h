@@ -28,6 +28,8 @@ public:
     // The strokes of ch in order; empty when ch has no reference data.
     std::span<const TRefStroke> Find(char32_t ch) const;
     size_t CharCount() const { return index_.size(); }
+    // The characters that have reference data, in no particular order.
+    std::vector<char32_t> Chars() const;
     // Bytes held by the tables (for the benchmark).
     size_t MemoryBytes() const;
 

@@ -93,7 +93,11 @@ TEST(StrokeOrderData, RefusesDamagedText) {
         "{\"1\": {\"\\u4e00\\u4e01\": [[1, 2, 3, 4]]}}", // two characters as a key
         "{\"1\": {\"\\ud840\": [[1, 2, 3, 4]]}}",        // lone surrogate
         "{\"1\": {\"\\u4eXX\": [[1, 2, 3, 4]]}}",
-        "{\"1\": {\"\xff\": [[1, 2, 3, 4]]}}", // not UTF-8
+        "{\"1\": {\"\xff\": [[1, 2, 3, 4]]}}",             // not UTF-8
+        "{\"1\": {\"\xed\xa0\x80\": [[1, 2, 3, 4]]}}",     // a surrogate in UTF-8
+        "{\"1\": {\"\xc1\x81\": [[1, 2, 3, 4]]}}",         // "A" in an overlong form
+        "{\"1\": {\"\xe0\x80\xa2\": [[1, 2, 3, 4]]}}",     // '"' in an overlong form
+        "{\"1\": {\"\xf4\x90\x80\x80\": [[1, 2, 3, 4]]}}", // above U+10FFFF
         "{\"1\": [[1, 2, 3, 4]]}",
         "{\"1\": {\"\\u4e00\": [[1, 2, 3, 4],]}}", // trailing comma
     };
