@@ -6,7 +6,6 @@
 #include "app/ProgramIcon.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QImage>
 #include <QString>
 #include <cstdio>
@@ -16,9 +15,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s FOLDER NAME SIZE...\n", argv[0]);
         return 2;
     }
-    // The icon draws no text, but QPainter wants an application for its paint engine.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString name = QString::fromLocal8Bit(argv[2]);
     for (int i = 3; i < argc; ++i) {
