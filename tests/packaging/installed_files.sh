@@ -3,11 +3,12 @@
 # installed_files.txt in place; the desktop entry and the AppStream data pass their
 # validators and name one id; the AppStream release and the installed program carry the
 # project's version; the PNG icons show the picture of the SVG icon.
-#   installed_files.sh BUILD_DIR VERSION APP_ID
+#   installed_files.sh BUILD_DIR VERSION APP_ID SOURCE_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
 version="$2"
 id="$3"
+source_dir="$4"
 list="$(dirname "$0")/installed_files.txt"
 tmp=$(mktemp -d /tmp/inkwarde-install.XXXXXX)
 trap 'rm -rf "$tmp"' EXIT
@@ -42,6 +43,21 @@ grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" |
 grep -q "<release version=\"$version\"" "$metainfo" || fail "AppStream release is not $version"
 grep -aq "@(#)inkwarde FileVersion $version" "$prefix/bin/inkwarde" ||
     fail "the installed program does not carry version $version"
+
+# Every screenshot is a web address whose file is kept in the repository's
+# data/screenshots/, of the size the data gives.
+shots=$(grep -o '<image [^>]*>[^<]*</image>' "$metainfo")
+[ -n "$shots" ] || fail "no screenshot"
+while read -r image; do
+    url=$(sed -E 's|.*>(.*)</image>|\1|' <<<"$image")
+    width=$(sed -E 's|.* width="([0-9]+)".*|\1|' <<<"$image")
+    height=$(sed -E 's|.* height="([0-9]+)".*|\1|' <<<"$image")
+    case "$url" in https://*/screenshots/*) ;; *) fail "screenshot address $url" ;; esac
+    file="$source_dir/data/screenshots/${url##*/screenshots/}"
+    [ -f "$file" ] || fail "no $file for $url"
+    [ "$(identify -format '%w %h' "$file")" = "$width $height" ] ||
+        fail "$file is not $width x $height"
+done <<<"$shots"
 
 # The PNG icons are drawn by the program's icon painter, the SVG by hand after it: at the
 # design size of 48 pixels they must show the same picture.
