@@ -97,7 +97,9 @@ TEST_F(AboutDlgTest, CaptionsAreTheProgramsTexts) {
     const QString thanks = dlg.Memo1->toPlainText();
     EXPECT_TRUE(thanks.contains(QStringLiteral("Qt 6")));
     EXPECT_TRUE(thanks.contains(QStringLiteral("LGPL")));
-    EXPECT_TRUE(thanks.contains(QStringLiteral("IPAフォント")));
+    // The faces and the data the program draws with are credited.
+    for (const char* credit : {"IPAフォント", "Klee One", "KanjiStrokeOrders", "KanjiVG"})
+        EXPECT_TRUE(thanks.contains(QString::fromUtf8(credit))) << credit;
 }
 
 TEST_F(AboutDlgTest, FixedWhiteBoxOfItsSizeAndFont) {
