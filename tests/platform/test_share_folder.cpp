@@ -19,15 +19,16 @@ TEST(ShareFolder, FolderLiesRelativeToTheProgramsFolder) {
         {"/usr/bin", "../share/inkwarde", "/usr/share/inkwarde"},
         {"/usr/local/bin/", "../share/inkwarde", "/usr/local/share/inkwarde"},
         {"/tmp/root/usr/bin", "../share/inkwarde", "/tmp/root/usr/share/inkwarde"},
-        {"/home/t/inkwarde/build/app", "../share/inkwarde", "/home/t/inkwarde/build/share/inkwarde"},
+        {"/home/t/inkwarde/build/app", "../share/inkwarde",
+         "/home/t/inkwarde/build/share/inkwarde"},
         {"/opt/ink/bin", "../../../usr/share/inkwarde", "/usr/share/inkwarde"},
         {"/opt/ink", "data", "/opt/ink/data"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(plat::ShareFolderOf(QString::fromUtf8(c.programFolder),
-                                      QString::fromUtf8(c.relative))
-                      .toStdString(),
-                  c.want)
+        EXPECT_EQ(
+            plat::ShareFolderOf(QString::fromUtf8(c.programFolder), QString::fromUtf8(c.relative))
+                .toStdString(),
+            c.want)
             << c.programFolder << " + " << c.relative;
 }
 
