@@ -27,8 +27,10 @@ const QString kMaker = QStringLiteral("インクワード 筆順 開発チーム
 const QString kAcknowledgements = QStringLiteral(
     "このプログラムは Qt 6（© The Qt Company Ltd. ほか）を GNU LGPL v3 のもとで使用して"
     "います。\n"
-    "手本の文字には IPAフォント（IPA明朝・IPAゴシック、© 独立行政法人 情報処理推進機構 "
-    "(IPA)）を IPAフォントライセンス v1.0 のもとで使用しています。\n"
+    "手本の文字には Klee One（© The Klee Project Authors、SIL Open Font License 1.1）、"
+    "IPAフォント（IPA明朝・IPAゴシック、© 独立行政法人 情報処理推進機構 (IPA)、"
+    "IPAフォントライセンス v1.0）、筆順の図には KanjiStrokeOrders フォント（© Ulrich Apel "
+    "ほか、BSD ライセンス）を使用しています。\n"
     "筆順チェックとお手本の筆順データは KanjiVG（© Ulrich Apel、CC BY-SA 3.0）に"
     "基づくものです（Debian の python3-kanjidraw が収める data.json）。");
 const QString kNote1 =

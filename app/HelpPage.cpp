@@ -1,5 +1,6 @@
 #include "app/HelpPage.h"
 
+#include "platform/io/ShareFolder.h"
 #include "platform/io/WholeFile.h"
 #include "platform/ui/Browser.h"
 
@@ -22,6 +23,7 @@ static void HelpResourcesInit() {
 namespace {
 
 const QString kResourcePath = QStringLiteral(":/help/index.html");
+const QString kPageName = QStringLiteral("help/index.html");
 
 } // namespace
 
@@ -32,7 +34,11 @@ QByteArray HelpPageContent() {
     return resource.readAll();
 }
 
-QString HelpPageFile() {
+QString HelpPageShippedFile() {
+    return plat::ShareFile(kPageName);
+}
+
+QString HelpPageCacheFile() {
     const QByteArray content = HelpPageContent();
     if (content.isEmpty()) return {};
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -50,6 +56,11 @@ QString HelpPageFile() {
     // A failure half-way leaves no half-written page behind.
     if (!plat::FileWriteWhole(path, content)) return {};
     return path;
+}
+
+QString HelpPageFile() {
+    const QString shipped = HelpPageShippedFile();
+    return shipped.isEmpty() ? HelpPageCacheFile() : shipped;
 }
 
 bool HelpPageOpen() {

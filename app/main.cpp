@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     // Japanese texts under a Japanese locale, before any window is made.
     LanguageSet(QLocale());
     plat::SetApplicationTitle(TMainFrm::kCaption);
+    plat::SetDesktopEntry(QStringLiteral(INKWARDE_APP_ID));
 
     int result = 0;
     {

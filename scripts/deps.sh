@@ -9,7 +9,8 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-ipafont-
   qt6-l10n-tools qt6-translations-l10n python3-kanjidraw)
 if [ "${1:-run}" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
-    poppler-utils clang libclang-rt-14-dev util-linux)
+    poppler-utils clang libclang-rt-14-dev util-linux
+    desktop-file-utils appstream librsvg2-bin dpkg-dev file)
 fi
 
 missing=()

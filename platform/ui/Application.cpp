@@ -18,6 +18,10 @@ void SetApplicationTitle(const QString& title) {
     QGuiApplication::setApplicationDisplayName(title);
 }
 
+void SetDesktopEntry(const QString& id) {
+    QGuiApplication::setDesktopFileName(id);
+}
+
 void ProcessMessages() {
     QCoreApplication::processEvents();
 }

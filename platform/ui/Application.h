@@ -14,6 +14,10 @@ void InitApplicationAttributes();
 // Sets the application's display title (task bar, dialogs).
 void SetApplicationTitle(const QString& title);
 
+// Names the desktop entry of the program (its file name without ".desktop"), so that a
+// desktop shows the windows under that entry's name and icon.
+void SetDesktopEntry(const QString& id);
+
 // Processes the events that are waiting, then returns.
 void ProcessMessages();
 

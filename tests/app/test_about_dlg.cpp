@@ -4,6 +4,7 @@
 #include "app/AboutDlg.h"
 #include "app/HelpPage.h"
 #include "app/ProgramIcon.h"
+#include "platform/io/ShareFolder.h"
 #include "platform/text/FontResolve.h"
 #include "platform/ui/Browser.h"
 #include "support/ScopedEnv.h"
@@ -38,10 +39,14 @@ public slots:
     void Open(const QUrl& url) { urls.append(url); }
 };
 
-// A private home and cache folder for the test, so that the user's own are never touched.
+// A private home and cache folder for the test, so that the user's own are never touched,
+// and a shipped-files folder of its own, empty until a test puts files there.
 class PrivateHome {
 public:
+    PrivateHome() { plat::ShareFolderSet(SharePath()); }
+    ~PrivateHome() { plat::ShareFolderSet({}); }
     QString Path() const { return dir_.path(); }
+    QString SharePath() const { return dir_.path() + QStringLiteral("/share"); }
 
 private:
     QTemporaryDir dir_;
@@ -92,7 +97,9 @@ TEST_F(AboutDlgTest, CaptionsAreTheProgramsTexts) {
     const QString thanks = dlg.Memo1->toPlainText();
     EXPECT_TRUE(thanks.contains(QStringLiteral("Qt 6")));
     EXPECT_TRUE(thanks.contains(QStringLiteral("LGPL")));
-    EXPECT_TRUE(thanks.contains(QStringLiteral("IPAフォント")));
+    // The faces and the data the program draws with are credited.
+    for (const char* credit : {"IPAフォント", "Klee One", "KanjiStrokeOrders", "KanjiVG"})
+        EXPECT_TRUE(thanks.contains(QString::fromUtf8(credit))) << credit;
 }
 
 TEST_F(AboutDlgTest, FixedWhiteBoxOfItsSizeAndFont) {
@@ -382,7 +389,7 @@ TEST_F(HelpPageTest, PageIsUtf8HtmlOnTheExpressKeys) {
 }
 
 TEST_F(HelpPageTest, FileIsWrittenInTheUsersCache) {
-    const QString path = HelpPageFile();
+    const QString path = HelpPageCacheFile();
     ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(path, QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
                         QStringLiteral("/help/index.html"));
@@ -394,7 +401,7 @@ TEST_F(HelpPageTest, FileIsWrittenInTheUsersCache) {
 }
 
 TEST_F(HelpPageTest, UnchangedFileIsLeftAlone) {
-    const QString path = HelpPageFile();
+    const QString path = HelpPageCacheFile();
     ASSERT_FALSE(path.isEmpty());
     const QDateTime old = QDateTime::currentDateTimeUtc().addDays(-3);
     {
@@ -402,12 +409,12 @@ TEST_F(HelpPageTest, UnchangedFileIsLeftAlone) {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
     }
-    EXPECT_EQ(HelpPageFile(), path);
+    EXPECT_EQ(HelpPageCacheFile(), path);
     EXPECT_LE(std::abs(QFileInfo(path).lastModified().secsTo(old)), 1);
 }
 
 TEST_F(HelpPageTest, ChangedOrMissingFileIsWrittenAgain) {
-    const QString path = HelpPageFile();
+    const QString path = HelpPageCacheFile();
     ASSERT_FALSE(path.isEmpty());
     const QByteArray page = HelpPageContent();
     const QByteArray changes[] = {
@@ -417,14 +424,14 @@ TEST_F(HelpPageTest, ChangedOrMissingFileIsWrittenAgain) {
     };
     for (const QByteArray& change : changes) {
         Write(path, change);
-        EXPECT_EQ(HelpPageFile(), path);
+        EXPECT_EQ(HelpPageCacheFile(), path);
         EXPECT_EQ(Read(path), page) << change.size();
     }
     ASSERT_TRUE(QFile::remove(path));
-    EXPECT_EQ(HelpPageFile(), path);
+    EXPECT_EQ(HelpPageCacheFile(), path);
     EXPECT_EQ(Read(path), page);
     ASSERT_TRUE(QDir(QFileInfo(path).path()).removeRecursively());
-    EXPECT_EQ(HelpPageFile(), path);
+    EXPECT_EQ(HelpPageCacheFile(), path);
     EXPECT_EQ(Read(path), page);
 }
 
@@ -435,7 +442,7 @@ TEST_F(HelpPageTest, UnwritableCacheGivesEmptyAndOpensNothing) {
     qputenv("XDG_CACHE_HOME", (blocker + QStringLiteral("/cache")).toLocal8Bit());
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
-    EXPECT_TRUE(HelpPageFile().isEmpty());
+    EXPECT_TRUE(HelpPageCacheFile().isEmpty());
     EXPECT_FALSE(HelpPageOpen());
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_TRUE(catcher.urls.isEmpty());
@@ -448,7 +455,7 @@ TEST_F(HelpPageTest, OpenHandsThePageToTheBrowser) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     EXPECT_TRUE(opened);
     ASSERT_EQ(catcher.urls.size(), 1);
-    EXPECT_EQ(catcher.urls.front(), QUrl::fromLocalFile(HelpPageFile()));
+    EXPECT_EQ(catcher.urls.front(), QUrl::fromLocalFile(HelpPageCacheFile()));
 }
 
 // What the help command tells the user: nothing when the browser opened the page; the
@@ -479,6 +486,60 @@ TEST_F(HelpPageTest, ReportNamesThePageWhenNoBrowserStarts) {
     EXPECT_FALSE(unwritable.isEmpty());
     EXPECT_FALSE(unwritable.contains(QStringLiteral("/")));
     EXPECT_EQ(asked.size(), 2);
+}
+
+// The page shipped beside the program (installed, or laid out by the build) is opened where
+// it lies; the cache is left alone.
+TEST_F(HelpPageTest, ShippedPageIsOpenedWhereItLies) {
+    const QString shipped = home_.SharePath() + QStringLiteral("/help/index.html");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shipped).path()));
+    Write(shipped, "<html>shipped</html>");
+    EXPECT_EQ(HelpPageShippedFile(), shipped);
+    EXPECT_EQ(HelpPageFile(), shipped);
+
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+    EXPECT_TRUE(HelpPageOpen());
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls.front(), QUrl::fromLocalFile(shipped));
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    EXPECT_FALSE(QFileInfo::exists(cache + QStringLiteral("/help/index.html")));
+
+    // No browser: the report names the shipped page.
+    const QString report = HelpPageOpenReport([](const QUrl&) { return false; });
+    EXPECT_TRUE(report.contains(QDir::toNativeSeparators(shipped))) << report.toStdString();
+}
+
+// Without a shipped page (a program copied alone, or a folder in the page's place) the
+// built-in page is written to the cache and opened from there.
+TEST_F(HelpPageTest, WithoutShippedPageTheBuiltInPageIsUsed) {
+    const QString cached =
+        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/help/index.html";
+    for (const bool folderInItsPlace : {false, true}) {
+        if (folderInItsPlace) {
+            ASSERT_TRUE(QDir().mkpath(home_.SharePath() + QStringLiteral("/help/index.html")));
+        }
+        EXPECT_TRUE(HelpPageShippedFile().isEmpty());
+        QList<QUrl> asked;
+        EXPECT_TRUE(HelpPageOpenReport([&](const QUrl& url) {
+                        asked.append(url);
+                        return true;
+                    }).isEmpty());
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked.front(), QUrl::fromLocalFile(cached));
+        EXPECT_EQ(Read(cached), HelpPageContent());
+    }
+}
+
+// The build lays the help page out beside its program as an installation does, the same page
+// as the one built in: the program in the build folder opens it there.
+TEST(HelpPageBuild, BuildFolderHoldsTheShippedPage) {
+    const QString folder = plat::ShareFolderOf(QStringLiteral(INKWARDE_PROGRAM_DIR),
+                                               QStringLiteral(INKWARDE_SHARE_RELATIVE));
+    QFile page(folder + QStringLiteral("/help/index.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << page.fileName().toStdString();
+    EXPECT_EQ(page.readAll(), HelpPageContent());
 }
 
 TEST(OpenInBrowser, EmptyOrInvalidAddressIsRefused) {
