@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -204,8 +205,9 @@ struct FailureRow {
     std::function<void(FailureTableTest&)> before;
     // Arranges the failure and meets it through the program's commands.
     std::function<void(FailureTableTest&)> act;
-    // What the teacher is told, exactly; none: the program falls back without a word.
-    QStringList messages;
+    // What the teacher is told, exactly (asked after the failure, in the test's own home);
+    // none: the program falls back without a word.
+    std::function<QStringList()> messages;
     // What else must hold afterwards.
     std::function<void(FailureTableTest&)> check;
 };
@@ -368,7 +370,7 @@ std::vector<FailureRow> FailureRows() {
                         t.answer = folder + QStringLiteral("/page.png");
                         t.SaveCommand();
                     },
-                    {kSaveFailed},
+                    [] { return QStringList{kSaveFailed}; },
                     [](T& t) { EXPECT_FALSE(QFileInfo::exists(*t.answer)); }});
     rows.push_back({"save_onto_a_full_disk",
                     false,
@@ -379,7 +381,7 @@ std::vector<FailureRow> FailureRows() {
                         ASSERT_TRUE(full.Ok());
                         t.SaveCommand();
                     },
-                    {kSaveFailed},
+                    [] { return QStringList{kSaveFailed}; },
                     [](T& t) {
                         // Neither the picture nor a part of it is left behind.
                         EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files),
@@ -401,21 +403,40 @@ std::vector<FailureRow> FailureRows() {
                         });
                         t.frm->Commands->ActFileSetup->Execute();
                     },
-                    {QStringLiteral("設定の保存ができませんでした。")},
+                    [] { return QStringList{QStringLiteral("設定の保存ができませんでした。")}; },
                     [](T& t) {
                         // The settings chosen are in force until the program ends.
                         EXPECT_EQ(ButtonArray, QStringLiteral("元戻"));
                         EXPECT_TRUE(t.frm->Commands->TBUndo->Shown());
                     }});
-    rows.push_back({"help_page_that_cannot_be_written",
+    rows.push_back(
+        {"help_page_that_cannot_be_written",
+         false,
+         {},
+         [](T& t) {
+             const QString blocker = t.WriteFile("x", "cache-blocker");
+             ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(blocker + "/cache"));
+             t.frm->Commands->ActiHelp->Execute();
+         },
+         [] { return QStringList{QStringLiteral("ヘルプページを書き出せませんでした。")}; },
+         {}});
+    rows.push_back({"help_page_without_a_browser",
                     false,
                     {},
                     [](T& t) {
-                        const QString blocker = t.WriteFile("x", "cache-blocker");
-                        ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(blocker + "/cache"));
+                        // No program to open a page with can be found or started.
+                        ScopedEnv path("PATH", QByteArray(""));
+                        ScopedEnv browser("BROWSER", QByteArray(""));
                         t.frm->Commands->ActiHelp->Execute();
                     },
-                    {QStringLiteral("ヘルプページを書き出せませんでした。")},
+                    [] {
+                        // The page is named, so that it can be opened by hand.
+                        return QStringList{
+                            QStringLiteral("ブラウザーを起動できませんでした。\n"
+                                           "次のファイルをブラウザーで開いてください:\n") +
+                            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                            QStringLiteral("/help/index.html")};
+                    },
                     {}});
     // The channel's address taken by a socket or a plain file left behind: the program
     // takes the address over, and express keys sent there act (key 4 then key 5: to the
@@ -455,7 +476,8 @@ TEST_P(FailureTableTest, GivesItsMessageAndLosesNothingOfTheOpenPages) {
     const FailureRow& row = GetParam();
     const PagesState before = State();
     row.act(*this);
-    EXPECT_EQ(messages, row.messages);
+    EXPECT_EQ(messages.join(" | ").toStdString(),
+              (row.messages ? row.messages() : QStringList()).join(" | ").toStdString());
     if (row.check) row.check(*this);
 
     const PagesState after = State();
