@@ -87,10 +87,43 @@ QStringList WordFileLines(const QString& text) {
     return lines;
 }
 
-std::optional<QStringList> WordFileRead(const QString& path) {
+bool WordFileIsText(const QString& text) {
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20) continue;
+        if (u != u'\t' && u != u'\n' && u != u'\v' && u != u'\f' && u != u'\r' && u != 0x1A)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The number of words WordFileLines makes of text.
+int64_t WordCount(const QString& text) {
+    int64_t count = 0;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n') continue;
+        ++count;
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    return start < n ? count + 1 : count;
+}
+
+} // namespace
+
+std::optional<QStringList> WordFileRead(const QString& path, int64_t maxWords) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) return std::nullopt;
-    return WordFileLines(WordFileDecode(bytes));
+    const QString text = WordFileDecode(bytes);
+    // Counted before the words are made: millions of lines would cost seconds and far
+    // more memory than the file itself.
+    if (!WordFileIsText(text) || WordCount(text) > maxWords) return std::nullopt;
+    return WordFileLines(text);
 }

@@ -9,10 +9,17 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <optional>
 
 QString WordFileDecode(const QByteArray& bytes);
 QStringList WordFileLines(const QString& text);
 
-// The words of the file, or nothing when it cannot be read.
-std::optional<QStringList> WordFileRead(const QString& path);
+// Whether decoded text can be a word list: no control characters besides tab, the line
+// breaks, form feed and the end-of-file mark (Ctrl+Z) that old DOS editors left. A picture
+// or a document chosen by mistake has such characters (NUL above all).
+bool WordFileIsText(const QString& text);
+
+// The words of the file, or nothing when it cannot be read, is no text (WordFileIsText) or
+// holds more than maxWords words.
+std::optional<QStringList> WordFileRead(const QString& path, int64_t maxWords = INT32_MAX);

@@ -41,13 +41,11 @@ void TWordPages::WordListLoad(const QString& fileName) {
     try {
         const QFileInfo info(fileName);
         if (!info.exists() || !info.isFile() || info.size() > kMaxWordFileBytes) return;
-        const std::optional<QStringList> words = WordFileRead(fileName);
+        const std::optional<QStringList> words = WordFileRead(fileName, kMaxWords);
         if (!words) return;
-        if (words->isEmpty()) {
-            frm_.WordList.clear();
-            frm_.CrSt = 0;
-            return;
-        }
+        // A file without a line changes nothing either: clearing the word list would leave
+        // the strokes of the other word pages out of reach.
+        if (words->isEmpty()) return;
         // The lists for the new words come first: when they cannot be had, the open pages
         // and their strokes stay as they are. The surface never points at a freed list.
         PenListsSet(static_cast<int32_t>(words->size()));
@@ -114,8 +112,7 @@ void TWordPages::WordDisp(const std::optional<QString>& word) {
 void TWordPages::TemplateRender(const std::optional<QString>& word) {
     shownWord_ = word;
     const TPenImage& surface = *frm_.PenImage;
-    if (!::TemplateRender(frm_.PICT, surface.width(), surface.height(), word, true))
-        CharRowClear();
+    if (!::TemplateRender(frm_.PICT, surface.width(), surface.height(), word, true)) CharRowClear();
     if (TemplateDecorate) TemplateDecorate(frm_.PICT);
 }
 

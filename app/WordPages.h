@@ -25,8 +25,8 @@ class TWordPages {
 public:
     explicit TWordPages(TMainFrm& frm) : frm_(frm) {}
 
-    // Loads a word file and shows its first word; a missing, unreadable or empty file
-    // leaves the page as it is.
+    // Loads a word file and shows its first word; a missing, unreadable, empty, binary or
+    // enormous file leaves the pages, their words and strokes as they are.
     void WordListLoad(const QString& fileName);
     // Renders the template page of word (blank for none or an empty word) and makes it the
     // surface's background.
@@ -68,6 +68,9 @@ public:
     // Word files larger than this are not word lists; they are refused like unreadable
     // files instead of being split into millions of pages.
     static constexpr int64_t kMaxWordFileBytes = 32 * 1024 * 1024;
+    // Nor are files of more words than this (lines, however short): each word is a page
+    // with its own stroke list, and no lesson steps through more.
+    static constexpr int64_t kMaxWords = 100000;
 
 private:
     // Shows word CrSt's page with its strokes (the rest of next and previous).

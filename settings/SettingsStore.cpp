@@ -34,6 +34,8 @@ TSettingsSystem RealSystem() {
     s.ProgramPath = [] { return QCoreApplication::applicationFilePath(); };
     s.MonitorCount = [] { return plat::MonitorCount(); };
     s.FontInstalled = [](const QString& family) { return plat::IsFontInstalled(family); };
+    s.RegistryStoreOpen = [](const QString& name) { return plat::RegistryStoreOpen(name); };
+    s.IniStoreOpen = [](const QString& fileName) { return plat::IniStoreOpen(fileName); };
     return s;
 }
 
@@ -51,13 +53,13 @@ QString IniNameOf(const QString& path) {
 }
 
 std::unique_ptr<plat::TSettingsStore> AppIniOpen() {
-    return plat::IniStoreOpen(IniPathGet(SettingsSystem().ProgramPath()));
+    return SettingsSystem().IniStoreOpen(IniPathGet(SettingsSystem().ProgramPath()));
 }
 
 std::unique_ptr<plat::TSettingsStore> StoreOpen(bool registry, const QString& name,
                                                 const QString& iniName) {
-    if (registry) return plat::RegistryStoreOpen(name);
-    return plat::IniStoreOpen(IniPathGet(iniName));
+    if (registry) return SettingsSystem().RegistryStoreOpen(name);
+    return SettingsSystem().IniStoreOpen(IniPathGet(iniName));
 }
 
 std::unique_ptr<plat::TSettingsStore> AppStoreOpen() {

@@ -14,12 +14,21 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
+
+namespace plat {
+class TSettingsStore;
+}
 
 // What the settings need to know of the system; tests replace the parts they control.
 struct TSettingsSystem {
     std::function<QString()> ProgramPath;              // the running program's file
     std::function<int32_t()> MonitorCount;             // monitors of the desktop
     std::function<bool(const QString&)> FontInstalled; // a font family is installed
+    // Opens the registry-kind store of a name ("Common" or the program's base name) and the
+    // INI store of a file (the real stores of platform/store, or stores kept in memory).
+    std::function<std::unique_ptr<plat::TSettingsStore>(const QString& name)> RegistryStoreOpen;
+    std::function<std::unique_ptr<plat::TSettingsStore>(const QString& fileName)> IniStoreOpen;
 };
 // The hooks in force; SettingsSystemReset puts back the real ones.
 TSettingsSystem& SettingsSystem();

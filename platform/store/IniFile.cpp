@@ -37,6 +37,11 @@ TIniFile::TIniFile(QString fileName) : fileName_(std::move(fileName)) {
     Parse(Decode(file.readAll(), &bom_));
 }
 
+TIniFile::TIniFile(QString fileName, const QByteArray& bytes) : fileName_(std::move(fileName)) {
+    if (bytes.size() > kMaxIniBytes) return;
+    Parse(Decode(bytes, &bom_));
+}
+
 QString TIniFile::Decode(const QByteArray& bytes, bool* hadBom) {
     const bool bom = bytes.startsWith("\xEF\xBB\xBF");
     if (hadBom != nullptr) *hadBom = bom;

@@ -20,6 +20,8 @@ public:
     TIniFile() = default;
     // Reads the file; a missing or unreadable file gives an empty store.
     explicit TIniFile(QString fileName);
+    // The file's content given as bytes instead of read (a store kept in memory).
+    TIniFile(QString fileName, const QByteArray& bytes);
 
     const QString& FileName() const { return fileName_; }
 

@@ -104,7 +104,7 @@ private:
 
 class IniStore final : public TSettingsStore {
 public:
-    explicit IniStore(const QString& fileName) : file_(fileName) {}
+    explicit IniStore(TIniFile file) : file_(std::move(file)) {}
 
     bool Flush() override { return file_.Flush(); }
 
@@ -240,7 +240,11 @@ std::unique_ptr<TSettingsStore> RegistryStoreOpen(const QString& name) {
 }
 
 std::unique_ptr<TSettingsStore> IniStoreOpen(const QString& fileName) {
-    return std::make_unique<IniStore>(fileName);
+    return std::make_unique<IniStore>(TIniFile(fileName));
+}
+
+std::unique_ptr<TSettingsStore> IniStoreOpen(const QString& fileName, const QByteArray& bytes) {
+    return std::make_unique<IniStore>(TIniFile(fileName, bytes));
 }
 
 } // namespace plat

@@ -12,6 +12,7 @@
 // is forgiving: a value that is missing or of the wrong kind gives the default, so that a
 // file edited by hand or damaged never stops the program.
 
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -50,6 +51,9 @@ std::unique_ptr<TSettingsStore> RegistryStoreOpen(const QString& name);
 QString RegistryStoreLocation(const QString& name);
 // The INI store of that file, read whole now.
 std::unique_ptr<TSettingsStore> IniStoreOpen(const QString& fileName);
+// The INI store of that file with bytes as its content instead of what the file holds
+// (stores kept in memory by tests); Flush writes the file as IniStoreOpen's does.
+std::unique_ptr<TSettingsStore> IniStoreOpen(const QString& fileName, const QByteArray& bytes);
 
 // Text to integer as settings files hold them: decimal with an optional sign, or
 // hexadecimal after "0x" or "$"; blanks around it are ignored. Nothing else, and nothing

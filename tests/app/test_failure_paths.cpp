@@ -1,16 +1,38 @@
-// Word files the program cannot take: a missing file, one above the size limit, and one
-// whose stroke lists cannot be allocated. Each leaves the open pages, their strokes and
-// the surface's list as they were. This test program replaces the global operator new so
-// that one allocation size can be made to fail.
+// The failures that reach a teacher, through the main window: word files the program
+// cannot take (missing, unreadable, binary, enormous, or with no memory for their stroke
+// lists), a picture save into an unwritable or full folder, a settings store that cannot be
+// written, a help page that cannot be written, and the express-key channel's address taken
+// by a file left behind. Each gives its message, or falls back without one, and leaves the
+// open pages and their strokes as they were. This test program replaces the global
+// operator new so that one allocation size can be made to fail.
 
 #include "AppFixture.h"
+#include "app/CintiqButton.h"
+#include "app/Commands.h"
 #include "app/MainFrm.h"
 #include "app/WordPages.h"
+#include "platform/messages/NamedChannel.h"
+#include "platform/ui/Action.h"
+#include "platform/ui/FileDialogs.h"
+#include "settings/Settings.h"
+#include "settings/SetupDlg.h"
 #include "strokes/PenList.h"
+#include "support/FileSizeLimit.h"
 #include "surface/PenImage.h"
 
+#include <QBuffer>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +40,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <new>
+#include <optional>
+#include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -124,5 +152,353 @@ TEST_F(FailurePathsTest, WordFilesThatCannotBeTakenChangeNothing) {
         EXPECT_EQ(Composite(), picture) << c.what;
     }
 }
+
+// ---- the table of failures ----
+
+// Everything of the open pages a failure must leave alone.
+struct PagesState {
+    QStringList words;
+    int32_t current = 0;
+    bool white = false;
+    std::vector<TPenList*> lists;
+    std::vector<std::vector<TPenE>> strokes; // of every word page, then the whiteboard
+    TPenList* shown = nullptr;
+    std::vector<uint8_t> picture;
+};
+
+bool SameElements(const std::vector<TPenE>& a, const std::vector<TPenE>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TPenE)) == 0);
+}
+
+bool WaitFor(const std::function<bool()>& done) {
+    QDeadlineTimer deadline(10000); // a safety bound only; the events come at once
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return done();
+}
+
+// A socket file bound by no running process, as a run that was killed leaves behind.
+void StaleSocketMake(const QString& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd);
+}
+
+QString ChannelAddress() {
+    return plat::NamedChannelAddress(QString::fromLatin1(plat::kExpressKeyMessageName));
+}
+
+class FailureTableTest;
+
+struct FailureRow {
+    const char* name;
+    // Needs file permissions to hold: skipped under root, run by the unprivileged runner.
+    bool permissions = false;
+    // Arranged before the main window is made.
+    std::function<void(FailureTableTest&)> before;
+    // Arranges the failure and meets it through the program's commands.
+    std::function<void(FailureTableTest&)> act;
+    // What the teacher is told, exactly (asked after the failure, in the test's own home);
+    // none: the program falls back without a word.
+    std::function<QStringList()> messages;
+    // What else must hold afterwards.
+    std::function<void(FailureTableTest&)> check;
+};
+
+class FailureTableTest : public AppStateTest, public ::testing::WithParamInterface<FailureRow> {
+public:
+    using AppStateTest::privateDir;
+    void SetUp() override {
+        AppStateTest::SetUp();
+        if (GetParam().permissions && ::geteuid() == 0)
+            GTEST_SKIP() << "root ignores file permissions (run_unprivileged.sh runs this)";
+        ASSERT_TRUE(dir.isValid());
+        if (GetParam().before) GetParam().before(*this);
+        frm = std::make_unique<TMainFrm>();
+        frm->Timer1Timer();
+        frm->MessageShow = [this](const QString& text) { messages << text; };
+        plat::SetFileDialogRunner([this](const plat::FileDialogRequest&) { return answer; });
+
+        // Two word pages and the whiteboard, each with a stroke; the second word on show.
+        frm->WordPages->WordListLoad(WriteFile("山川\n日本\n", "words.txt"));
+        Stroke(40, 60, 300, 120);
+        frm->WordPages->ActImgFExecute();
+        Stroke(200, 80, 260, 300);
+        frm->WordPages->ActWBrdExecute();
+        Stroke(100, 100, 400, 100);
+        frm->WordPages->ActWBrdExecute();
+        ASSERT_FALSE(frm->isWhite);
+        ASSERT_EQ(frm->CrSt, 1);
+    }
+    void TearDown() override {
+        plat::SetFileDialogRunner({});
+        if (frm) {
+            // Permissions given back, so that the folder can be removed.
+            for (const QString& path : lockedPaths)
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            frm.reset();
+        }
+        AppStateTest::TearDown();
+    }
+
+    QString WriteFile(const QByteArray& bytes, const char* name) {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        return path;
+    }
+    void Stroke(int x0, int y0, int x1, int y1) {
+        TPenImage& s = *frm->PenImage;
+        s.MouseDown(plat::MouseButton::Left, plat::ssLeft, x0, y0);
+        for (int i = 1; i <= 10; ++i)
+            s.MouseMove(plat::ssLeft, x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
+        s.MouseUp(plat::MouseButton::Left, 0, x1, y1);
+    }
+    std::vector<uint8_t> Composite() const {
+        const plat::Bitmap& b = frm->PenImage->Bitmap;
+        std::vector<uint8_t> out(static_cast<size_t>(b.Stride()) * b.Height());
+        if (!out.empty()) std::memcpy(out.data(), b.ScanLine(0), out.size());
+        return out;
+    }
+    PagesState State() const {
+        PagesState s;
+        s.words = frm->WordList;
+        s.current = frm->CrSt;
+        s.white = frm->isWhite;
+        for (const auto& l : PenLists) {
+            s.lists.push_back(l.get());
+            s.strokes.push_back(l->Elements());
+        }
+        s.strokes.push_back(WBPenList->Elements());
+        s.shown = frm->PenImage->PenList;
+        s.picture = Composite();
+        return s;
+    }
+    void SaveCommand() { frm->Commands->ActFileSaveExecute(*frm->Commands->ActFileSave); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMainFrm> frm;
+    std::optional<QString> answer;
+    QStringList messages;
+    QStringList lockedPaths; // made inaccessible by a row
+};
+
+const QString kSaveFailed = QStringLiteral("Can't Save Image. Capacity is insufficient.");
+
+std::vector<FailureRow> FailureRows() {
+    using T = FailureTableTest;
+    auto load = [](T& t, const QString& path) { t.frm->WordPages->WordListLoad(path); };
+    std::vector<FailureRow> rows;
+    rows.push_back({"word_file_missing",
+                    false,
+                    {},
+                    [load](T& t) { load(t, t.dir.filePath("missing.txt")); },
+                    {},
+                    {}});
+    rows.push_back({"word_file_empty",
+                    false,
+                    {},
+                    [load](T& t) { load(t, t.WriteFile("", "empty.txt")); },
+                    {},
+                    {}});
+    rows.push_back({"word_file_unreadable",
+                    true,
+                    {},
+                    [load](T& t) {
+                        const QString path = t.WriteFile("山\n川\n", "locked.txt");
+                        ASSERT_TRUE(QFile::setPermissions(path, {}));
+                        t.lockedPaths << path;
+                        load(t, path);
+                    },
+                    {},
+                    {}});
+    rows.push_back({"word_file_binary",
+                    false,
+                    {},
+                    [load](T& t) {
+                        // A picture chosen by mistake: a PNG file, bytes of every value.
+                        QImage image(64, 48, QImage::Format_RGB32);
+                        for (int y = 0; y < image.height(); ++y)
+                            for (int x = 0; x < image.width(); ++x)
+                                image.setPixel(x, y, qRgb(x * 4, y * 5, (x ^ y) * 3));
+                        QByteArray png;
+                        QBuffer buffer(&png);
+                        buffer.open(QIODevice::WriteOnly);
+                        ASSERT_TRUE(image.save(&buffer, "PNG"));
+                        load(t, t.WriteFile(png, "picture.txt"));
+                    },
+                    {},
+                    {}});
+    rows.push_back({"word_file_above_the_size_limit",
+                    false,
+                    {},
+                    [load](T& t) {
+                        const QString path = t.WriteFile("山\n", "huge.txt");
+                        ASSERT_TRUE(QFile::resize(path, TWordPages::kMaxWordFileBytes + 1));
+                        load(t, path);
+                    },
+                    {},
+                    {}});
+    rows.push_back(
+        {"word_file_of_millions_of_lines",
+         false,
+         {},
+         [load](T& t) {
+             // Within the size limit, but far more words than pages anyone steps
+             // through: refused before a list is made for each.
+             load(t, t.WriteFile(QByteArray(TWordPages::kMaxWordFileBytes / 2, '\n'), "lines.txt"));
+         },
+         {},
+         {}});
+    rows.push_back({"save_into_an_unwritable_folder",
+                    true,
+                    {},
+                    [](T& t) {
+                        const QString folder = t.dir.filePath("locked");
+                        ASSERT_TRUE(QDir().mkpath(folder));
+                        ASSERT_TRUE(
+                            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+                        t.lockedPaths << folder;
+                        t.answer = folder + QStringLiteral("/page.png");
+                        t.SaveCommand();
+                    },
+                    [] { return QStringList{kSaveFailed}; },
+                    [](T& t) { EXPECT_FALSE(QFileInfo::exists(*t.answer)); }});
+    rows.push_back({"save_onto_a_full_disk",
+                    false,
+                    {},
+                    [](T& t) {
+                        t.answer = t.dir.filePath("page.bmp"); // about 3 MB, no compression
+                        FileSizeLimit full(64 * 1024);
+                        ASSERT_TRUE(full.Ok());
+                        t.SaveCommand();
+                    },
+                    [] { return QStringList{kSaveFailed}; },
+                    [](T& t) {
+                        // Neither the picture nor a part of it is left behind.
+                        EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files),
+                                  QStringList{"words.txt"});
+                    }});
+    rows.push_back({"settings_store_that_cannot_be_written",
+                    false,
+                    {},
+                    [](T& t) {
+                        // The maker's folder cannot be made where a file of that name is.
+                        QFile blocker(t.privateDir.path() + QStringLiteral("/config/Tolvanex"));
+                        ASSERT_TRUE(QDir().mkpath(t.privateDir.path() + QStringLiteral("/config")));
+                        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+                        blocker.close();
+                        QTimer::singleShot(0, t.frm.get(), [&t] {
+                            t.frm->SetupDlg->PageControl1->setCurrentIndex(1);
+                            t.frm->SetupDlg->CBUndo->click();
+                            t.frm->SetupDlg->OKBitBtn->click();
+                        });
+                        t.frm->Commands->ActFileSetup->Execute();
+                    },
+                    [] { return QStringList{QStringLiteral("設定の保存ができませんでした。")}; },
+                    [](T& t) {
+                        // The settings chosen are in force until the program ends.
+                        EXPECT_EQ(ButtonArray, QStringLiteral("元戻"));
+                        EXPECT_TRUE(t.frm->Commands->TBUndo->Shown());
+                    }});
+    rows.push_back(
+        {"help_page_that_cannot_be_written",
+         false,
+         {},
+         [](T& t) {
+             const QString blocker = t.WriteFile("x", "cache-blocker");
+             ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(blocker + "/cache"));
+             t.frm->Commands->ActiHelp->Execute();
+         },
+         [] { return QStringList{QStringLiteral("ヘルプページを書き出せませんでした。")}; },
+         {}});
+    rows.push_back({"help_page_without_a_browser",
+                    false,
+                    {},
+                    [](T& t) {
+                        // No program to open a page with can be found or started.
+                        ScopedEnv path("PATH", QByteArray(""));
+                        ScopedEnv browser("BROWSER", QByteArray(""));
+                        t.frm->Commands->ActiHelp->Execute();
+                    },
+                    [] {
+                        // The page is named, so that it can be opened by hand.
+                        return QStringList{
+                            QStringLiteral("ブラウザーを起動できませんでした。\n"
+                                           "次のファイルをブラウザーで開いてください:\n") +
+                            QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                            QStringLiteral("/help/index.html")};
+                    },
+                    {}});
+    // The channel's address taken by a socket or a plain file left behind: the program
+    // takes the address over, and express keys sent there act (key 4 then key 5: to the
+    // previous word and back).
+    auto keysArrive = [](T& t) {
+        EXPECT_NE(t.frm->CintiqButton1->UserMessage, 0u)
+            << t.frm->CintiqButton1->ChannelError().toStdString();
+        t.frm->Commands->UpdateAll(); // previous and next enabled, as the idle update does
+        const QString message = QString::fromLatin1(plat::kExpressKeyMessageName);
+        for (uint32_t code : {7u, 8u})
+            ASSERT_EQ(plat::NamedChannelSend(message, code).result, plat::SendResult::Sent);
+        ASSERT_TRUE(WaitFor([&t] { return t.frm->CrSt == 0; }));
+        for (uint32_t code : {9u, 10u})
+            ASSERT_EQ(plat::NamedChannelSend(message, code).result, plat::SendResult::Sent);
+        ASSERT_TRUE(WaitFor([&t] { return t.frm->CrSt == 1; }));
+    };
+    rows.push_back({"channel_address_taken_by_a_stale_socket",
+                    false,
+                    [](T&) { StaleSocketMake(ChannelAddress()); },
+                    keysArrive,
+                    {},
+                    {}});
+    rows.push_back({"channel_address_taken_by_a_stale_file",
+                    false,
+                    [](T&) {
+                        QFile stale(ChannelAddress());
+                        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+                        stale.write("left behind");
+                    },
+                    keysArrive,
+                    {},
+                    {}});
+    return rows;
+}
+
+TEST_P(FailureTableTest, GivesItsMessageAndLosesNothingOfTheOpenPages) {
+    const FailureRow& row = GetParam();
+    const PagesState before = State();
+    row.act(*this);
+    EXPECT_EQ(messages.join(" | ").toStdString(),
+              (row.messages ? row.messages() : QStringList()).join(" | ").toStdString());
+    if (row.check) row.check(*this);
+
+    const PagesState after = State();
+    EXPECT_EQ(after.words, before.words);
+    EXPECT_EQ(after.current, before.current);
+    EXPECT_EQ(after.white, before.white);
+    EXPECT_EQ(after.lists, before.lists);
+    ASSERT_EQ(after.strokes.size(), before.strokes.size());
+    for (size_t i = 0; i < before.strokes.size(); ++i)
+        EXPECT_TRUE(SameElements(after.strokes[i], before.strokes[i])) << "page " << i;
+    EXPECT_EQ(after.shown, before.shown);
+    EXPECT_TRUE(after.picture == before.picture);
+    // The pages still work: to the whiteboard and back shows the same page.
+    frm->WordPages->ActWBrdExecute();
+    frm->WordPages->ActWBrdExecute();
+    EXPECT_TRUE(Composite() == before.picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, FailureTableTest, ::testing::ValuesIn(FailureRows()),
+                         [](const ::testing::TestParamInfo<FailureRow>& row) {
+                             return std::string(row.param.name);
+                         });
 
 } // namespace

@@ -85,3 +85,42 @@ TEST(WordFile, ReadingFiles) {
     EXPECT_EQ(WordFileRead(dir.filePath("missing.txt")), std::nullopt);
     EXPECT_EQ(WordFileRead(dir.path()), std::nullopt); // a folder
 }
+
+TEST(WordFile, FilesOfControlCharactersOrTooManyWordsAreNotRead) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("words.txt");
+    auto read = [&](const QByteArray& bytes, int64_t maxWords) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        return WordFileRead(path, maxWords);
+    };
+    struct Case {
+        QByteArray bytes;
+        bool text;
+    } cases[] = {
+        {QByteArray("\xE5\xB1\xB1\t\x0B\x0C\r\n\x1A"), true},
+        {QByteArray("\xE5\xB1\xB1\0\n", 5), false},
+        {QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), false},
+        {QByteArray("a\x01\n"), false},
+        {QByteArray("a\x1B$B\n"), false},
+        {QByteArray("a\x1F\n"), false},
+        {QByteArray("\xFF\xFE\x71\x5C\x00\x00", 6), false}, // U+0000 in UTF-16
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WordFileIsText(WordFileDecode(c.bytes)), c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(read(c.bytes, 10).has_value(), c.text) << c.bytes.toHex().toStdString();
+    }
+    // Exactly as many words as allowed are read, one more is refused, however the lines end.
+    for (const char* end : {"\n", "\r\n", "\r", ""}) {
+        const QByteArray three = QByteArray("a\nb\r\nc") + end;
+        EXPECT_EQ(read(three, 3), (QStringList{"a", "b", "c"})) << end;
+        EXPECT_EQ(read(three, 2), std::nullopt) << end;
+        // Empty lines are words too, counted as the words are made.
+        const QByteArray blank = QByteArray("\n\n\r\r\n\r") + end;
+        const qsizetype words = WordFileLines(WordFileDecode(blank)).size();
+        EXPECT_TRUE(read(blank, words).has_value()) << end;
+        EXPECT_FALSE(read(blank, words - 1).has_value()) << end;
+    }
+}

@@ -86,7 +86,7 @@ TEST_F(WordPagesTest, BadFilesLeaveThePageAsItIs) {
         EXPECT_EQ(Composite(), before) << path.toStdString();
         EXPECT_EQ(frm->PenImage->PenList->Count(), count);
     }
-    EXPECT_TRUE(frm->WordList.isEmpty()); // the empty file's list: next and previous disabled
+    EXPECT_EQ(frm->WordList, QStringList{QStringLiteral("山川")}); // the words stay too
 }
 
 TEST_F(WordPagesTest, TemplateIsScaledByTheTighterSide) {

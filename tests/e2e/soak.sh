@@ -49,7 +49,8 @@ press() {
 peak_kb() { awk '/^VmHWM/ {print $2}' "/proc/$E2E_APP_PID/status"; }
 alive() { kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "the program ended during the soak"; }
 
-# A drag with button 1 or 3 and random modifiers, in a few paced steps.
+# A drag with button 1 or 3 and random modifiers, in a few paced steps. Outside the lasso
+# branch the tool is a pen (or the eraser on button 3): every such drag draws a stroke.
 random_drag() {
     local mods=("" shift ctrl alt shift+ctrl) button=$((RANDOM % 4 == 0 ? 3 : 1))
     local mod=${mods[RANDOM % ${#mods[@]}]}
@@ -63,6 +64,7 @@ random_drag() {
     xdotool mouseup "$button"
     [ -n "$mod" ] && xdotool keyup ${mod//+/ }
     drags=$((drags + 1))
+    if [ "${1:-}" = lasso ]; then lasso_drags=$((lasso_drags + 1)); else strokes=$((strokes + 1)); fi
 }
 button() { xdotool mousemove "$1" 12 click 1; }
 
@@ -127,7 +129,7 @@ check_page_round_trip() {
     checks=$((checks + 1))
 }
 
-events=0 drags=0 pages=0 checks=0
+events=0 drags=0 strokes=0 lasso_drags=0 pages=0 checks=0
 start_peak=$(peak_kb)
 end=$((SECONDS + seconds))
 while [ "$SECONDS" -lt "$end" ]; do
@@ -150,9 +152,15 @@ while [ "$SECONDS" -lt "$end" ]; do
         button "$WHITEBOARD_BUTTON"
         pages=$((pages + 1))
     elif [ "$r" -lt 92 ]; then
+        # Two lasso drags (the second may move what the first selected), then back to the
+        # pen, which puts a selection back into the picture.
+        press Escape # a menu left open would take the click
         button "$LASSO_BUTTON"
-        random_drag
-        random_drag
+        random_drag lasso
+        random_drag lasso
+        press Escape
+        button "$PEN_BUTTON"
+        press Escape # the pen button may have opened its menu
     elif [ "$r" -lt 95 ]; then
         button $((RANDOM % 2 ? PEN_BUTTON : STROKE_ORDER_BUTTON))
     elif [ "$r" -lt 97 ]; then
@@ -194,6 +202,7 @@ end_peak=$(peak_kb)
 [ "$(ls -A "$E2E_TMP/cwd")" = "" ] || e2e_fail "files written into the working folder: $(ls -A "$E2E_TMP/cwd")"
 [ "$(ls -A "$E2E_TMP/words")" = "words.txt" ] || e2e_fail "files written beside the word file"
 
-echo "soak: ${seconds}s, $events events, $drags drags, $pages page switches, $checks page checks," \
+echo "soak: ${seconds}s, $events events, $drags drags ($strokes strokes of pen or eraser," \
+    "$lasso_drags lasso drags), $pages page switches, $checks page checks," \
     "peak memory $((start_peak / 1024)) MB after start-up, $((end_peak / 1024)) MB at the end"
 echo "PASS"

@@ -37,6 +37,21 @@ done
 mid=$(e2e_darkest_near 250 90 6)
 [ "$mid" -gt 120 ] || e2e_fail "the middle of a stroke should carry no disc ($mid)"
 
+# The digit in the disc: the first disc equals a crop of a known-good run (the disc "1"
+# over the top of its red stroke, data/stroke_order_disc_1.png), and so does the first disc
+# of the second character; the disc "2" does not, so the comparison tells digits apart.
+disc_difference() {
+    convert "$E2E_TMP/written.png" -crop "40x38+$(($1 - 20))+24" +repage "$E2E_TMP/disc.png"
+    compare -metric AE -fuzz 8% "$(dirname "$0")/data/stroke_order_disc_1.png" \
+        "$E2E_TMP/disc.png" null: 2>&1 || true
+}
+for x in 250 850; do
+    diff=$(disc_difference "$x")
+    [ "$diff" -le 10 ] || e2e_fail "the disc at x=$x does not show 1 ($diff pixels differ)"
+done
+diff=$(disc_difference 330)
+[ "$diff" -gt 100 ] || e2e_fail "the disc of the second stroke looks like a 1 ($diff pixels differ)"
+
 # To the next word and back: the page and its strokes come back identically.
 xdotool mousemove "$NEXT_BUTTON" 12 click 1
 sleep 0.6

@@ -180,6 +180,21 @@ TEST_F(IniStoreTest, IntegersAcceptDecimalAndHexAndGiveTheDefaultOtherwise) {
     EXPECT_EQ(Open("")->ReadInteger("S", "k", 99), 99);
 }
 
+TEST_F(IniStoreTest, AStoreGivenItsBytesReadsThemAndWritesItsFile) {
+    FileWrite(path, "[S]\nk=on disk\n");
+    // Decoded as a file's content would be: a byte-order mark, code page 932.
+    auto store = plat::IniStoreOpen(path, QByteArray("\xEF\xBB\xBF[S]\nk=given\n"));
+    EXPECT_EQ(store->ReadString("S", "k", "d"), QStringLiteral("given"));
+    EXPECT_EQ(plat::IniStoreOpen(path, QByteArray("[S]\nk=\x8E\x52\n"))->ReadString("S", "k", "d"),
+              Str("山"));
+    EXPECT_EQ(plat::IniStoreOpen(path, QByteArray())->ReadString("S", "k", "d"),
+              QStringLiteral("d"));
+    store->WriteInteger("S", "n", 7);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(plat::IniStoreOpen(path)->ReadString("S", "k", "d"), QStringLiteral("given"));
+    EXPECT_EQ(plat::IniStoreOpen(path)->ReadInteger("S", "n", 0), 7);
+}
+
 TEST_F(IniStoreTest, BooleansAreAnyIntegerAndTextStaysWhole) {
     struct Case {
         const char* text;
