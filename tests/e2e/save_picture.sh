@@ -22,26 +22,8 @@ sleep 0.2
 e2e_shot
 convert "$E2E_TMP/shot.png" -crop "${PAGE_W}x${PAGE_H}+${X}+$((Y + STRIP))" +repage "$E2E_TMP/page.png"
 
-# Opens the save dialog with Ctrl+S, types a name and confirms it.
 save_as() {
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key --clearmodifiers ctrl+s
-    local dialog=""
-    for _ in $(seq 1 50); do
-        dialog=$(xdotool search --onlyvisible --name "Save As" 2>/dev/null | head -1) && [ -n "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || e2e_fail "the save dialog did not open"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$1"
-    sleep 0.2
-    xdotool key --clearmodifiers Return
-    for _ in $(seq 1 50); do
-        xdotool search --onlyvisible --name "Save As" >/dev/null 2>&1 || break
-        sleep 0.1
-    done
+    e2e_save_as "$1"
     sleep 0.5
 }
 

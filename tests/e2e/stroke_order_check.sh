@@ -146,20 +146,7 @@ red2=$(colour_pixels "$RED")
 [ "$red2" -gt "$((red * 3 / 2))" ] || e2e_fail "木's third stroke written fourth got no second cross ($red2 after $red)"
 
 # --- a saved picture has no marks ---
-window=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | head -1)
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --clearmodifiers ctrl+s
-dialog=""
-for _ in $(seq 1 50); do
-    dialog=$(xdotool search --onlyvisible --name "Save As" 2>/dev/null | head -1) && [ -n "$dialog" ] && break
-    sleep 0.1
-done
-[ -n "$dialog" ] || e2e_fail "the save dialog did not open"
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-sleep 0.3
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "checked.png"
-xdotool key --clearmodifiers Return
+e2e_save_as "checked.png"
 saved="$E2E_TMP/home/Documents/checked.png"
 for _ in $(seq 1 50); do [ -f "$saved" ] && break; sleep 0.1; done
 [ -f "$saved" ] || e2e_fail "no picture saved"
