@@ -235,6 +235,8 @@ private:
     // Paints again, in drawing order, the discs touched says and the later discs that
     // overlap one painted again.
     void RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touched);
+    // Composes the box of a disc painted again and shows it.
+    void ShowDiscBox(const TOrderDisc& disc);
 
     // Disc(s) of the stroke-order stroke that was just ended with the numbered pen-up.
     void ShowStrokeDiscs();
@@ -302,6 +304,20 @@ private:
     plat::SegmentBatch* colourBatch_ = nullptr;
     plat::SegmentBatch* coverageBatch_ = nullptr;
     bool composeDeferred_ = false;
+    // While a replay walks the list with NumbersOnTop, the segments of the stroke being
+    // replayed that may reach a disc are noted here, and the discs they touch are painted
+    // again once, when the stroke's ink is written (DiscRaisesFlush), instead of after
+    // every segment. The pixels are the same: a disc's paint writes only its own pixels,
+    // and every pixel of a disc that ink reached ends as the latest disc over it either way.
+    struct InkSegment {
+        plat::Point a, b;
+        int32_t halfW = 0;
+    };
+    // Paints again the discs the noted segments touched (and the later ones overlapping
+    // them) and forgets the segments.
+    void DiscRaisesFlush();
+    bool discRaisesDeferred_ = false;
+    std::vector<InkSegment> pendingInk_;
 
     // Bounds of the selected strokes met by a replay, picture coordinates; left at
     // (sw, 0, sh, 0) when there were none.

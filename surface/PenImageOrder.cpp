@@ -34,6 +34,13 @@ double SegmentDistance2(plat::Point p, plat::Point a, plat::Point b) {
     return ex * ex + ey * ey;
 }
 
+// Whether ink along a-b of half width halfW may reach the disc's pixels. The disc's
+// outline is 3 wide around the radius; one pixel more for rounding.
+bool DiscTouched(const TOrderDisc& disc, plat::Point a, plat::Point b, int32_t halfW) {
+    const double reach = static_cast<double>(disc.r) + 2 + halfW + 1;
+    return SegmentDistance2(disc.centre, a, b) <= reach * reach;
+}
+
 } // namespace
 
 void TPenImage::PenOrderAdd(int32_t r) {
@@ -102,20 +109,47 @@ void TPenImage::ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
 
 void TPenImage::OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, bool erasing) {
     if (OrderDiscs.empty() || !NumbersOnTop) return;
-    // The disc's outline is 3 wide around the radius; one pixel more for rounding.
-    auto touches = [&](const TOrderDisc& disc) {
-        const double reach = static_cast<double>(disc.r) + 2 + halfW + 1;
-        return SegmentDistance2(disc.centre, a, b) <= reach * reach;
-    };
     if (erasing) {
-        std::erase_if(OrderDiscs, touches);
+        // Discs raised by earlier ink are painted before the eraser forgets any.
+        DiscRaisesFlush();
+        std::erase_if(OrderDiscs,
+                      [&](const TOrderDisc& disc) { return DiscTouched(disc, a, b, halfW); });
         return;
     }
-    RepaintDiscs(touches);
+    if (discRaisesDeferred_) {
+        pendingInk_.push_back({a, b, halfW});
+        return;
+    }
+    RepaintDiscs([&](const TOrderDisc& disc) { return DiscTouched(disc, a, b, halfW); });
+}
+
+void TPenImage::DiscRaisesFlush() {
+    if (pendingInk_.empty()) return;
+    // The box of all the noted segments, widened by the widest half width, rules out
+    // most discs before any distance is measured.
+    int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN, halfW = 0;
+    for (const InkSegment& s : pendingInk_) {
+        x1 = std::min({x1, s.a.x, s.b.x});
+        x2 = std::max({x2, s.a.x, s.b.x});
+        y1 = std::min({y1, s.a.y, s.b.y});
+        y2 = std::max({y2, s.a.y, s.b.y});
+        halfW = std::max(halfW, s.halfW);
+    }
+    RepaintDiscs([&](const TOrderDisc& disc) {
+        const int64_t reach = int64_t{disc.r} + 2 + halfW + 2;
+        if (disc.centre.x + reach < x1 || disc.centre.x - reach > x2 ||
+            disc.centre.y + reach < y1 || disc.centre.y - reach > y2)
+            return false;
+        for (const InkSegment& s : pendingInk_)
+            if (DiscTouched(disc, s.a, s.b, s.halfW)) return true;
+        return false;
+    });
+    pendingInk_.clear();
 }
 
 void TPenImage::OrderDiscsRaiseBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (OrderDiscs.empty() || !NumbersOnTop) return;
+    DiscRaisesFlush();
     RepaintDiscs([&](const TOrderDisc& disc) {
         const int32_t reach = disc.r + 3;
         return disc.centre.x + reach >= x1 && disc.centre.x - reach <= x2 &&
@@ -150,7 +184,19 @@ void TPenImage::RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touch
         }
         PaintOrderDisc(disc);
         painted.push_back(i);
+        // Live, the disc may reach beyond the box the ink's own step composes.
+        if (!composeDeferred_) ShowDiscBox(disc);
     }
     PBitmap.GetCanvas().pen = colourPen;
     ABitmap.GetCanvas().pen = coveragePen;
+}
+
+void TPenImage::ShowDiscBox(const TOrderDisc& disc) {
+    const plat::Point a = xy0;
+    const plat::Point b = xy1;
+    xy0 = {disc.centre.x - disc.r, disc.centre.y - disc.r};
+    xy1 = {disc.centre.x + disc.r, disc.centre.y + disc.r};
+    RefreshRect(ComposeRect(true));
+    xy0 = a;
+    xy1 = b;
 }

@@ -90,6 +90,7 @@ void TPenImage::PenListPlay(bool b) {
     auto flush = [&] {
         colourBatch.Flush();
         coverageBatch.Flush();
+        DiscRaisesFlush();
     };
     struct Batching {
         TPenImage& img;
@@ -97,11 +98,14 @@ void TPenImage::PenListPlay(bool b) {
             img.colourBatch_ = nullptr;
             img.coverageBatch_ = nullptr;
             img.composeDeferred_ = false;
+            img.discRaisesDeferred_ = false;
+            img.pendingInk_.clear();
         }
     } batching{*this};
     colourBatch_ = &colourBatch;
     coverageBatch_ = &coverageBatch;
     composeDeferred_ = true;
+    discRaisesDeferred_ = true;
 
     for (int32_t i = 0; i < n; ++i) {
         const TPenE e = PenList->PenE(i);
@@ -136,6 +140,7 @@ void TPenImage::PenListPlay(bool b) {
             // A stroke that never got its pen-up (cut short by a right-button erase) was
             // never finished live either: it ends here without its smoothing.
             MouseF = 0;
+            DiscRaisesFlush();
             Pentype = e.t;
             MMode = e.m & PE_MODE_MASK;
             numbered = false;
@@ -177,6 +182,7 @@ void TPenImage::PenListPlay(bool b) {
     colourBatch_ = nullptr;
     coverageBatch_ = nullptr;
     composeDeferred_ = false;
+    discRaisesDeferred_ = false;
     if (n > 1) ComposeAll();
 
     Pentype = savedPentype;
