@@ -7,6 +7,8 @@
 
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
+#include "platform/raster/EllipseStamp.h"
+#include "platform/raster/Pixels.h"
 #include "platform/text/FontResolve.h"
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
@@ -41,6 +43,25 @@ bool DiscTouched(const TOrderDisc& disc, plat::Point a, plat::Point b, int32_t h
     return SegmentDistance2(disc.centre, a, b) <= reach * reach;
 }
 
+// The disc's circle as Canvas::Ellipse draws it with the target canvas's pen (3 wide, solid,
+// copy) and brush, from spans kept per size: a disc is painted again whenever later ink
+// crosses it, and working out its circle is most of the cost of painting it.
+void DiscEllipse(plat::Bitmap& target, int32_t left, int32_t top, int32_t size) {
+    static std::vector<plat::EllipseStamp> stamps;
+    const plat::Canvas& canvas = target.GetCanvas();
+    const int32_t penWidth = std::max(canvas.pen.width, 1);
+    auto it = std::find_if(stamps.begin(), stamps.end(), [&](const plat::EllipseStamp& s) {
+        return s.Width() == size && s.Height() == size && s.PenWidth() == penWidth;
+    });
+    if (it == stamps.end()) {
+        if (stamps.size() >= 64) stamps.clear(); // a bound for pages of unusual numbers
+        it = stamps.insert(stamps.end(), plat::EllipseStamp(size, size, penWidth));
+    }
+    const plat::BitmapView view = target.View();
+    it->Draw(view, left, top, plat::PixelValueFor(view, canvas.pen.color),
+             plat::PixelValueFor(view, canvas.brush.color), plat::SpanOp::Copy);
+}
+
 } // namespace
 
 void TPenImage::PenOrderAdd(int32_t r) {
@@ -63,7 +84,7 @@ void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
 
     colour.pen = {disc.line, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
     colour.brush = {disc.fill, plat::BrushStyle::Solid};
-    colour.Ellipse(x - r, y - r, x + r, y + r);
+    DiscEllipse(PBitmap, x - r, y - r, 2 * r);
     colour.font.color = disc.line;
     colour.TextOut(textX, textY, text);
     colour.brush.style = plat::BrushStyle::Clear;
@@ -77,7 +98,7 @@ void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
     coverage.font.family = colour.font.family;
     coverage.pen = {darkLine ? opaque : pen, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
     coverage.brush = {darkLine ? pen : opaque, plat::BrushStyle::Solid};
-    coverage.Ellipse(2 * (x - r), 2 * (y - r), 2 * (x + r), 2 * (y + r));
+    DiscEllipse(ABitmap, 2 * (x - r), 2 * (y - r), 4 * r);
     coverage.font.color = darkLine ? opaque : pen;
     coverage.TextOut(2 * textX, 2 * textY, text);
     coverage.brush.style = plat::BrushStyle::Clear;
