@@ -36,6 +36,7 @@
 
 class TPenList;
 struct TPenType;
+struct TReplayCheckpoint;
 namespace plat {
 class SegmentBatch;
 }
@@ -172,7 +173,14 @@ public:
     plat::Rect ScreenMarkRect(const TScreenMark& mark) const;
 
     // --- replay ---
+    // Replays the list. When the layers are as ClearLayers left them and the list starts
+    // with the elements of the replay checkpoint (taken by an earlier replay some strokes
+    // before the end of its list), the walk starts there; the result is the same.
     void PenListPlay(bool b);
+    // Forgets the replay checkpoint.
+    void ReplayCheckpointDrop();
+    // Elements before the replay checkpoint; 0 without one.
+    int32_t ReplayCheckpointAt() const;
     void PlayDown(int32_t x, int32_t y, int32_t p);
     void PlayMove(int32_t x, int32_t y, int32_t p);
     void PlayUp();
@@ -209,6 +217,9 @@ public:
     TPenList* PenList = nullptr;        // list of the page on show; never owned
     std::vector<TOrderDisc> OrderDiscs; // discs in the layers, in drawing order
     int32_t PL_UP = -32767;
+    // Whether replays keep and use a checkpoint (off: every replay walks the whole list,
+    // the reference the checkpoint is tested against).
+    bool replayCheckpoints = true;
 
     // Lasso: bounding rectangle of the path in picture coordinates.
     int32_t Rx1 = 0, Rx2 = 0, Ry1 = 0, Ry2 = 0;
@@ -318,6 +329,11 @@ private:
     void DiscRaisesFlush();
     bool discRaisesDeferred_ = false;
     std::vector<InkSegment> pendingInk_;
+
+    // The replay checkpoint (surface/ReplayCheckpoint.h), and whether the ink layers are
+    // as ClearLayers left them: set there, cleared by every drawing step and by replay.
+    std::unique_ptr<TReplayCheckpoint> checkpoint_;
+    bool layersCleared_ = false;
 
     // Bounds of the selected strokes met by a replay, picture coordinates; left at
     // (sw, 0, sh, 0) when there were none.

@@ -72,6 +72,7 @@ void TPenImage::PenOrderAdd(int32_t r) {
 }
 
 void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
+    layersCleared_ = false;
     const QString text = QString::number(disc.number);
     const int32_t x = disc.centre.x;
     const int32_t y = disc.centre.y;
