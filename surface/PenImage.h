@@ -220,6 +220,9 @@ public:
     // Whether replays keep and use a checkpoint (off: every replay walks the whole list,
     // the reference the checkpoint is tested against).
     bool replayCheckpoints = true;
+    // Whether stroke-order discs are written from the pixels kept per look (off: painted
+    // through the canvases every time, the reference the kept pixels are tested against).
+    bool discStamps = true;
 
     // Lasso: bounding rectangle of the path in picture coordinates.
     int32_t Rx1 = 0, Rx2 = 0, Ry1 = 0, Ry2 = 0;

@@ -8,6 +8,7 @@
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/EllipseStamp.h"
+#include "platform/raster/PixelStamp.h"
 #include "platform/raster/Pixels.h"
 #include "platform/text/FontResolve.h"
 #include "settings/PenModel.h"
@@ -18,6 +19,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -71,13 +73,16 @@ void TPenImage::PenOrderAdd(int32_t r) {
     if (PenList) PenList->AddRCount(r);
 }
 
-void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
-    layersCleared_ = false;
+namespace {
+
+// Paints the disc into the colour layer and, at twice the size, into the coverage layer,
+// through their canvases (font heights as set on them).
+void PaintDiscOn(plat::Bitmap& colourLayer, plat::Bitmap& coverageLayer, const TOrderDisc& disc) {
     const QString text = QString::number(disc.number);
     const int32_t x = disc.centre.x;
     const int32_t y = disc.centre.y;
     const int32_t r = disc.r;
-    plat::Canvas& colour = PBitmap.GetCanvas();
+    plat::Canvas& colour = colourLayer.GetCanvas();
     colour.font.family = plat::SansSerifFamily();
     const plat::Size extent = colour.TextExtent(text);
     const int32_t textX = x - extent.cx / 2;
@@ -85,7 +90,7 @@ void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
 
     colour.pen = {disc.line, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
     colour.brush = {disc.fill, plat::BrushStyle::Solid};
-    DiscEllipse(PBitmap, x - r, y - r, 2 * r);
+    DiscEllipse(colourLayer, x - r, y - r, 2 * r);
     colour.font.color = disc.line;
     colour.TextOut(textX, textY, text);
     colour.brush.style = plat::BrushStyle::Clear;
@@ -95,14 +100,99 @@ void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
     const bool darkLine = disc.line == 0;
     const plat::Color opaque = plat::PaletteIndex(255);
     const plat::Color pen = plat::PaletteIndex(disc.alpha);
-    plat::Canvas& coverage = ABitmap.GetCanvas();
+    plat::Canvas& coverage = coverageLayer.GetCanvas();
     coverage.font.family = colour.font.family;
     coverage.pen = {darkLine ? opaque : pen, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
     coverage.brush = {darkLine ? pen : opaque, plat::BrushStyle::Solid};
-    DiscEllipse(ABitmap, 2 * (x - r), 2 * (y - r), 4 * r);
+    DiscEllipse(coverageLayer, 2 * (x - r), 2 * (y - r), 4 * r);
     coverage.font.color = darkLine ? opaque : pen;
     coverage.TextOut(2 * textX, 2 * textY, text);
     coverage.brush.style = plat::BrushStyle::Clear;
+}
+
+// The pixels a disc writes into both layers, kept per look (radius, number, colours,
+// opacity, face and font heights): a disc is painted again whenever later ink crosses
+// it. A disc's pixels do not depend on what lies beneath (the circle and the box under
+// the digits are filled first), which the capture checks.
+struct DiscLook {
+    int32_t r, number, alpha, colourHeight, coverageHeight;
+    plat::Color fill, line;
+    QString family;
+    bool operator==(const DiscLook&) const = default;
+};
+struct DiscStamps {
+    DiscLook look;
+    int32_t half; // the scratch's centre, colour layer
+    std::optional<plat::PixelStamp> colour, coverage;
+};
+
+const DiscStamps& DiscStampsFor(const DiscLook& look, const plat::Palette& coveragePalette) {
+    static std::vector<DiscStamps> kept;
+    for (const DiscStamps& s : kept)
+        if (s.look == look) return s;
+    if (kept.size() >= 64) kept.clear(); // a bound for pages of many different numbers
+    DiscStamps s{look, 2 * look.r + 8, std::nullopt, std::nullopt};
+    const int32_t size = 2 * s.half + 1;
+    const TOrderDisc disc{{s.half, s.half}, look.r, look.number, look.fill, look.line, look.alpha};
+    // Each capture paints the disc into one scratch layer; the other is a small dummy.
+    plat::Bitmap dummyColour(plat::PixelFormat::Rgb32), dummyCoverage(plat::PixelFormat::Indexed8);
+    dummyColour.SetSize(1, 1);
+    dummyCoverage.SetSize(1, 1);
+    dummyColour.GetCanvas().font.height = look.colourHeight;
+    dummyCoverage.GetCanvas().font.height = look.coverageHeight;
+    s.colour = plat::PixelStamp::Capture(plat::PixelFormat::Rgb32, nullptr, size, size,
+                                         [&](plat::Bitmap& b) {
+                                             b.GetCanvas().font.height = look.colourHeight;
+                                             PaintDiscOn(b, dummyCoverage, disc);
+                                         });
+    s.coverage = plat::PixelStamp::Capture(plat::PixelFormat::Indexed8, &coveragePalette,
+                                           2 * size + 2, 2 * size + 2, [&](plat::Bitmap& b) {
+                                               b.GetCanvas().font.height = look.coverageHeight;
+                                               PaintDiscOn(dummyColour, b, disc);
+                                           });
+    kept.push_back(std::move(s));
+    return kept.back();
+}
+
+} // namespace
+
+void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
+    layersCleared_ = false;
+    plat::Canvas& colour = PBitmap.GetCanvas();
+    plat::Canvas& coverage = ABitmap.GetCanvas();
+    const DiscLook look{disc.r,
+                        disc.number,
+                        disc.alpha,
+                        colour.font.height,
+                        coverage.font.height,
+                        disc.fill,
+                        disc.line,
+                        plat::SansSerifFamily()};
+    if (!discStamps) {
+        PaintDiscOn(PBitmap, ABitmap, disc);
+        return;
+    }
+    const DiscStamps& stamps = DiscStampsFor(look, ABitmap.GetPalette());
+    if (!stamps.colour || !stamps.coverage) {
+        PaintDiscOn(PBitmap, ABitmap, disc);
+        return;
+    }
+    const int32_t dx = disc.centre.x - stamps.half;
+    const int32_t dy = disc.centre.y - stamps.half;
+    stamps.colour->Draw(PBitmap.View(), dx, dy);
+    stamps.coverage->Draw(ABitmap.View(), 2 * dx, 2 * dy);
+    // The canvases are left as painting the disc leaves them.
+    const bool darkLine = disc.line == 0;
+    const plat::Color opaque = plat::PaletteIndex(255);
+    const plat::Color pen = plat::PaletteIndex(disc.alpha);
+    colour.font.family = look.family;
+    colour.pen = {disc.line, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
+    colour.brush = {disc.fill, plat::BrushStyle::Clear};
+    colour.font.color = disc.line;
+    coverage.font.family = look.family;
+    coverage.pen = {darkLine ? opaque : pen, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
+    coverage.brush = {darkLine ? pen : opaque, plat::BrushStyle::Clear};
+    coverage.font.color = darkLine ? opaque : pen;
 }
 
 TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
