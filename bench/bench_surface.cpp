@@ -2,7 +2,7 @@
 // stroke-order pen, replay of a page with 300 strokes, one undo on pages of 300 and 1,000
 // strokes, shapes (outline moves and the piece-by-piece commit of a circle), a lasso over
 // a full page, saving the page as JPEG, PNG and BMP, and the peak memory of a page with a
-// full undo history.
+// full undo history (and the replay checkpoint the page's replay kept).
 
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
@@ -112,8 +112,10 @@ void BM_StrokeOrderPenMove(benchmark::State& state) {
 }
 BENCHMARK(BM_StrokeOrderPenMove)->Unit(benchmark::kMicrosecond);
 
+// Replay of the whole list, from its first element (no checkpoint).
 void BM_PenListPlay300Strokes(benchmark::State& state) {
     auto img = MakePage();
+    img->replayCheckpoints = false;
     TPenList list;
     FillPage(list);
     img->PenList = &list;
@@ -178,7 +180,9 @@ BENCHMARK(BM_QPainterSameSegments)->Unit(benchmark::kMillisecond);
 
 // One undo as the command does it on a page of 300 or 1,000 strokes drawn one by one (a
 // state recorded after each): the layers cleared, the state before the last stroke
-// restored and the whole page replayed and shown. A redo (not timed) returns each time.
+// restored and the page replayed and shown. A redo (not timed) returns each time. The
+// page was replayed once before (as when it was shown), so the replay starts from the
+// checkpoint that replay kept.
 void BM_Undo(benchmark::State& state) {
     auto img = MakePage();
     TPenList list;
@@ -201,9 +205,35 @@ void BM_Undo(benchmark::State& state) {
 }
 BENCHMARK(BM_Undo)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// The same undo with every replay walking the whole list (no checkpoint): the first undo
+// after a page was written without any replay since it was shown.
+void BM_UndoFullReplay(benchmark::State& state) {
+    auto img = MakePage();
+    img->replayCheckpoints = false;
+    TPenList list;
+    UdoReset();
+    UdoSaveBlank(list);
+    UdoSave(list);
+    FillPage(list, static_cast<int32_t>(state.range(0)), true);
+    img->PenList = &list;
+    img->PenListPlay(false);
+    for (auto _ : state) {
+        img->BitmapErase(true);
+        UdoUndo(list);
+        img->PenListPlay(false);
+        state.PauseTiming();
+        UdoRedo(list);
+        state.ResumeTiming();
+    }
+    UdoReset();
+    state.counters["elements"] = list.Count();
+}
+BENCHMARK(BM_UndoFullReplay)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 // The same replay with the number discs kept above later ink (the default setting).
 void BM_PenListPlay300StrokesNumbersOnTop(benchmark::State& state) {
     auto img = MakePage();
+    img->replayCheckpoints = false;
     TPenList list;
     FillPage(list);
     img->PenList = &list;
@@ -350,6 +380,13 @@ public:
         if (play != times_.end() && qt != times_.end())
             std::printf("ratio PenListPlay (300 strokes) / QPainter, same segments: %.2f\n",
                         play->second / qt->second);
+        for (const char* strokes : {"300", "1000"}) {
+            const auto undo = times_.find(std::string("BM_Undo/") + strokes);
+            const auto full = times_.find(std::string("BM_UndoFullReplay/") + strokes);
+            if (undo != times_.end() && full != times_.end())
+                std::printf("one undo, %s strokes: %.1f ms (replaying the whole list: %.1f ms)\n",
+                            strokes, undo->second, full->second);
+        }
     }
 
 private:

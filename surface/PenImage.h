@@ -36,6 +36,7 @@
 
 class TPenList;
 struct TPenType;
+struct TReplayCheckpoint;
 namespace plat {
 class SegmentBatch;
 }
@@ -172,7 +173,14 @@ public:
     plat::Rect ScreenMarkRect(const TScreenMark& mark) const;
 
     // --- replay ---
+    // Replays the list. When the layers are as ClearLayers left them and the list starts
+    // with the elements of the replay checkpoint (taken by an earlier replay some strokes
+    // before the end of its list), the walk starts there; the result is the same.
     void PenListPlay(bool b);
+    // Forgets the replay checkpoint.
+    void ReplayCheckpointDrop();
+    // Elements before the replay checkpoint; 0 without one.
+    int32_t ReplayCheckpointAt() const;
     void PlayDown(int32_t x, int32_t y, int32_t p);
     void PlayMove(int32_t x, int32_t y, int32_t p);
     void PlayUp();
@@ -209,6 +217,12 @@ public:
     TPenList* PenList = nullptr;        // list of the page on show; never owned
     std::vector<TOrderDisc> OrderDiscs; // discs in the layers, in drawing order
     int32_t PL_UP = -32767;
+    // Whether replays keep and use a checkpoint (off: every replay walks the whole list,
+    // the reference the checkpoint is tested against).
+    bool replayCheckpoints = true;
+    // Whether stroke-order discs are written from the pixels kept per look (off: painted
+    // through the canvases every time, the reference the kept pixels are tested against).
+    bool discStamps = true;
 
     // Lasso: bounding rectangle of the path in picture coordinates.
     int32_t Rx1 = 0, Rx2 = 0, Ry1 = 0, Ry2 = 0;
@@ -235,6 +249,8 @@ private:
     // Paints again, in drawing order, the discs touched says and the later discs that
     // overlap one painted again.
     void RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touched);
+    // Composes the box of a disc painted again and shows it.
+    void ShowDiscBox(const TOrderDisc& disc);
 
     // Disc(s) of the stroke-order stroke that was just ended with the numbered pen-up.
     void ShowStrokeDiscs();
@@ -302,6 +318,25 @@ private:
     plat::SegmentBatch* colourBatch_ = nullptr;
     plat::SegmentBatch* coverageBatch_ = nullptr;
     bool composeDeferred_ = false;
+    // While a replay walks the list with NumbersOnTop, the segments of the stroke being
+    // replayed that may reach a disc are noted here, and the discs they touch are painted
+    // again once, when the stroke's ink is written (DiscRaisesFlush), instead of after
+    // every segment. The pixels are the same: a disc's paint writes only its own pixels,
+    // and every pixel of a disc that ink reached ends as the latest disc over it either way.
+    struct InkSegment {
+        plat::Point a, b;
+        int32_t halfW = 0;
+    };
+    // Paints again the discs the noted segments touched (and the later ones overlapping
+    // them) and forgets the segments.
+    void DiscRaisesFlush();
+    bool discRaisesDeferred_ = false;
+    std::vector<InkSegment> pendingInk_;
+
+    // The replay checkpoint (surface/ReplayCheckpoint.h), and whether the ink layers are
+    // as ClearLayers left them: set there, cleared by every drawing step and by replay.
+    std::unique_ptr<TReplayCheckpoint> checkpoint_;
+    bool layersCleared_ = false;
 
     // Bounds of the selected strokes met by a replay, picture coordinates; left at
     // (sw, 0, sh, 0) when there were none.

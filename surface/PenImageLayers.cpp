@@ -9,6 +9,7 @@
 #include "strokes/Undo.h"
 #include "surface/Compose.h"
 #include "surface/PenImage.h"
+#include "surface/ReplayCheckpoint.h"
 #include "surface/ViewMapping.h"
 
 #include <algorithm>
@@ -103,6 +104,7 @@ void TPenImage::ClearLayers() {
     colour.Rectangle(0, 0, sw, sh);
 
     Bitmap.GetCanvas().Draw(0, 0, BBitmap);
+    layersCleared_ = true;
 }
 
 TComposeBox TPenImage::ComposeRect(bool g) {

@@ -7,6 +7,9 @@
 
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
+#include "platform/raster/EllipseStamp.h"
+#include "platform/raster/PixelStamp.h"
+#include "platform/raster/Pixels.h"
 #include "platform/text/FontResolve.h"
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
@@ -16,6 +19,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -34,6 +38,32 @@ double SegmentDistance2(plat::Point p, plat::Point a, plat::Point b) {
     return ex * ex + ey * ey;
 }
 
+// Whether ink along a-b of half width halfW may reach the disc's pixels. The disc's
+// outline is 3 wide around the radius; one pixel more for rounding.
+bool DiscTouched(const TOrderDisc& disc, plat::Point a, plat::Point b, int32_t halfW) {
+    const double reach = static_cast<double>(disc.r) + 2 + halfW + 1;
+    return SegmentDistance2(disc.centre, a, b) <= reach * reach;
+}
+
+// The disc's circle as Canvas::Ellipse draws it with the target canvas's pen (3 wide, solid,
+// copy) and brush, from spans kept per size: a disc is painted again whenever later ink
+// crosses it, and working out its circle is most of the cost of painting it.
+void DiscEllipse(plat::Bitmap& target, int32_t left, int32_t top, int32_t size) {
+    static std::vector<plat::EllipseStamp> stamps;
+    const plat::Canvas& canvas = target.GetCanvas();
+    const int32_t penWidth = std::max(canvas.pen.width, 1);
+    auto it = std::find_if(stamps.begin(), stamps.end(), [&](const plat::EllipseStamp& s) {
+        return s.Width() == size && s.Height() == size && s.PenWidth() == penWidth;
+    });
+    if (it == stamps.end()) {
+        if (stamps.size() >= 64) stamps.clear(); // a bound for pages of unusual numbers
+        it = stamps.insert(stamps.end(), plat::EllipseStamp(size, size, penWidth));
+    }
+    const plat::BitmapView view = target.View();
+    it->Draw(view, left, top, plat::PixelValueFor(view, canvas.pen.color),
+             plat::PixelValueFor(view, canvas.brush.color), plat::SpanOp::Copy);
+}
+
 } // namespace
 
 void TPenImage::PenOrderAdd(int32_t r) {
@@ -43,12 +73,16 @@ void TPenImage::PenOrderAdd(int32_t r) {
     if (PenList) PenList->AddRCount(r);
 }
 
-void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
+namespace {
+
+// Paints the disc into the colour layer and, at twice the size, into the coverage layer,
+// through their canvases (font heights as set on them).
+void PaintDiscOn(plat::Bitmap& colourLayer, plat::Bitmap& coverageLayer, const TOrderDisc& disc) {
     const QString text = QString::number(disc.number);
     const int32_t x = disc.centre.x;
     const int32_t y = disc.centre.y;
     const int32_t r = disc.r;
-    plat::Canvas& colour = PBitmap.GetCanvas();
+    plat::Canvas& colour = colourLayer.GetCanvas();
     colour.font.family = plat::SansSerifFamily();
     const plat::Size extent = colour.TextExtent(text);
     const int32_t textX = x - extent.cx / 2;
@@ -56,7 +90,7 @@ void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
 
     colour.pen = {disc.line, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
     colour.brush = {disc.fill, plat::BrushStyle::Solid};
-    colour.Ellipse(x - r, y - r, x + r, y + r);
+    DiscEllipse(colourLayer, x - r, y - r, 2 * r);
     colour.font.color = disc.line;
     colour.TextOut(textX, textY, text);
     colour.brush.style = plat::BrushStyle::Clear;
@@ -66,14 +100,99 @@ void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
     const bool darkLine = disc.line == 0;
     const plat::Color opaque = plat::PaletteIndex(255);
     const plat::Color pen = plat::PaletteIndex(disc.alpha);
-    plat::Canvas& coverage = ABitmap.GetCanvas();
+    plat::Canvas& coverage = coverageLayer.GetCanvas();
     coverage.font.family = colour.font.family;
     coverage.pen = {darkLine ? opaque : pen, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
     coverage.brush = {darkLine ? pen : opaque, plat::BrushStyle::Solid};
-    coverage.Ellipse(2 * (x - r), 2 * (y - r), 2 * (x + r), 2 * (y + r));
+    DiscEllipse(coverageLayer, 2 * (x - r), 2 * (y - r), 4 * r);
     coverage.font.color = darkLine ? opaque : pen;
     coverage.TextOut(2 * textX, 2 * textY, text);
     coverage.brush.style = plat::BrushStyle::Clear;
+}
+
+// The pixels a disc writes into both layers, kept per look (radius, number, colours,
+// opacity, face and font heights): a disc is painted again whenever later ink crosses
+// it. A disc's pixels do not depend on what lies beneath (the circle and the box under
+// the digits are filled first), which the capture checks.
+struct DiscLook {
+    int32_t r, number, alpha, colourHeight, coverageHeight;
+    plat::Color fill, line;
+    QString family;
+    bool operator==(const DiscLook&) const = default;
+};
+struct DiscStamps {
+    DiscLook look;
+    int32_t half; // the scratch's centre, colour layer
+    std::optional<plat::PixelStamp> colour, coverage;
+};
+
+const DiscStamps& DiscStampsFor(const DiscLook& look, const plat::Palette& coveragePalette) {
+    static std::vector<DiscStamps> kept;
+    for (const DiscStamps& s : kept)
+        if (s.look == look) return s;
+    if (kept.size() >= 64) kept.clear(); // a bound for pages of many different numbers
+    DiscStamps s{look, 2 * look.r + 8, std::nullopt, std::nullopt};
+    const int32_t size = 2 * s.half + 1;
+    const TOrderDisc disc{{s.half, s.half}, look.r, look.number, look.fill, look.line, look.alpha};
+    // Each capture paints the disc into one scratch layer; the other is a small dummy.
+    plat::Bitmap dummyColour(plat::PixelFormat::Rgb32), dummyCoverage(plat::PixelFormat::Indexed8);
+    dummyColour.SetSize(1, 1);
+    dummyCoverage.SetSize(1, 1);
+    dummyColour.GetCanvas().font.height = look.colourHeight;
+    dummyCoverage.GetCanvas().font.height = look.coverageHeight;
+    s.colour = plat::PixelStamp::Capture(plat::PixelFormat::Rgb32, nullptr, size, size,
+                                         [&](plat::Bitmap& b) {
+                                             b.GetCanvas().font.height = look.colourHeight;
+                                             PaintDiscOn(b, dummyCoverage, disc);
+                                         });
+    s.coverage = plat::PixelStamp::Capture(plat::PixelFormat::Indexed8, &coveragePalette,
+                                           2 * size + 2, 2 * size + 2, [&](plat::Bitmap& b) {
+                                               b.GetCanvas().font.height = look.coverageHeight;
+                                               PaintDiscOn(dummyColour, b, disc);
+                                           });
+    kept.push_back(std::move(s));
+    return kept.back();
+}
+
+} // namespace
+
+void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
+    layersCleared_ = false;
+    plat::Canvas& colour = PBitmap.GetCanvas();
+    plat::Canvas& coverage = ABitmap.GetCanvas();
+    const DiscLook look{disc.r,
+                        disc.number,
+                        disc.alpha,
+                        colour.font.height,
+                        coverage.font.height,
+                        disc.fill,
+                        disc.line,
+                        plat::SansSerifFamily()};
+    if (!discStamps) {
+        PaintDiscOn(PBitmap, ABitmap, disc);
+        return;
+    }
+    const DiscStamps& stamps = DiscStampsFor(look, ABitmap.GetPalette());
+    if (!stamps.colour || !stamps.coverage) {
+        PaintDiscOn(PBitmap, ABitmap, disc);
+        return;
+    }
+    const int32_t dx = disc.centre.x - stamps.half;
+    const int32_t dy = disc.centre.y - stamps.half;
+    stamps.colour->Draw(PBitmap.View(), dx, dy);
+    stamps.coverage->Draw(ABitmap.View(), 2 * dx, 2 * dy);
+    // The canvases are left as painting the disc leaves them.
+    const bool darkLine = disc.line == 0;
+    const plat::Color opaque = plat::PaletteIndex(255);
+    const plat::Color pen = plat::PaletteIndex(disc.alpha);
+    colour.font.family = look.family;
+    colour.pen = {disc.line, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
+    colour.brush = {disc.fill, plat::BrushStyle::Clear};
+    colour.font.color = disc.line;
+    coverage.font.family = look.family;
+    coverage.pen = {darkLine ? opaque : pen, 3, plat::PenStyle::Solid, plat::PenMode::Copy};
+    coverage.brush = {darkLine ? pen : opaque, plat::BrushStyle::Clear};
+    coverage.font.color = darkLine ? opaque : pen;
 }
 
 TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
@@ -102,20 +221,47 @@ void TPenImage::ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
 
 void TPenImage::OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, bool erasing) {
     if (OrderDiscs.empty() || !NumbersOnTop) return;
-    // The disc's outline is 3 wide around the radius; one pixel more for rounding.
-    auto touches = [&](const TOrderDisc& disc) {
-        const double reach = static_cast<double>(disc.r) + 2 + halfW + 1;
-        return SegmentDistance2(disc.centre, a, b) <= reach * reach;
-    };
     if (erasing) {
-        std::erase_if(OrderDiscs, touches);
+        // Discs raised by earlier ink are painted before the eraser forgets any.
+        DiscRaisesFlush();
+        std::erase_if(OrderDiscs,
+                      [&](const TOrderDisc& disc) { return DiscTouched(disc, a, b, halfW); });
         return;
     }
-    RepaintDiscs(touches);
+    if (discRaisesDeferred_) {
+        pendingInk_.push_back({a, b, halfW});
+        return;
+    }
+    RepaintDiscs([&](const TOrderDisc& disc) { return DiscTouched(disc, a, b, halfW); });
+}
+
+void TPenImage::DiscRaisesFlush() {
+    if (pendingInk_.empty()) return;
+    // The box of all the noted segments, widened by the widest half width, rules out
+    // most discs before any distance is measured.
+    int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN, halfW = 0;
+    for (const InkSegment& s : pendingInk_) {
+        x1 = std::min({x1, s.a.x, s.b.x});
+        x2 = std::max({x2, s.a.x, s.b.x});
+        y1 = std::min({y1, s.a.y, s.b.y});
+        y2 = std::max({y2, s.a.y, s.b.y});
+        halfW = std::max(halfW, s.halfW);
+    }
+    RepaintDiscs([&](const TOrderDisc& disc) {
+        const int64_t reach = int64_t{disc.r} + 2 + halfW + 2;
+        if (disc.centre.x + reach < x1 || disc.centre.x - reach > x2 ||
+            disc.centre.y + reach < y1 || disc.centre.y - reach > y2)
+            return false;
+        for (const InkSegment& s : pendingInk_)
+            if (DiscTouched(disc, s.a, s.b, s.halfW)) return true;
+        return false;
+    });
+    pendingInk_.clear();
 }
 
 void TPenImage::OrderDiscsRaiseBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (OrderDiscs.empty() || !NumbersOnTop) return;
+    DiscRaisesFlush();
     RepaintDiscs([&](const TOrderDisc& disc) {
         const int32_t reach = disc.r + 3;
         return disc.centre.x + reach >= x1 && disc.centre.x - reach <= x2 &&
@@ -150,7 +296,19 @@ void TPenImage::RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touch
         }
         PaintOrderDisc(disc);
         painted.push_back(i);
+        // Live, the disc may reach beyond the box the ink's own step composes.
+        if (!composeDeferred_) ShowDiscBox(disc);
     }
     PBitmap.GetCanvas().pen = colourPen;
     ABitmap.GetCanvas().pen = coveragePen;
+}
+
+void TPenImage::ShowDiscBox(const TOrderDisc& disc) {
+    const plat::Point a = xy0;
+    const plat::Point b = xy1;
+    xy0 = {disc.centre.x - disc.r, disc.centre.y - disc.r};
+    xy1 = {disc.centre.x + disc.r, disc.centre.y + disc.r};
+    RefreshRect(ComposeRect(true));
+    xy0 = a;
+    xy1 = b;
 }

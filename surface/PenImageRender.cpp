@@ -79,6 +79,7 @@ void TPenImage::SetLayerPens(int32_t w1, int32_t w2, int32_t alpha) {
 }
 
 void TPenImage::DrawSegment(int32_t p) {
+    layersCleared_ = false;
     const int32_t b = PressureWidth(p, PenWidth);
     if (b <= 0) return;
     int32_t w1 = b;
@@ -123,6 +124,7 @@ void TPenImage::InkBatchesFlush() {
 }
 
 void TPenImage::DrawSmoothStroke() {
+    layersCleared_ = false;
     surface::SmoothPath path = surface::SmoothPathFor(xy, PenReviseValue);
     const int32_t w1 = is256 ? PenWidth : PenWidth + 1;
     const int32_t w2 = is256 ? 2 * PenWidth : 2 * PenWidth - 1;

@@ -5,12 +5,15 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/SegmentBatch.h"
+#include "platform/text/FontResolve.h"
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "surface/PenImage.h"
+#include "surface/ReplayCheckpoint.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -27,7 +30,56 @@ enum class PlayState : int8_t {
     SelectedFurther = -2,
 };
 
+// A checkpoint is taken this many strokes before the end of the list replayed, so that
+// undoing and redoing the last strokes replays only the strokes after it.
+constexpr int32_t kCheckpointLag = 32;
+// With fewer strokes before it, replaying from the start is cheap enough.
+constexpr int32_t kCheckpointMinStrokes = 64;
+
+// Where a replay of elements[0, n) takes its checkpoint: just after the pen-up that has
+// kCheckpointLag pen-downs after it; 0 for none (too few strokes before it, or a
+// selected stroke, which a checkpoint does not keep).
+int32_t CheckpointIndex(const std::vector<TPenE>& elements, int32_t n) {
+    int32_t downs = 0;
+    int32_t at = 0;
+    for (int32_t i = n - 1; i >= 0 && at == 0; --i) {
+        const int32_t x = elements[static_cast<size_t>(i)].x;
+        if (x == PE_DN)
+            ++downs;
+        else if ((x == PE_UP || x == PE_UP_ORDER) && downs >= kCheckpointLag)
+            at = i + 1;
+    }
+    int32_t before = 0;
+    for (int32_t i = 0; i < at; ++i) {
+        const TPenE& e = elements[static_cast<size_t>(i)];
+        if (e.x != PE_DN) continue;
+        if ((e.m & PE_SELECTED) != 0) return 0;
+        ++before;
+    }
+    return before >= kCheckpointMinStrokes ? at : 0;
+}
+
+int32_t StrokesIn(const std::vector<TPenE>& elements, int32_t from, int32_t to) {
+    int32_t downs = 0;
+    for (int32_t i = from; i < to; ++i)
+        if (elements[static_cast<size_t>(i)].x == PE_DN) ++downs;
+    return downs;
+}
+
+bool StartsWith(const std::vector<TPenE>& elements, int32_t n, const std::vector<TPenE>& prefix) {
+    return static_cast<size_t>(n) >= prefix.size() &&
+           std::memcmp(elements.data(), prefix.data(), prefix.size() * sizeof(TPenE)) == 0;
+}
+
 } // namespace
+
+void TPenImage::ReplayCheckpointDrop() {
+    checkpoint_.reset();
+}
+
+int32_t TPenImage::ReplayCheckpointAt() const {
+    return checkpoint_ ? static_cast<int32_t>(checkpoint_->prefix.size()) : 0;
+}
 
 void TPenImage::PlayDown(int32_t x, int32_t y, int32_t p) {
     MouseF = MMode;
@@ -90,6 +142,7 @@ void TPenImage::PenListPlay(bool b) {
     auto flush = [&] {
         colourBatch.Flush();
         coverageBatch.Flush();
+        DiscRaisesFlush();
     };
     struct Batching {
         TPenImage& img;
@@ -97,13 +150,102 @@ void TPenImage::PenListPlay(bool b) {
             img.colourBatch_ = nullptr;
             img.coverageBatch_ = nullptr;
             img.composeDeferred_ = false;
+            img.discRaisesDeferred_ = false;
+            img.pendingInk_.clear();
         }
     } batching{*this};
     colourBatch_ = &colourBatch;
     coverageBatch_ = &coverageBatch;
     composeDeferred_ = true;
+    discRaisesDeferred_ = true;
 
-    for (int32_t i = 0; i < n; ++i) {
+    // The checkpoint: restored when the layers were just cleared and the list starts
+    // with its elements; a new one is taken on the way when there is none that fits or
+    // the walk after it has grown long.
+    const TReplayContext context{sw,
+                                 sh,
+                                 is256,
+                                 PenPressure,
+                                 PenReviseValue,
+                                 NumbersOnTop,
+                                 EndNumber,
+                                 plat::SansSerifFamily()};
+    const bool cleared = layersCleared_;
+    layersCleared_ = false;
+    if (checkpoint_ && (!replayCheckpoints || checkpoint_->context != context)) checkpoint_.reset();
+    int32_t first = 0;
+    int32_t takeAt = 0;
+    if (replayCheckpoints && cleared && n > 0) {
+        const std::vector<TPenE>& elements = PenList->Elements();
+        TReplayCheckpoint* cp = checkpoint_.get();
+        if (cp && StartsWith(elements, n, cp->prefix) && cp->colour.Fits(PBitmap.View()) &&
+            cp->coverage.Fits(ABitmap.View())) {
+            cp->colour.Give(PBitmap.View());
+            cp->coverage.Give(ABitmap.View());
+            OrderDiscs = cp->discs;
+            PenCounter = cp->penCounter;
+            state = static_cast<PlayState>(cp->state);
+            start = cp->start;
+            last = cp->last;
+            numbered = cp->numbered;
+            MouseF = cp->mouseF;
+            MMode = cp->mMode;
+            Pentype = cp->penType;
+            PenColor = cp->penColor;
+            PenWidth = cp->penWidth;
+            PenAlpha = cp->penAlpha;
+            xy0 = cp->xy0;
+            xy1 = cp->xy1;
+            xy = cp->xy;
+            plat::Canvas& colour = PBitmap.GetCanvas();
+            plat::Canvas& coverage = ABitmap.GetCanvas();
+            colour.pen = cp->colourPen;
+            colour.brush = cp->colourBrush;
+            colour.font = cp->colourFont;
+            coverage.pen = cp->coveragePen;
+            coverage.brush = cp->coverageBrush;
+            coverage.font = cp->coverageFont;
+            first = static_cast<int32_t>(cp->prefix.size());
+        }
+        const int32_t want = CheckpointIndex(elements, n);
+        if (want > first && (first == 0 || StrokesIn(elements, first, n) >= 3 * kCheckpointLag))
+            takeAt = want;
+    }
+    auto take = [&](int32_t at) {
+        auto cp = std::make_unique<TReplayCheckpoint>();
+        checkpoint_.reset(); // the old one goes before the new one is built
+        cp->context = context;
+        const std::vector<TPenE>& elements = PenList->Elements();
+        cp->prefix.assign(elements.begin(), elements.begin() + at);
+        cp->colour.Take(PBitmap.View());
+        cp->coverage.Take(ABitmap.View());
+        cp->discs = OrderDiscs;
+        cp->penCounter = PenCounter;
+        cp->state = static_cast<int8_t>(state);
+        cp->start = start;
+        cp->last = last;
+        cp->numbered = numbered;
+        cp->mouseF = MouseF;
+        cp->mMode = MMode;
+        cp->penType = Pentype;
+        cp->penColor = PenColor;
+        cp->penWidth = PenWidth;
+        cp->penAlpha = PenAlpha;
+        cp->xy0 = xy0;
+        cp->xy1 = xy1;
+        cp->xy = xy;
+        const plat::Canvas& colour = PBitmap.GetCanvas();
+        const plat::Canvas& coverage = ABitmap.GetCanvas();
+        cp->colourPen = colour.pen;
+        cp->colourBrush = colour.brush;
+        cp->colourFont = colour.font;
+        cp->coveragePen = coverage.pen;
+        cp->coverageBrush = coverage.brush;
+        cp->coverageFont = coverage.font;
+        checkpoint_ = std::move(cp);
+    };
+
+    for (int32_t i = first; i < n; ++i) {
         const TPenE e = PenList->PenE(i);
         if (PenEIsPoint(e.x)) {
             switch (state) {
@@ -136,6 +278,7 @@ void TPenImage::PenListPlay(bool b) {
             // A stroke that never got its pen-up (cut short by a right-button erase) was
             // never finished live either: it ends here without its smoothing.
             MouseF = 0;
+            DiscRaisesFlush();
             Pentype = e.t;
             MMode = e.m & PE_MODE_MASK;
             numbered = false;
@@ -171,12 +314,14 @@ void TPenImage::PenListPlay(bool b) {
         default:
             break;
         }
+        if (i + 1 == takeAt) take(takeAt); // just after a pen-up: everything is written
     }
 
     flush();
     colourBatch_ = nullptr;
     coverageBatch_ = nullptr;
     composeDeferred_ = false;
+    discRaisesDeferred_ = false;
     if (n > 1) ComposeAll();
 
     Pentype = savedPentype;

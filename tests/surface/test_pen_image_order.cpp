@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cmath>
+#include <random>
 #include <vector>
 
 using namespace surfacetest;
@@ -218,3 +219,42 @@ TEST_F(StrokeOrderTest, DigitsUseTheSansSerifFaceWhateverTheLocale) {
     EXPECT_EQ(img->PBitmap.GetCanvas().font.family, plat::SansSerifFamily());
     EXPECT_FALSE(plat::SansSerifFamily().contains(QStringLiteral("Mincho"), Qt::CaseInsensitive));
 }
+
+namespace {
+
+// Discs written from the pixels kept per look against discs painted through the canvases:
+// numbers of one to three digits, both disc kinds, pens of both opacities, crossing ink
+// with NumbersOnTop (discs painted again), discs cut by the page's edges.
+TEST_F(StrokeOrderTest, KeptDiscPixelsEqualDiscsPaintedEveryTime) {
+    std::mt19937 rng(31);
+    std::vector<LayerBytes> results;
+    for (const bool stamps : {true, false}) {
+        Make();
+        img->discStamps = stamps;
+        rng.seed(31);
+        int32_t number = 0;
+        img->SetOnPenDown([&](plat::MouseButton, plat::ShiftState, int32_t, int32_t) {
+            if (img->PenColor == FUDE_COLOR) img->PenOrderAdd(number);
+        });
+        for (int32_t k = 0; k < 40; ++k) {
+            number = rng() % 3 == 0 ? static_cast<int32_t>(rng() % 1000)
+                                    : static_cast<int32_t>(rng() % 20);
+            if (rng() % 4 == 0) {
+                UsePen({0x0000FF, 6, rng() % 2 ? PEN_KIND_PEN : PEN_KIND_HIGHLIGHTER});
+            } else {
+                UseStrokeOrderPen();
+                if (rng() % 2) img->PenAlpha = 255; // opaque light parts
+            }
+            const Point a{static_cast<int32_t>(rng() % 220) - 10,
+                          static_cast<int32_t>(rng() % 170) - 10};
+            const Point b{a.x + static_cast<int32_t>(rng() % 61) - 30,
+                          a.y + static_cast<int32_t>(rng() % 61) - 30};
+            Stroke({a, b});
+        }
+        img->SetOnPenDown(nullptr);
+        results.push_back(Layers());
+    }
+    EXPECT_TRUE(results[0] == results[1]);
+}
+
+} // namespace

@@ -230,6 +230,52 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
          }},
         {"crossing strokes over discs, numbers on top", [&] { CrossingDiscs(true); }},
         {"crossing strokes over discs, numbers under later ink", [&] { CrossingDiscs(false); }},
+        {"random stroke-order strokes across each other's discs, numbers on top",
+         [&] {
+             // Replay paints the discs a stroke touched once, at the stroke's end; live
+             // drawing paints them after every segment. Strokes wind over discs of every
+             // size, and pens, a rainbow, a smoothed stroke and the eraser cross them.
+             NumbersOnTop = true;
+             std::mt19937 rng(1617);
+             int32_t counter = 0;
+             img->SetOnPenDown([&](MouseButton, plat::ShiftState, int32_t, int32_t) {
+                 if (img->PenColor == FUDE_COLOR && img->MMode == kModePen)
+                     img->PenOrderAdd(counter);
+                 counter = counter < 12 ? counter + 1 : 95 + counter % 7; // 1-3 digits
+                 if (counter > 99) counter = 990 + static_cast<int32_t>(rng() % 4);
+             });
+             for (int32_t k = 0; k < 40; ++k) {
+                 const uint32_t kind = rng() % 10;
+                 if (kind < 6) {
+                     UseStrokeOrderPen();
+                 } else if (kind == 6) {
+                     UsePen({RAINBOW, 4 + static_cast<int32_t>(rng() % 12), PEN_KIND_PEN});
+                 } else if (kind == 7) {
+                     UsePen({0x00FFFF, 16, PEN_KIND_HIGHLIGHTER});
+                 } else if (kind == 8) {
+                     PenRevise = 1;
+                     UsePen({0x00AA00, 6, PEN_KIND_PEN});
+                 } else {
+                     EraseDefault = static_cast<int32_t>(rng() % 3);
+                     img->SetMMode(kModeEraser, false);
+                     img->PL_UP = PE_UP;
+                 }
+                 int32_t x = static_cast<int32_t>(rng() % 220) - 10;
+                 int32_t y = static_cast<int32_t>(rng() % 170) - 10;
+                 img->MouseDown(MouseButton::Left, 0, x, y);
+                 const int32_t n = static_cast<int32_t>(rng() % 25);
+                 for (int32_t i = 0; i < n; ++i) {
+                     if (rng() % 6 != 0) { // else the same point again
+                         x += static_cast<int32_t>(rng() % 51) - 25;
+                         y += static_cast<int32_t>(rng() % 51) - 25;
+                     }
+                     img->MouseMove(0, x, y);
+                 }
+                 img->MouseUp(MouseButton::Left, 0, x, y);
+                 PenRevise = 0;
+             }
+             img->SetOnPenDown(nullptr);
+         }},
         {"stroke-order numbers across their wrap to 0",
          [&] {
              UseStrokeOrderPen();
