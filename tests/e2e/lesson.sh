@@ -31,24 +31,8 @@ menu_item() {
     sleep 0.5
     xdotool key "$1"
 }
-# Waits for a window named $1, types the path $2 into it and confirms.
 dialog_answer() {
-    local dialog=""
-    for _ in $(seq 1 50); do
-        dialog=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$dialog" ] && break
-        sleep 0.1
-    done
-    [ -n "$dialog" ] || e2e_fail "the dialog \"$1\" did not open"
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    sleep 0.3
-    xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 15 "$2"
-    sleep 0.2
-    xdotool key --clearmodifiers Return
-    for _ in $(seq 1 50); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || break
-        sleep 0.1
-    done
+    e2e_dialog_answer "$1" "$2"
     sleep 0.5
 }
 # A key for the main window: focus goes back to it first (a closed dialog leaves the

@@ -100,28 +100,34 @@ e2e_exit_program() {
     E2E_APP_PID=""
 }
 
-# Saves the picture under NAME through the save dialog: Ctrl+S in the program's first
-# window, the name typed over the proposed one, Return, then waits for the dialog to go.
-e2e_save_as() {
-    local window dialog=""
-    window=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | head -1)
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    xdotool key --clearmodifiers ctrl+s
+# Waits for the dialog titled TITLE, types TEXT over what its name field holds, confirms
+# with Return and waits for the dialog to go.
+e2e_dialog_answer() {
+    local dialog=""
     for _ in $(seq 1 50); do
-        dialog=$(xdotool search --onlyvisible --name "Save As" 2>/dev/null | head -1) && [ -n "$dialog" ] && break
+        dialog=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1) && [ -n "$dialog" ] && break
         sleep 0.1
     done
-    [ -n "$dialog" ] || e2e_fail "the save dialog did not open"
+    [ -n "$dialog" ] || e2e_fail "the dialog \"$1\" did not open"
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     sleep 0.3
     xdotool key --clearmodifiers ctrl+a
-    xdotool type --delay 20 "$1"
+    xdotool type --delay 20 "$2"
     sleep 0.2
     xdotool key --clearmodifiers Return
     for _ in $(seq 1 50); do
-        xdotool search --onlyvisible --name "Save As" >/dev/null 2>&1 || break
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || break
         sleep 0.1
     done
+}
+
+# Saves the picture under NAME: Ctrl+S in the program's first window, then the save dialog.
+e2e_save_as() {
+    local window
+    window=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | head -1)
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    xdotool key --clearmodifiers ctrl+s
+    e2e_dialog_answer "Save As" "$1"
 }
 
 e2e_shot() { import -window root "$E2E_TMP/shot.png"; }
