@@ -18,6 +18,7 @@
 #include "settings/SetupDlg.h"
 #include "strokes/PenList.h"
 #include "support/FileSizeLimit.h"
+#include "support/StaleSocket.h"
 #include "surface/PenImage.h"
 
 #include <QBuffer>
@@ -178,18 +179,6 @@ bool WaitFor(const std::function<bool()>& done) {
     return done();
 }
 
-// A socket file bound by no running process, as a run that was killed leaves behind.
-void StaleSocketMake(const QString& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ::close(fd);
-}
 
 QString ChannelAddress() {
     return plat::NamedChannelAddress(QString::fromLatin1(plat::kExpressKeyMessageName));

@@ -3,6 +3,9 @@
 
 #include "platform/messages/NamedChannel.h"
 #include "support/ScopedEnv.h"
+#ifdef Q_OS_UNIX
+#include "support/StaleSocket.h"
+#endif
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -86,21 +89,6 @@ void Write(QLocalSocket& socket, const QByteArray& bytes) {
     EXPECT_EQ(socket.write(bytes), bytes.size());
     EXPECT_TRUE(socket.waitForBytesWritten(5000) || socket.bytesToWrite() == 0);
 }
-
-#ifdef Q_OS_UNIX
-// A socket file bound by no running process, as a run that was killed leaves behind.
-void MakeStaleSocket(const QString& path) {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(fd, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const QByteArray name = QFile::encodeName(path);
-    ASSERT_LT(static_cast<std::size_t>(name.size()), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, name.constData(), static_cast<std::size_t>(name.size()));
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    ::close(fd);
-}
-#endif
 
 // ---- the address ----
 
@@ -282,7 +270,7 @@ TEST_F(NamedChannelTest, AReceiverMayDestroyTheListener) {
 #ifdef Q_OS_UNIX
 TEST_F(NamedChannelTest, ASocketLeftBehindIsReplaced) {
     const QString address = NamedChannelAddress(kMessage);
-    MakeStaleSocket(address);
+    StaleSocketMake(address);
     ASSERT_TRUE(QFileInfo::exists(address));
     EXPECT_EQ(NamedChannelSend(kMessage, 1).result, SendResult::NotListening);
 
