@@ -2,7 +2,8 @@
 // stroke-order pen, replay of a page with 300 strokes, one undo on pages of 300 and 1,000
 // strokes, shapes (outline moves and the piece-by-piece commit of a circle), a lasso over
 // a full page, saving the page as JPEG, PNG and BMP, and the peak memory of a page with a
-// full undo history (and the replay checkpoint the page's replay kept).
+// full undo history (and the replay checkpoint the page's replay kept), the first undo
+// after a page was written live and the cost of the checkpoint kept at a pen-up.
 
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
@@ -230,6 +231,101 @@ void BM_UndoFullReplay(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoFullReplay)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Writes strokes as FillPage lays them out through the pointer handlers, as a teacher
+// writes them on a page just shown: the stroke-order pen numbered per stroke (the count
+// given at its press, as the program does), pens and highlighters; each pen-up records an
+// undo state and keeps the replay checkpoint.
+void WriteLive(TPenImage& img, TPenList& list, int32_t strokes) {
+    img.PenList = &list;
+    img.ClearLayers();
+    img.PenListPlay(false); // the page shown
+    std::mt19937 rng(42);
+    for (int32_t s = 0; s < strokes; ++s) {
+        int32_t x = 100 + static_cast<int32_t>(rng() % (kW - 200));
+        int32_t y = 100 + static_cast<int32_t>(rng() % (kH - 200));
+        const int32_t kind = s % 3;
+        if (kind == 0) {
+            img.DPenSet(FUDE_PEN);
+            img.PL_UP = PE_UP_ORDER;
+        } else {
+            img.DPenSet(kind == 1 ? TPenType{0x0000FF, 4, PEN_KIND_PEN}
+                                  : TPenType{0x00FF00, 16, 100});
+            img.PL_UP = PE_UP;
+        }
+        img.SetMMode(kModePen, false);
+        if (kind == 0) img.PenOrderAdd(s % 20);
+        img.MouseDown(plat::MouseButton::Left, 0, x, y);
+        for (int32_t i = 1; i < 60; ++i) {
+            x += static_cast<int32_t>(rng() % 19) - 6;
+            y += static_cast<int32_t>(rng() % 13) - 6;
+            img.MouseMove(0, x, y);
+        }
+        img.MouseUp(plat::MouseButton::Left, 0, x, y);
+    }
+}
+
+// One undo as the command does it right after a page of 300, 1,000 or 1,055 strokes was
+// written live, with no replay since the page was shown: the replay starts from the
+// checkpoint the pen-ups kept (with 1,055 strokes it lies 63 strokes before the end, the
+// most it can). Each iteration writes a new page (not timed).
+void BM_UndoAfterLiveWriting(benchmark::State& state) {
+    int64_t elements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto img = MakePage();
+        TPenList list;
+        UdoReset();
+        UdoSaveBlank(list);
+        UdoSave(list);
+        WriteLive(*img, list, static_cast<int32_t>(state.range(0)));
+        elements = list.Count();
+        state.ResumeTiming();
+        img->BitmapErase(true);
+        UdoUndo(list);
+        img->PenListPlay(false);
+        state.PauseTiming();
+        img.reset();
+        UdoReset();
+        state.ResumeTiming();
+    }
+    state.counters["elements"] = static_cast<double>(elements);
+}
+BENCHMARK(BM_UndoAfterLiveWriting)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(1055)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// A short stroke (press, one move, release) on a page of 1,000 strokes written live; with
+// 1, its pen-up takes the replay checkpoint (the layers kept as runs, the list copied).
+void BM_LivePenUp(benchmark::State& state) {
+    auto img = MakePage();
+    TPenList list;
+    UdoReset();
+    UdoSaveBlank(list);
+    UdoSave(list);
+    WriteLive(*img, list, 1000);
+    img->DPenSet({0x0000FF, 4, PEN_KIND_PEN});
+    img->PL_UP = PE_UP;
+    img->SetMMode(kModePen, false);
+    std::mt19937 rng(5);
+    for (auto _ : state) {
+        if (state.range(0) == 1) {
+            state.PauseTiming();
+            img->ReplayCheckpointDrop();
+            state.ResumeTiming();
+        }
+        const int32_t x = 100 + static_cast<int32_t>(rng() % (kW - 200));
+        const int32_t y = 100 + static_cast<int32_t>(rng() % (kH - 200));
+        img->MouseDown(plat::MouseButton::Left, 0, x, y);
+        img->MouseMove(0, x + 5, y + 3);
+        img->MouseUp(plat::MouseButton::Left, 0, x + 5, y + 3);
+    }
+    UdoReset();
+}
+BENCHMARK(BM_LivePenUp)->Arg(0)->Arg(1)->Iterations(50)->Unit(benchmark::kMillisecond);
+
 // The same replay with the number discs kept above later ink (the default setting).
 void BM_PenListPlay300StrokesNumbersOnTop(benchmark::State& state) {
     auto img = MakePage();
@@ -387,6 +483,19 @@ public:
                 std::printf("one undo, %s strokes: %.1f ms (replaying the whole list: %.1f ms)\n",
                             strokes, undo->second, full->second);
         }
+        for (const char* strokes : {"300", "1000", "1055"}) {
+            const auto live =
+                times_.find(std::string("BM_UndoAfterLiveWriting/") + strokes + "/iterations:3");
+            if (live != times_.end())
+                std::printf("first undo right after writing %s strokes live: %.1f ms\n", strokes,
+                            live->second);
+        }
+        const auto kept = times_.find("BM_LivePenUp/0/iterations:50");
+        const auto taken = times_.find("BM_LivePenUp/1/iterations:50");
+        if (kept != times_.end() && taken != times_.end())
+            std::printf("short stroke on 1000 strokes written live: %.2f ms, %.2f ms when its "
+                        "pen-up takes the checkpoint\n",
+                        kept->second, taken->second);
     }
 
 private:
@@ -420,6 +529,20 @@ int main(int argc, char** argv) {
         img->PenListPlay(true);
         for (int i = 0; i < 256; ++i) UdoSave(list);
         std::printf("peak resident memory with a 1920x1080 page and 300 strokes: %ld KiB\n",
+                    PeakResidentKiB());
+        UdoReset();
+    }
+    // The same page written live (the checkpoint kept at pen-ups, a state recorded after
+    // each stroke) with a full history; the peak of the process so far.
+    {
+        auto img = MakePage();
+        TPenList list;
+        UdoReset();
+        UdoSaveBlank(list);
+        UdoSave(list);
+        WriteLive(*img, list, 300);
+        for (int i = 0; i < 256; ++i) UdoSave(list);
+        std::printf("peak resident memory, the same page written live: %ld KiB\n",
                     PeakResidentKiB());
         UdoReset();
     }

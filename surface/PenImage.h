@@ -37,6 +37,7 @@
 class TPenList;
 struct TPenType;
 struct TReplayCheckpoint;
+struct TReplayContext;
 namespace plat {
 class SegmentBatch;
 }
@@ -337,6 +338,25 @@ private:
     // as ClearLayers left them: set there, cleared by every drawing step and by replay.
     std::unique_ptr<TReplayCheckpoint> checkpoint_;
     bool layersCleared_ = false;
+
+    // Live drawing keeps the checkpoint too, so that the first undo after a page written
+    // live replays only the strokes after it. The layers, discs and counter of a live
+    // page equal what a replay of its list gives as long as nothing but gestures changed
+    // them since the last replay: liveExact_ says so, with the list, its length, the
+    // counter and the drawing settings as that replay or the last gesture end left them.
+    // A gesture start that finds anything else (a list changed beside the gestures other
+    // than by counter elements, a counter moved, a setting changed) clears it until the
+    // next replay. Layers just cleared under a list without strokes count as replayed.
+    void LiveGestureStart();
+    // At the end of a gesture that recorded a pen-up: takes a checkpoint at the list's
+    // end when the page is long and the kept checkpoint is missing or far behind.
+    void LiveGestureEnd();
+    bool liveExact_ = false;
+    const TPenList* liveList_ = nullptr;
+    int32_t liveCount_ = 0;
+    int32_t liveCounter_ = 0;
+    std::unique_ptr<TReplayContext> liveContext_;
+    bool liveCheckpointFits_ = false; // the checkpoint is a start of the live list
 
     // Bounds of the selected strokes met by a replay, picture coordinates; left at
     // (sw, 0, sh, 0) when there were none.

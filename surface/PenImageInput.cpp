@@ -120,6 +120,7 @@ void TPenImage::ShapeFinish() {
     plat::SetPointerHidden(false);
     ShapeGestureEnd();
     if (PenList) UdoSave(*PenList);
+    LiveGestureEnd();
     MouseF = surface::kGestureNone;
 }
 
@@ -229,6 +230,7 @@ void TPenImage::PointerDown(int32_t x, int32_t y, int32_t p, ShiftState shift) {
     }
     // Without a tool there is nothing to draw or record.
     if (MMode != kModePen && MMode != kModeEraser) return;
+    LiveGestureStart();
 
     if (MMode == kModePen) {
         plat::SetPointerHidden(true);
@@ -289,6 +291,7 @@ void TPenImage::PointerUp() {
             PenList->AddPenUp(PL_UP);
             if (pen) ShowStrokeDiscs();
             UdoSave(*PenList);
+            LiveGestureEnd();
         }
     } else if (MouseF == surface::kGestureLasso) {
         LassoSelect();

@@ -105,6 +105,7 @@ void TPenImage::ClearLayers() {
 
     Bitmap.GetCanvas().Draw(0, 0, BBitmap);
     layersCleared_ = true;
+    liveExact_ = false; // until the replay that follows
 }
 
 TComposeBox TPenImage::ComposeRect(bool g) {

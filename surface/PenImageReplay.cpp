@@ -71,6 +71,18 @@ bool StartsWith(const std::vector<TPenE>& elements, int32_t n, const std::vector
            std::memcmp(elements.data(), prefix.data(), prefix.size() * sizeof(TPenE)) == 0;
 }
 
+// What ink drawing on the surface reads besides the list.
+TReplayContext ContextOf(const TPenImage& img) {
+    return {img.sw,         img.sh,       img.is256, PenPressure,
+            PenReviseValue, NumbersOnTop, EndNumber, plat::SansSerifFamily()};
+}
+
+// A live checkpoint is taken when the page has at least this many strokes and the kept
+// one is missing or at least kLiveLag strokes behind its end: the undo right after a
+// stroke then replays at most about kLiveLag strokes from it.
+constexpr int32_t kLiveMinStrokes = kCheckpointMinStrokes + kCheckpointLag;
+constexpr int32_t kLiveLag = 2 * kCheckpointLag;
+
 } // namespace
 
 void TPenImage::ReplayCheckpointDrop() {
@@ -162,14 +174,7 @@ void TPenImage::PenListPlay(bool b) {
     // The checkpoint: restored when the layers were just cleared and the list starts
     // with its elements; a new one is taken on the way when there is none that fits or
     // the walk after it has grown long.
-    const TReplayContext context{sw,
-                                 sh,
-                                 is256,
-                                 PenPressure,
-                                 PenReviseValue,
-                                 NumbersOnTop,
-                                 EndNumber,
-                                 plat::SansSerifFamily()};
+    const TReplayContext context = ContextOf(*this);
     const bool cleared = layersCleared_;
     layersCleared_ = false;
     if (checkpoint_ && (!replayCheckpoints || checkpoint_->context != context)) checkpoint_.reset();
@@ -324,6 +329,15 @@ void TPenImage::PenListPlay(bool b) {
     discRaisesDeferred_ = false;
     if (n > 1) ComposeAll();
 
+    // The layers, discs and counter are now what this list replays to.
+    liveExact_ = PenList != nullptr;
+    liveList_ = PenList;
+    liveCount_ = n;
+    liveCounter_ = PenCounter;
+    liveContext_ = std::make_unique<TReplayContext>(context);
+    liveCheckpointFits_ =
+        checkpoint_ && PenList && StartsWith(PenList->Elements(), n, checkpoint_->prefix);
+
     Pentype = savedPentype;
     MMode = savedMMode;
     PenColor = savedPenColor;
@@ -339,4 +353,129 @@ void TPenImage::PenListPlay(bool b) {
 
     MouseF = savedMouseF;
     MMode = savedMMode;
+}
+
+void TPenImage::LiveGestureStart() {
+    if (!liveExact_ && layersCleared_ && PenList != nullptr) {
+        // Layers as ClearLayers left them (no discs) under a list of counter elements only
+        // (a page erased, numbering started): what a replay of that list gives, when the
+        // counter is what the list sets it to.
+        int32_t counter = 0;
+        for (const TPenE& e : PenList->Elements()) {
+            if (e.x != PE_RCOUNT) return;
+            counter = e.y;
+        }
+        if (PenCounter != counter) return;
+        liveExact_ = true;
+        liveList_ = PenList;
+        liveCount_ = PenList->Count();
+        liveCounter_ = counter;
+        liveContext_ = std::make_unique<TReplayContext>(ContextOf(*this));
+        return;
+    }
+    if (!liveExact_) return;
+    bool same = PenList != nullptr && PenList == liveList_ && PenList->Count() >= liveCount_ &&
+                liveContext_ && *liveContext_ == ContextOf(*this);
+    // Between gestures the list may only have gained counter elements (the stroke-order
+    // pen chosen, numbering started for a word), which set the counter as replay does.
+    int32_t counter = liveCounter_;
+    for (int32_t i = liveCount_; same && i < PenList->Count(); ++i) {
+        const TPenE e = PenList->PenE(i);
+        if (e.x == PE_RCOUNT)
+            counter = e.y;
+        else
+            same = false;
+    }
+    if (!same || PenCounter != counter) liveExact_ = false;
+}
+
+void TPenImage::LiveGestureEnd() {
+    if (!liveExact_) return;
+    const TReplayContext context = ContextOf(*this);
+    if (PenList == nullptr || PenList != liveList_ || !liveContext_ || *liveContext_ != context) {
+        liveExact_ = false;
+        return;
+    }
+    const std::vector<TPenE>& elements = PenList->Elements();
+    const int32_t n = static_cast<int32_t>(elements.size());
+    liveCount_ = n;
+    liveCounter_ = PenCounter;
+    if (!replayCheckpoints || PenList->Selected || RgnBitmap || previewShown_ || n == 0 ||
+        colourBatch_ != nullptr)
+        return;
+    const int32_t endKind = elements.back().x;
+    if (endKind != PE_UP && endKind != PE_UP_ORDER) return;
+
+    // The kept checkpoint stays while it is a start of this list (so it stays while the
+    // list only grows) and not far behind.
+    if (checkpoint_ && liveCheckpointFits_ && checkpoint_->context == context &&
+        checkpoint_->prefix.size() <= elements.size() &&
+        StrokesIn(elements, static_cast<int32_t>(checkpoint_->prefix.size()), n) < kLiveLag)
+        return;
+
+    // Long enough, nothing selected, and the last stroke drawn (a header with points).
+    int32_t strokes = 0;
+    int32_t lastDown = -1;
+    for (int32_t i = 0; i < n; ++i) {
+        const TPenE& e = elements[static_cast<size_t>(i)];
+        if (e.x != PE_DN) continue;
+        if ((e.m & PE_SELECTED) != 0) return;
+        ++strokes;
+        lastDown = i;
+    }
+    if (strokes < kLiveMinStrokes || lastDown < 0) return;
+
+    // The walk state a replay has after this pen-up, from the last stroke as replay walks
+    // it; the next header sets all of it again before anything reads it.
+    const TPenE& down = elements[static_cast<size_t>(lastDown)];
+    auto cp = std::make_unique<TReplayCheckpoint>();
+    cp->mMode = static_cast<uint8_t>(down.m & PE_MODE_MASK);
+    cp->penType = down.t;
+    cp->penColor = down.c;
+    cp->penWidth = down.w;
+    cp->penAlpha = down.a;
+    cp->numbered = cp->mMode == kModePen && down.c == FUDE_COLOR;
+    cp->mouseF = 0; // PlayUp ends the stroke
+    PlayState state = PlayState::First;
+    for (int32_t i = lastDown + 1; i < n; ++i) {
+        const TPenE& e = elements[static_cast<size_t>(i)];
+        if (!PenEIsPoint(e.x)) continue;
+        const plat::Point q{e.x, e.y};
+        if (state == PlayState::First) {
+            cp->start = q;
+            cp->xy.clear();
+            state = PlayState::Further;
+        }
+        cp->last = q;
+        cp->xy.push_back(q);
+        cp->xy0 = cp->xy1 = q;
+    }
+    if (state != PlayState::Further) return; // a header without points: not drawn live
+    cp->state = static_cast<int8_t>(state);
+    // The numbered pen-up drew the discs last; the box of the last one is where both live
+    // drawing and replay leave xy0 and xy1.
+    if (endKind == PE_UP_ORDER && cp->numbered) {
+        cp->xy0 = xy0;
+        cp->xy1 = xy1;
+    }
+
+    checkpoint_.reset(); // the old one goes before the new one is built
+    cp->context = context;
+    cp->prefix = elements;
+    cp->colour.Take(PBitmap.View());
+    cp->coverage.Take(ABitmap.View());
+    cp->discs = OrderDiscs;
+    cp->penCounter = PenCounter;
+    // The canvases as live drawing left them: every drawing step sets the pen, brush and
+    // font parts it uses before it draws; the font heights are set once per page.
+    const plat::Canvas& colour = PBitmap.GetCanvas();
+    const plat::Canvas& coverage = ABitmap.GetCanvas();
+    cp->colourPen = colour.pen;
+    cp->colourBrush = colour.brush;
+    cp->colourFont = colour.font;
+    cp->coveragePen = coverage.pen;
+    cp->coverageBrush = coverage.brush;
+    cp->coverageFont = coverage.font;
+    checkpoint_ = std::move(cp);
+    liveCheckpointFits_ = true;
 }

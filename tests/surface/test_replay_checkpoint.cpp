@@ -204,3 +204,240 @@ TEST_F(ReplayCheckpointTest, KeptOnlyForLongListsDroppedOnRequestAndWhenDrawingC
 }
 
 } // namespace
+
+// Pages written live through the pointer handlers keep the checkpoint up to date at
+// pen-ups; the undo and redo that follow (as the commands do them) must give the bytes,
+// counter and discs of a replay from the first element.
+class LiveCheckpointTest : public ReplayCheckpointTest {
+protected:
+    // A gesture of up to 11 moves from a random point, through the control's handlers.
+    void Drag(plat::MouseButton button, plat::ShiftState shift) {
+        plat::Point p{static_cast<int32_t>(rng() % 230) - 15,
+                      static_cast<int32_t>(rng() % 180) - 15};
+        img->MouseDown(button, shift, p.x, p.y);
+        const int32_t n = static_cast<int32_t>(rng() % 12);
+        for (int32_t i = 0; i < n; ++i) {
+            p.x += static_cast<int32_t>(rng() % 41) - 20;
+            p.y += static_cast<int32_t>(rng() % 41) - 20;
+            img->MouseMove(shift, p.x, p.y);
+        }
+        img->MouseUp(button, shift, p.x, p.y);
+    }
+
+    // A tool as the commands choose it: 0 the stroke-order pen, 1 the eraser, otherwise a
+    // pen (plain, rainbow, dotted; opaque or highlighter; now and then smoothed).
+    void PickTool(uint32_t kind) {
+        if (kind == 0) {
+            img->DPenSet(FUDE_PEN);
+            img->PL_UP = PE_UP_ORDER;
+            PenCounter = 0;
+            page->AddRCount(0);
+            img->SetMMode(kModePen, true);
+        } else if (kind == 1) {
+            img->PenColor = 0;
+            img->Pentype = 0;
+            img->PenAlpha = 0;
+            img->PenWidth = EraserWidthFor(1 + static_cast<int32_t>(rng() % 3));
+            img->SetMMode(kModeEraser, true);
+            img->PL_UP = PE_UP;
+        } else {
+            const int32_t colours[] = {0x0000FF, RAINBOW, 0x00AA00 | DOTTED_FLAG, 0x884400};
+            const TPenType pen{colours[rng() % 4], 1 + static_cast<int32_t>(rng() % 12),
+                               static_cast<uint8_t>(rng() % 2 ? PEN_KIND_PEN : 100)};
+            CrPen = pen;
+            img->DPenSet(pen);
+            img->Pentype = rng() % 3 == 0 ? 1 : 0;
+            img->PL_UP = PE_UP;
+            img->SetMMode(kModePen, true);
+        }
+    }
+
+    // Strokes written live with the tool changed now and then.
+    void Write(int32_t strokes) {
+        for (int32_t i = 0; i < strokes; ++i) {
+            if (rng() % 8 == 0) PickTool(rng() % 6);
+            Drag(plat::MouseButton::Left, 0);
+        }
+    }
+
+    // One undo (or redo) as the command does it, then the comparison.
+    void Step(bool redo, const std::string& what) {
+        img->BitmapErase(true);
+        if (redo)
+            UdoRedo(*page);
+        else
+            UdoUndo(*page);
+        img->PenListPlay(false);
+        ExpectAsFullReplay(what + (redo ? ": redo" : ": undo"));
+    }
+
+    void ExpectAsFullReplay(const std::string& what) {
+        const int32_t counter = PenCounter;
+        const std::vector<TOrderDisc> discs = img->OrderDiscs;
+        reference->PenList = page;
+        reference->BitmapErase(true);
+        reference->PenListPlay(false);
+        const LayerBytes slow{Bytes(reference->Bitmap), Bytes(reference->PBitmap),
+                              Bytes(reference->ABitmap)};
+        ASSERT_TRUE(Layers() == slow) << what << ", " << page->Count()
+                                      << " elements, checkpoint at " << img->ReplayCheckpointAt();
+        ASSERT_EQ(counter, PenCounter) << what;
+        ASSERT_EQ(discs.size(), reference->OrderDiscs.size()) << what;
+        for (size_t i = 0; i < discs.size(); ++i)
+            ASSERT_TRUE(discs[i].centre == reference->OrderDiscs[i].centre &&
+                        discs[i].number == reference->OrderDiscs[i].number)
+                << what << ", disc " << i;
+        PenCounter = counter;
+    }
+
+    TPenList other;
+    TPenList* page = &list;
+};
+
+TEST_F(LiveCheckpointTest, RandomLiveSessionsUndoAsFromTheFirstElement) {
+    int32_t liveTaken = 0;
+    int32_t undone = 0;
+    for (int32_t step = 0; step < 6000; ++step) {
+        const std::string what = "step " + std::to_string(step);
+        const uint32_t op = rng() % 64;
+        const int32_t before = img->ReplayCheckpointAt();
+        if (op < 36) {
+            Drag(plat::MouseButton::Left, 0);
+        } else if (op < 40) {
+            // Shapes: line, rectangle, circle, ellipse.
+            const plat::ShiftState shifts[] = {plat::ssCtrl, plat::ssCtrl | plat::ssShift,
+                                               plat::ssCtrl | plat::ssAlt, plat::ssAlt};
+            Drag(plat::MouseButton::Left, shifts[rng() % 4]);
+        } else if (op < 43) {
+            Drag(plat::MouseButton::Right, plat::ssRight);
+        } else if (op < 47) {
+            PickTool(rng() % 6);
+            continue;
+        } else if (op == 47) {
+            // A lasso selection, dropped when the tool changes back.
+            const uint8_t mode = img->MMode;
+            img->SetMMode(kModeLasso, true);
+            Drag(plat::MouseButton::Left, 0);
+            img->SetMMode(mode, true);
+        } else if (op == 48) {
+            img->PenOrderAdd(static_cast<int32_t>(rng() % 9));
+        } else if (op == 49 && rng() % 2 == 0) {
+            img->BitmapErase(false); // erase-all: layers cleared, list emptied, no replay
+        } else if (op == 50 && rng() % 3 == 0) {
+            page = page == &list ? &other : &list;
+            img->PenList = page;
+            UdoReset();
+            UdoSave(*page);
+            img->ClearLayers();
+            img->PenListPlay(true);
+        } else if (op == 51 && rng() % 2 == 0) {
+            if (rng() % 2)
+                NumbersOnTop = !NumbersOnTop;
+            else
+                EndNumber = !EndNumber;
+        } else if (op == 56 || op == 58) {
+            // A setting changed for one stroke and back: that stroke was drawn otherwise.
+            NumbersOnTop = !NumbersOnTop;
+            Drag(plat::MouseButton::Left, 0);
+            NumbersOnTop = !NumbersOnTop;
+        } else if (op == 57 || op == 59) {
+            // The settings dialog's colour samples move the shared counter.
+            (void)InkColor(RAINBOW);
+        } else if (op == 60) {
+            const int32_t k = 1 + static_cast<int32_t>(rng() % 2);
+            for (int32_t i = 0; i < k; ++i) {
+                Step(rng() % 4 == 0, what);
+                if (HasFatalFailure()) return;
+                ++undone;
+            }
+            continue;
+        }
+        if (img->ReplayCheckpointAt() != before && img->ReplayCheckpointAt() == page->Count())
+            ++liveTaken;
+    }
+    // Live pen-ups did take checkpoints, and undo steps ran after them.
+    EXPECT_GT(liveTaken, 3);
+    EXPECT_GT(undone, 50);
+}
+
+// The first undo after a long page was written live, after what may leave the live
+// picture unlike a replay of its list (then no checkpoint may be taken from it).
+TEST_F(LiveCheckpointTest, FirstUndoAfterWritingLiveEqualsFullReplay) {
+    struct Case {
+        const char* name;
+        std::function<void()> before; // after the page was shown
+        std::function<void()> midway; // after 50 strokes
+        bool kept;                    // live drawing keeps a checkpoint
+    };
+    const auto nothing = [] {};
+    const Case cases[] = {
+        {"page shown, then written", nothing, nothing, true},
+        {"stroke-order pen numbered per character", [this] { PickTool(0); },
+         [this] { img->PenOrderAdd(3); }, true},
+        {"erase-all with the stroke-order pen",
+         [this] {
+             PickTool(0);
+             Write(5);
+             img->BitmapErase(false);
+         },
+         nothing, true},
+        {"erase-all with the rainbow pen's counter running",
+         [this] {
+             img->DPenSet({RAINBOW, 5, PEN_KIND_PEN});
+             Write(5);
+             img->BitmapErase(false);
+         },
+         nothing, false},
+        {"counter moved by the settings dialog", nothing, [] { (void)InkColor(RAINBOW); }, false},
+        {"numbers on top off for one stroke", nothing,
+         [this] {
+             NumbersOnTop = !NumbersOnTop;
+             Drag(plat::MouseButton::Left, 0);
+             NumbersOnTop = !NumbersOnTop;
+         },
+         false},
+        {"smoothing changed for one stroke", nothing,
+         [this] {
+             img->DPenSet({RAINBOW, 5, PEN_KIND_PEN});
+             img->Pentype = 1;
+             PenReviseValue = 2;
+             Drag(plat::MouseButton::Left, 0);
+             PenReviseValue = 0;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsDefaultsSet();
+        PenModelDefaultsSet();
+        Make();
+        page = &list;
+        UdoReset();
+        UdoSave(list);
+        img->ClearLayers();
+        img->PenListPlay(true); // the page shown
+        img->DPenSet({RAINBOW, 6, PEN_KIND_PEN});
+        img->SetMMode(kModePen, true);
+        c.before();
+        Write(50);
+        c.midway();
+        Write(90);
+        // Kept less than 64 strokes before the end; none where the live picture may differ.
+        const int32_t at = img->ReplayCheckpointAt();
+        int32_t after = 0;
+        for (int32_t i = at; i < list.Count(); ++i)
+            if (list.PenE(i).x == PE_DN) ++after;
+        for (int32_t i = 0; i < 3; ++i) {
+            Step(false, c.name);
+            if (HasFatalFailure()) return;
+        }
+        Step(true, c.name);
+        if (HasFatalFailure()) return;
+        if (c.kept) {
+            EXPECT_GT(at, 0);
+            EXPECT_LT(after, 64);
+        } else {
+            EXPECT_EQ(at, 0);
+        }
+    }
+}
