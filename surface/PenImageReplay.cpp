@@ -83,6 +83,20 @@ TReplayContext ContextOf(const TPenImage& img) {
 constexpr int32_t kLiveMinStrokes = kCheckpointMinStrokes + kCheckpointLag;
 constexpr int32_t kLiveLag = 2 * kCheckpointLag;
 
+// The two ink layers as runs, and their canvases' pens, brushes and fonts.
+void KeepLayers(TReplayCheckpoint& cp, plat::Bitmap& colourLayer, plat::Bitmap& coverageLayer) {
+    cp.colour.Take(colourLayer.View());
+    cp.coverage.Take(coverageLayer.View());
+    const plat::Canvas& colour = colourLayer.GetCanvas();
+    const plat::Canvas& coverage = coverageLayer.GetCanvas();
+    cp.colourPen = colour.pen;
+    cp.colourBrush = colour.brush;
+    cp.colourFont = colour.font;
+    cp.coveragePen = coverage.pen;
+    cp.coverageBrush = coverage.brush;
+    cp.coverageFont = coverage.font;
+}
+
 } // namespace
 
 void TPenImage::ReplayCheckpointDrop() {
@@ -222,8 +236,7 @@ void TPenImage::PenListPlay(bool b) {
         cp->context = context;
         const std::vector<TPenE>& elements = PenList->Elements();
         cp->prefix.assign(elements.begin(), elements.begin() + at);
-        cp->colour.Take(PBitmap.View());
-        cp->coverage.Take(ABitmap.View());
+        KeepLayers(*cp, PBitmap, ABitmap);
         cp->discs = OrderDiscs;
         cp->penCounter = PenCounter;
         cp->state = static_cast<int8_t>(state);
@@ -239,14 +252,6 @@ void TPenImage::PenListPlay(bool b) {
         cp->xy0 = xy0;
         cp->xy1 = xy1;
         cp->xy = xy;
-        const plat::Canvas& colour = PBitmap.GetCanvas();
-        const plat::Canvas& coverage = ABitmap.GetCanvas();
-        cp->colourPen = colour.pen;
-        cp->colourBrush = colour.brush;
-        cp->colourFont = colour.font;
-        cp->coveragePen = coverage.pen;
-        cp->coverageBrush = coverage.brush;
-        cp->coverageFont = coverage.font;
         checkpoint_ = std::move(cp);
     };
 
@@ -462,20 +467,11 @@ void TPenImage::LiveGestureEnd() {
     checkpoint_.reset(); // the old one goes before the new one is built
     cp->context = context;
     cp->prefix = elements;
-    cp->colour.Take(PBitmap.View());
-    cp->coverage.Take(ABitmap.View());
-    cp->discs = OrderDiscs;
-    cp->penCounter = PenCounter;
     // The canvases as live drawing left them: every drawing step sets the pen, brush and
     // font parts it uses before it draws; the font heights are set once per page.
-    const plat::Canvas& colour = PBitmap.GetCanvas();
-    const plat::Canvas& coverage = ABitmap.GetCanvas();
-    cp->colourPen = colour.pen;
-    cp->colourBrush = colour.brush;
-    cp->colourFont = colour.font;
-    cp->coveragePen = coverage.pen;
-    cp->coverageBrush = coverage.brush;
-    cp->coverageFont = coverage.font;
+    KeepLayers(*cp, PBitmap, ABitmap);
+    cp->discs = OrderDiscs;
+    cp->penCounter = PenCounter;
     checkpoint_ = std::move(cp);
     liveCheckpointFits_ = true;
 }
