@@ -2,6 +2,7 @@
 
 #include "platform/raster/Flatten.h"
 #include "platform/raster/IntMath.h"
+#include "platform/raster/PenSpanOp.h"
 #include "platform/raster/Pixels.h"
 #include "platform/raster/ScanConvert.h"
 #include "platform/raster/SpanSink.h"
@@ -14,20 +15,6 @@
 
 namespace plat {
 namespace {
-
-SpanOp OpFor(PenMode mode) {
-    switch (mode) {
-    case PenMode::Copy:
-        return SpanOp::Copy;
-    case PenMode::Merge:
-        return SpanOp::Or;
-    case PenMode::Xor:
-        return SpanOp::Xor;
-    case PenMode::Mask:
-        return SpanOp::And;
-    }
-    return SpanOp::Copy;
-}
 
 Rect ClipOf(const BitmapView& view) {
     return {0, 0, view.width, view.height};

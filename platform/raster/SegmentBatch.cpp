@@ -1,5 +1,6 @@
 #include "platform/raster/SegmentBatch.h"
 
+#include "platform/raster/PenSpanOp.h"
 #include "platform/raster/Pixels.h"
 #include "platform/raster/SpanSink.h"
 
@@ -7,20 +8,6 @@
 
 namespace plat {
 namespace {
-
-SpanOp OpFor(PenMode mode) {
-    switch (mode) {
-    case PenMode::Copy:
-        return SpanOp::Copy;
-    case PenMode::Merge:
-        return SpanOp::Or;
-    case PenMode::Xor:
-        return SpanOp::Xor;
-    case PenMode::Mask:
-        return SpanOp::And;
-    }
-    return SpanOp::Copy;
-}
 
 // Segments held before a flush is forced, so that a very long run keeps its memory
 // bounded.
