@@ -6,7 +6,7 @@
 // open pages and their strokes as they were. This test program replaces the global
 // operator new so that one allocation size can be made to fail.
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "app/CintiqButton.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
@@ -69,7 +69,7 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-class FailurePathsTest : public AppStateTest {
+class FailurePathsTest : public MainWindowTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
@@ -81,29 +81,7 @@ protected:
         frm.reset();
         AppStateTest::TearDown();
     }
-    QString WriteFile(const QByteArray& bytes, const char* name) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
-    }
-    std::vector<uint8_t> Composite() const {
-        const plat::Bitmap& b = frm->PenImage->Bitmap;
-        std::vector<uint8_t> out(static_cast<size_t>(b.Stride()) * b.Height());
-        if (!out.empty()) std::memcpy(out.data(), b.ScanLine(0), out.size());
-        return out;
-    }
-    void Stroke(int x0, int y0, int x1, int y1) {
-        TPenImage& s = *frm->PenImage;
-        s.MouseDown(plat::MouseButton::Left, plat::ssLeft, x0, y0);
-        for (int i = 1; i <= 10; ++i)
-            s.MouseMove(plat::ssLeft, x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
-        s.MouseUp(plat::MouseButton::Left, 0, x1, y1);
-    }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TMainFrm> frm;
 };
 
 TEST_F(FailurePathsTest, WordFilesThatCannotBeTakenChangeNothing) {
@@ -201,9 +179,13 @@ struct FailureRow {
     std::function<void(FailureTableTest&)> check;
 };
 
-class FailureTableTest : public AppStateTest, public ::testing::WithParamInterface<FailureRow> {
+class FailureTableTest : public MainWindowTest, public ::testing::WithParamInterface<FailureRow> {
 public:
+    // The table's rows act on the window through these.
     using AppStateTest::privateDir;
+    using MainWindowTest::dir;
+    using MainWindowTest::frm;
+    using MainWindowTest::WriteFile;
     void SetUp() override {
         AppStateTest::SetUp();
         if (GetParam().permissions && ::geteuid() == 0)
@@ -237,26 +219,6 @@ public:
         AppStateTest::TearDown();
     }
 
-    QString WriteFile(const QByteArray& bytes, const char* name) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(bytes);
-        return path;
-    }
-    void Stroke(int x0, int y0, int x1, int y1) {
-        TPenImage& s = *frm->PenImage;
-        s.MouseDown(plat::MouseButton::Left, plat::ssLeft, x0, y0);
-        for (int i = 1; i <= 10; ++i)
-            s.MouseMove(plat::ssLeft, x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
-        s.MouseUp(plat::MouseButton::Left, 0, x1, y1);
-    }
-    std::vector<uint8_t> Composite() const {
-        const plat::Bitmap& b = frm->PenImage->Bitmap;
-        std::vector<uint8_t> out(static_cast<size_t>(b.Stride()) * b.Height());
-        if (!out.empty()) std::memcpy(out.data(), b.ScanLine(0), out.size());
-        return out;
-    }
     PagesState State() const {
         PagesState s;
         s.words = frm->WordList;
@@ -273,8 +235,6 @@ public:
     }
     void SaveCommand() { frm->Commands->ActFileSaveExecute(*frm->Commands->ActFileSave); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TMainFrm> frm;
     std::optional<QString> answer;
     QStringList messages;
     QStringList lockedPaths; // made inaccessible by a row

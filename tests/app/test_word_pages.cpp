@@ -1,6 +1,6 @@
 // Word pages of the main window: template, stepping, whiteboard, per-page strokes.
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "app/CharColumns.h"
 #include "app/Cursors.h"
 #include "app/MainFrm.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-class WordPagesTest : public AppStateTest {
+class WordPagesTest : public MainWindowTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
@@ -32,26 +32,6 @@ protected:
         frm.reset();
         AppStateTest::TearDown();
     }
-    QString WriteFile(const QByteArray& bytes, const char* name = "words.txt") {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        return path;
-    }
-    std::vector<uint8_t> Composite() const {
-        const plat::Bitmap& b = frm->PenImage->Bitmap;
-        std::vector<uint8_t> out(static_cast<size_t>(b.Stride()) * b.Height());
-        if (!out.empty()) std::memcpy(out.data(), b.ScanLine(0), out.size());
-        return out;
-    }
-    void Stroke(int x0, int y0, int x1, int y1) {
-        TPenImage& s = *frm->PenImage;
-        s.MouseDown(plat::MouseButton::Left, plat::ssLeft, x0, y0);
-        for (int i = 1; i <= 10; ++i)
-            s.MouseMove(plat::ssLeft, x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
-        s.MouseUp(plat::MouseButton::Left, 0, x1, y1);
-    }
     int GreyPixels() const {
         int n = 0;
         const plat::Bitmap& p = frm->PICT;
@@ -60,8 +40,6 @@ protected:
         return n;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TMainFrm> frm;
 };
 
 TEST_F(WordPagesTest, LoadingShowsTheFirstWordAndGivesEveryWordAList) {
