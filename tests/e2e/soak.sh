@@ -4,11 +4,12 @@
 # whiteboard, undo and redo, erase-all, lasso drags, the save dialog cancelled. It checks
 # as it goes that switching a page away and back changes no pixel, and at the end that
 # the program still answers (a last stroke shows), that its peak memory stayed within a
-# bound of what it had after start-up, and that it wrote nothing outside its private
-# folders.
+# bound of what it had after start-up (in the normal build), and that it wrote nothing
+# outside its private folders.
 #   soak.sh PROGRAM SENDER
 # E2E_SOAK_SECONDS (default 100) sets the length, E2E_SOAK_SEED the seed (default 15),
-# E2E_SOAK_MEMORY_MB (default 150) the growth of peak memory allowed.
+# E2E_SOAK_MEMORY_MB (default 150) the growth of peak memory allowed; E2E_SOAK_TRACE names
+# a file that gets one line per event: its number, its kind (0-99) and the memory figures.
 . "$(dirname "$0")/lib.sh"
 PROGRAM=$(readlink -f "$1")
 SENDER=$(readlink -f "$2")
@@ -28,9 +29,14 @@ NEXT_BUTTON=1242
 LASSO_BUTTON=1191
 WHITEBOARD_BUTTON=1266
 
-# Under AddressSanitizer freed memory is held back for a while; a small hold keeps the
-# memory bound about the program's own growth.
+# Under AddressSanitizer the resident memory is mostly the sanitizer's own (freed memory
+# held back, allocator caches, shadow), and on a loaded machine it grew by hundreds of
+# megabytes in two minutes while the same input grows the normal build by about twenty.
+# The bound is therefore checked in the normal build only; the sanitizer build still
+# reports its figures, and every leak at exit.
+sanitized=false
 if ldd "$PROGRAM" 2>/dev/null | grep -q libasan; then
+    sanitized=true
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 fi
 
@@ -169,6 +175,7 @@ while [ "$SECONDS" -lt "$end" ]; do
         save_dialog_cancel
     fi
     events=$((events + 1))
+    [ -n "${E2E_SOAK_TRACE:-}" ] && echo "event $events kind $r peak $(peak_kb) rss $(awk '/^VmRSS/ {print $2}' "/proc/$E2E_APP_PID/status")" >> "$E2E_SOAK_TRACE"
     if [ $((events % 150)) = 0 ]; then
         alive
         check_page_round_trip
@@ -195,7 +202,7 @@ done
 e2e_expect_other_page "$E2E_TMP/erased.png" "the last stroke after $events events"
 
 end_peak=$(peak_kb)
-[ $((end_peak - start_peak)) -le $((growth_mb * 1024)) ] ||
+$sanitized || [ $((end_peak - start_peak)) -le $((growth_mb * 1024)) ] ||
     e2e_fail "peak memory grew from $((start_peak / 1024)) MB to $((end_peak / 1024)) MB"
 
 # Nothing written beside the word file or into the working folder.
