@@ -179,13 +179,10 @@ void BM_QPainterSameSegments(benchmark::State& state) {
 }
 BENCHMARK(BM_QPainterSameSegments)->Unit(benchmark::kMillisecond);
 
-// One undo as the command does it on a page of 300 or 1,000 strokes drawn one by one (a
-// state recorded after each): the layers cleared, the state before the last stroke
-// restored and the page replayed and shown. A redo (not timed) returns each time. The
-// page was replayed once before (as when it was shown), so the replay starts from the
-// checkpoint that replay kept.
-void BM_Undo(benchmark::State& state) {
+// One undo and its redo per iteration (the redo untimed), with or without the checkpoint.
+void UndoLoop(benchmark::State& state, bool checkpoints) {
     auto img = MakePage();
+    img->replayCheckpoints = checkpoints;
     TPenList list;
     UdoReset();
     UdoSaveBlank(list);
@@ -204,30 +201,21 @@ void BM_Undo(benchmark::State& state) {
     UdoReset();
     state.counters["elements"] = list.Count();
 }
+
+// One undo as the command does it on a page of 300 or 1,000 strokes drawn one by one (a
+// state recorded after each): the layers cleared, the state before the last stroke
+// restored and the page replayed and shown. A redo (not timed) returns each time. The
+// page was replayed once before (as when it was shown), so the replay starts from the
+// checkpoint that replay kept.
+void BM_Undo(benchmark::State& state) {
+    UndoLoop(state, true);
+}
 BENCHMARK(BM_Undo)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The same undo with every replay walking the whole list (no checkpoint): the first undo
 // after a page was written without any replay since it was shown.
 void BM_UndoFullReplay(benchmark::State& state) {
-    auto img = MakePage();
-    img->replayCheckpoints = false;
-    TPenList list;
-    UdoReset();
-    UdoSaveBlank(list);
-    UdoSave(list);
-    FillPage(list, static_cast<int32_t>(state.range(0)), true);
-    img->PenList = &list;
-    img->PenListPlay(false);
-    for (auto _ : state) {
-        img->BitmapErase(true);
-        UdoUndo(list);
-        img->PenListPlay(false);
-        state.PauseTiming();
-        UdoRedo(list);
-        state.ResumeTiming();
-    }
-    UdoReset();
-    state.counters["elements"] = list.Count();
+    UndoLoop(state, false);
 }
 BENCHMARK(BM_UndoFullReplay)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,7 @@
 // Stroke-order numbers per character through the main window's real press handler and
 // column table, for a word of three characters, across page switches.
 
-#include "AppFixture.h"
+#include "MainWindowFixture.h"
 #include "app/CharColumns.h"
 #include "app/MainFrm.h"
 #include "app/WordPages.h"
@@ -18,19 +18,14 @@
 
 namespace {
 
-class CharNumberingTest : public AppStateTest {
+class CharNumberingTest : public MainWindowTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
         CharColumns.clear();
         frm = std::make_unique<TMainFrm>();
         frm->Timer1Timer();
-        const QString path = dir.filePath("words.txt");
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write("日本語\n山川\n");
-        file.close();
-        frm->WordPages->WordListLoad(path);
+        frm->WordPages->WordListLoad(WriteFile("日本語\n山川\n"));
     }
     void TearDown() override {
         frm.reset();
@@ -61,15 +56,6 @@ protected:
         for (const size_t c : columns) numbers.push_back(StrokeIn(c));
         return numbers;
     }
-    std::vector<uint8_t> Composite() const {
-        const plat::Bitmap& b = frm->PenImage->Bitmap;
-        std::vector<uint8_t> out(static_cast<size_t>(b.Stride()) * b.Height());
-        if (!out.empty()) std::memcpy(out.data(), b.ScanLine(0), out.size());
-        return out;
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<TMainFrm> frm;
 };
 
 TEST_F(CharNumberingTest, EachCharacterCountsItsOwnStrokes) {
