@@ -13,8 +13,26 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
 namespace {
+
+// n pixels from in to out with their unused top byte cleared (a full-page copy to the
+// screen picture goes through here, so it is done 16 bytes at a time).
+void CopyPixelsClearingTopByte(const uint32_t* in, uint32_t* out, size_t n) {
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(0x00FFFFFF);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_and_si128(v, mask));
+    }
+#endif
+    for (; i < n; ++i) out[i] = in[i] & 0xFFFFFFu;
+}
 
 Rect ClipOf(const BitmapView& view) {
     return {0, 0, view.width, view.height};
@@ -308,16 +326,20 @@ void Canvas::StretchDraw(const Rect& dest, const Bitmap& src, const Rect& srcRec
     auto map = [](int64_t d, int64_t dStart, int64_t dLen, int64_t sStart, int64_t sLen) {
         return sStart + int64_t(FloorDiv(Int128{2 * (d - dStart) + 1} * sLen, Int128{2} * dLen));
     };
+    const bool unscaled = dw == sw;
+    const bool colourOnColour =
+        from.format == PixelFormat::Rgb32 && dst.format == PixelFormat::Rgb32;
     std::vector<int32_t> columns;
-    columns.reserve(size_t(right - left));
-    for (int64_t dx = left; dx < right; ++dx) {
-        const int64_t sx = map(dx, dest.left, dw, srcRect.left, sw);
-        columns.push_back(sx >= 0 && sx < from.width ? int32_t(sx) : -1);
+    if (!(colourOnColour && unscaled)) {
+        columns.reserve(size_t(right - left));
+        for (int64_t dx = left; dx < right; ++dx) {
+            const int64_t sx = map(dx, dest.left, dw, srcRect.left, sw);
+            columns.push_back(sx >= 0 && sx < from.width ? int32_t(sx) : -1);
+        }
     }
-    if (from.format == PixelFormat::Rgb32 && dst.format == PixelFormat::Rgb32) {
+    if (colourOnColour) {
         // Colour on colour: the converter would only clear the unused top byte. At scale 1
         // the visible columns are one run of the source row.
-        const bool unscaled = dw == sw;
         int64_t runFirst = left, runLast = right; // destination columns with a source
         if (unscaled) {
             const int64_t shift = int64_t{srcRect.left} - dest.left; // sx = dx + shift
@@ -331,9 +353,8 @@ void Canvas::StretchDraw(const Rect& dest, const Bitmap& src, const Rect& srcRec
             uint32_t* outRow = dst.Row32(int32_t(dy));
             if (unscaled) {
                 if (runFirst >= runLast) continue;
-                const uint32_t* s0 = in + (runFirst + srcRect.left - dest.left);
-                for (int64_t dx = runFirst; dx < runLast; ++dx)
-                    outRow[dx] = s0[dx - runFirst] & 0xFFFFFFu;
+                CopyPixelsClearingTopByte(in + (runFirst + srcRect.left - dest.left),
+                                          outRow + runFirst, size_t(runLast - runFirst));
                 continue;
             }
             for (int64_t dx = left; dx < right; ++dx) {

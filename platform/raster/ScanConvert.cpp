@@ -138,29 +138,31 @@ inline int64_t FastCeil(double v) {
 }
 
 // Half-widths of a disc of diameter width on the pixel grid: for row offset Y (|Y| <=
-// width / 2) the largest k with 4 k^2 <= width^2 - 4 Y^2. Pens repeat a few widths (replay
-// alternates a colour and a coverage line), so the last few tables are kept.
+// width / 2) the largest k with 4 k^2 <= width^2 - 4 Y^2, and after them one entry of
+// kNoDisc for the rows beyond, so that a row loop can look up min(|Y|, width / 2 + 1)
+// without a branch. Pens repeat a few widths (replay alternates a colour and a coverage
+// line), so tables are kept in a few slots chosen by the width.
+constexpr int32_t kNoDisc = -(1 << 30); // x - kNoDisc and x + kNoDisc lose every min and max
 const std::vector<int32_t>& DiscHalfWidths(int32_t width) {
-    constexpr size_t kSlots = 4;
+    constexpr size_t kSlots = 16;
     struct Slot {
         int32_t width = 0;
         std::vector<int32_t> table;
     };
     thread_local Slot slots[kSlots];
-    thread_local size_t next = 0;
-    for (Slot& s : slots)
-        if (s.width == width) return s.table;
-    Slot& slot = slots[next];
-    next = (next + 1) % kSlots;
+    Slot& slot = slots[size_t(width) % kSlots];
+    if (slot.width == width) return slot.table;
     const int64_t w2 = int64_t{width} * width;
-    slot.table.resize(size_t(width / 2) + 1);
-    for (size_t y = 0; y < slot.table.size(); ++y) {
+    const size_t h = size_t(width / 2);
+    slot.table.resize(h + 2);
+    for (size_t y = 0; y <= h; ++y) {
         const int64_t room = w2 - 4 * int64_t(y) * int64_t(y);
         int64_t k = int64_t(std::sqrt(double(room)) / 2);
         while (k > 0 && 4 * k * k > room) --k;
         while (4 * (k + 1) * (k + 1) <= room) ++k;
         slot.table[y] = int32_t(k);
     }
+    slot.table[h + 1] = kNoDisc;
     slot.width = width;
     return slot.table;
 }
@@ -333,32 +335,40 @@ void CapsuleRowsByBandEdges(const CapsuleSetup& s, const Rect& clip, Out& out) {
 
 // floor(a / b) for b > 0 in 64 bits.
 inline int64_t FloorDiv64(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
+    // The remainder has the sign of a: negative exactly when the quotient was rounded up.
+    return a / b - (a % b < 0);
 }
 
 // floor(num / div) for div > 0, stepped by a constant numerator increment per row:
 // quotient q and remainder r (0 <= r < div) move by the quotient and remainder of the step.
+// With a second numerator num + gap, whose quotient and remainder are kept as gapQ and
+// gapR, the floor of that one follows from q and r without a divider of its own.
 struct RowDivider {
-    int64_t q, r, dq, dr, div;
+    int64_t q, r, dq, dr, div, gapQ, gapR;
 
-    RowDivider(int64_t num, int64_t step, int64_t divisor) { Reset(num, step, divisor); }
-    void Reset(int64_t num, int64_t step, int64_t divisor) {
+    RowDivider(int64_t num, int64_t step, int64_t divisor, int64_t gap) {
         div = divisor;
-        q = FloorDiv64(num, divisor);
-        r = num - q * divisor;
+        Reset(num);
         dq = FloorDiv64(step, divisor);
         dr = step - dq * divisor;
+        gapQ = FloorDiv64(gap, divisor);
+        gapR = gap - gapQ * divisor;
     }
-    int64_t Floor() const { return q; }
+    void Reset(int64_t num) {
+        q = FloorDiv64(num, div);
+        r = num - q * div;
+    }
     int64_t Ceil() const { return q + (r != 0); }
+    // floor((num + gap) / div)
+    int64_t GapFloor() const { return q + gapQ + (r + gapR >= div); }
+    // Branch-free: whether the remainder wraps follows the segment's slope, a pattern the
+    // branch predictor does not learn.
     void Next() {
         q += dq;
-        r += dr;
-        if (r >= div) {
-            r -= div;
-            ++q;
-        }
+        r += dr - div;
+        const int64_t below = r >> 63; // -1 when r went below 0 (no wrap), else 0
+        r += div & below;
+        q += 1 + below;
     }
 };
 
@@ -370,17 +380,28 @@ int64_t HalfRootFloor(Int128 q) {
     return m;
 }
 
+// ceil(a * b / c) for a, b >= 0 and c > 0, in 64 bits when the product fits.
+int64_t CeilMulDiv(int64_t a, int64_t b, int64_t c) {
+    int64_t p;
+    if (!__builtin_mul_overflow(a, b, &p) && p <= INT64_MAX - c) return (p + c - 1) / c;
+    return static_cast<int64_t>((Int128{a} * b + c - 1) / c);
+}
+
 // The same rows in exact integer arithmetic, updated row by row. With u = x - a.x and
 // Y = y - a.y, a pixel centre lies in the band when
 //   |cross| = |u dy - Y dx| <= m,  m the largest integer with 4 m^2 <= w^2 |d|^2,
 //   0 <= dot = u dx + Y dy <= |d|^2,
 // so each row's band is u in [ceil((Y dx - m) / dy), floor((Y dx + m) / dy)] cut by the
-// dot range; all four bounds are quotients whose numerators change by a constant per row.
+// dot range; all four bounds are quotients whose numerators change by a constant per row
+// (the upper ones lie a constant 2m and |d|^2 above the lower ones).
 // Coordinates within kExactRange keep every numerator below 2^57 (|d| < 2^28, m < 2^52).
 //
-// Rows more than w/2 below a and above b meet neither end disc, and there the band lies
-// wholly inside the dot range (the band's end edges reach at most w/2 above or below
-// their end point), so those rows need the two side lines only.
+// Since dot dy = dx cross + Y |d|^2, every pixel of the strip |cross| <= m has dot >= 0 on
+// the rows with Y >= R = ceil(|dx| m / |d|^2), and dot <= |d|^2 on the rows at least R above
+// b: between those the row is the strip's, which holds both end discs' rows too (a pixel
+// of a disc has |cross| <= m by Cauchy-Schwarz). Only the rows within R of an end point
+// need the dot bounds and the discs; R <= w/2 + 1, and above a - R or below b + R the band
+// has no pixel.
 //
 // withTop / withBottom false leave out the disc at the upper (a) or lower (b) end point and
 // the rows only it reaches: each row then gets the hull of the band and the other disc,
@@ -399,18 +420,12 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, b
         xr = std::min(xr, clipRight);
         if (xl <= xr) out.AddSpan(int32_t(y), int32_t(xl), int32_t(xr + 1));
     };
-    auto discs = [&](int64_t y, int64_t& xl, int64_t& xr) {
-        const int64_t yA = y - ay, yB = y - by;
-        if (withTop && yA >= -h && yA <= h) {
-            const int64_t k = disc[yA < 0 ? -yA : yA];
-            xl = ax - k;
-            xr = ax + k;
-        }
-        if (withBottom && yB >= -h && yB <= h) {
-            const int64_t k = disc[yB < 0 ? -yB : yB];
-            xl = std::min(xl, bx - k);
-            xr = std::max(xr, bx + k);
-        }
+    // A disc's half-width on the row at offset Y from its centre, kNoDisc beyond it or when
+    // the disc is left out (an offset forced past h).
+    const int64_t noTop = withTop ? 0 : INT64_MAX, noBottom = withBottom ? 0 : INT64_MAX;
+    auto halfWidth = [&](int64_t Y, int64_t leftOut) {
+        const int64_t d = (Y < 0 ? -Y : Y) | leftOut;
+        return int64_t{disc[std::min(d, h + 1)]};
     };
 
     if (dy == 0) {
@@ -418,8 +433,8 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, b
         // end discs.
         const int64_t xMinBand = std::min(ax, bx), xMaxBand = std::max(ax, bx);
         for (int64_t y = s.yFirst; y <= s.yLast; ++y) {
-            int64_t xl = INT64_MAX, xr = INT64_MIN;
-            discs(y, xl, xr);
+            const int64_t kA = halfWidth(y - ay, noTop), kB = halfWidth(y - by, noBottom);
+            int64_t xl = std::min(ax - kA, bx - kB), xr = std::max(ax + kA, bx + kB);
             if (dx != 0 && y - ay >= -h && y - ay <= h) {
                 xl = std::min(xl, xMinBand);
                 xr = std::max(xr, xMaxBand);
@@ -430,57 +445,56 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, b
     }
 
     const int64_t m = HalfRootFloor(Int128{c.w2} * c.len2);
+    const int64_t adx = dx < 0 ? -dx : dx;
+    const int64_t reachR = CeilMulDiv(adx, m, c.len2); // R above
     if (!withTop || !withBottom) {
         // The band's corners lie |dx| m / |d|^2 (at most w/2) above a and below b; beyond
         // that only the end discs reach.
-        const int64_t adx = dx < 0 ? -dx : dx;
-        const int64_t reach =
-            std::min<int64_t>(h, static_cast<int64_t>((Int128{adx} * m + c.len2 - 1) / c.len2));
+        const int64_t reach = std::min<int64_t>(h, reachR);
         if (!withTop) yFirst = std::max(yFirst, ay - reach);
         if (!withBottom) yLast = std::min(yLast, by + reach);
         if (yFirst > yLast) return;
     }
     const int64_t y0 = yFirst - ay;
-    RowDivider sideLo(y0 * dx - m, dx, dy), sideHi(y0 * dx + m, dx, dy);
+    RowDivider side(y0 * dx - m, dx, dy, 2 * m);
     // The dot range as bounds on u; for dx == 0 it is the rows 0 <= Y <= dy (no column
-    // limit), and the dividers (of 1) are unused.
+    // limit), the strip alone between them and nothing beyond them, so the divider (of 1)
+    // is unused.
     const int64_t dotDiv = dx > 0 ? dx : (dx < 0 ? -dx : 1);
     const int64_t dotStep = dx > 0 ? -dy : dy;
     auto dotLoNum = [&](int64_t yA) { return dx > 0 ? -yA * dy : yA * dy - c.len2; };
-    auto dotHiNum = [&](int64_t yA) { return dx > 0 ? c.len2 - yA * dy : yA * dy; };
-    RowDivider dotLo(dotLoNum(y0), dotStep, dotDiv), dotHi(dotHiNum(y0), dotStep, dotDiv);
-    const int64_t midFirst = std::max(yFirst, ay + h + 1);
-    const int64_t midLast = std::min(yLast, by - h - 1);
-    for (int64_t y = yFirst; y <= yLast; ++y) {
-        if (y == midFirst && midFirst <= midLast) {
-            for (; y <= midLast; ++y) {
-                emit(y, ax + sideLo.Ceil(), ax + sideHi.Floor());
-                sideLo.Next();
-                sideHi.Next();
-            }
-            if (y > yLast) break;
-            dotLo.Reset(dotLoNum(y - ay), dotStep, dotDiv);
-            dotHi.Reset(dotHiNum(y - ay), dotStep, dotDiv);
+    RowDivider dot(dotLoNum(y0), dotStep, dotDiv, c.len2);
+    const bool bandNearEnds = dx != 0;
+
+    // Rows within R of an end point: discs, strip and dot bounds.
+    auto nearEndRows = [&](int64_t from, int64_t to) {
+        for (int64_t y = from; y <= to; ++y) {
+            const int64_t kA = halfWidth(y - ay, noTop), kB = halfWidth(y - by, noBottom);
+            const int64_t lo = std::max(side.Ceil(), dot.Ceil());
+            const int64_t hi = std::min(side.GapFloor(), dot.GapFloor());
+            const bool band = bandNearEnds && lo <= hi;
+            const int64_t bandL = band ? ax + lo : INT64_MAX;
+            const int64_t bandR = band ? ax + hi : INT64_MIN;
+            emit(y, std::min({ax - kA, bx - kB, bandL}), std::max({ax + kA, bx + kB, bandR}));
+            side.Next();
+            dot.Next();
         }
-        int64_t xl = INT64_MAX, xr = INT64_MIN;
-        discs(y, xl, xr);
-        int64_t lo = sideLo.Ceil(), hi = sideHi.Floor();
-        if (dx != 0) {
-            lo = std::max(lo, dotLo.Ceil());
-            hi = std::min(hi, dotHi.Floor());
-        } else if (y < ay || y > by) {
-            hi = lo - 1;
-        }
-        if (lo <= hi) {
-            xl = std::min(xl, ax + lo);
-            xr = std::max(xr, ax + hi);
-        }
-        emit(y, xl, xr);
-        sideLo.Next();
-        sideHi.Next();
-        dotLo.Next();
-        dotHi.Next();
+    };
+    const int64_t topLast = std::min(yLast, ay + reachR - 1);
+    const int64_t bottomFirst = std::max(yFirst, by - reachR + 1);
+    if (topLast + 1 >= bottomFirst) {
+        nearEndRows(yFirst, yLast);
+        return;
     }
+    nearEndRows(yFirst, topLast);
+    const int64_t stripLast = std::min(yLast, bottomFirst - 1);
+    for (int64_t y = std::max(yFirst, topLast + 1); y <= stripLast; ++y) {
+        emit(y, ax + side.Ceil(), ax + side.GapFloor());
+        side.Next();
+    }
+    if (bottomFirst > yLast) return;
+    dot.Reset(dotLoNum(bottomFirst - ay));
+    nearEndRows(bottomFirst, yLast);
 }
 
 bool WithinExactRange(const Capsule& c) {
