@@ -1,5 +1,6 @@
 // The incremental capsule rows against the band-edge reference and the distance rule.
 #include "platform/raster/IntMath.h"
+#include "platform/raster/RowUnion.h"
 #include "platform/raster/ScanConvert.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,34 @@ TEST(ScanCapsule, FarAndHugeSegmentsMatchTheReference) {
         ScanCapsule(a, b, w, clip, fast);
         ScanCapsuleReference(a, b, w, clip, ref);
         ASSERT_EQ(fast.rows, ref.rows) << Describe(a, b, w, clip);
+    }
+}
+
+// A segment that leaves out the disc at its start, added to a union that holds that disc,
+// gives the union of the disc and the whole capsule: walks of short steps (both end points
+// on top in turn), dots, flat and upright segments, clipped on any side.
+TEST(ScanCapsule, LeavingOutTheHeldStartDiscKeepsTheUnion) {
+    std::mt19937 rng(1616);
+    for (int round = 0; round < 3000; ++round) {
+        Point a, b;
+        RandomSegment(rng, 60, a, b);
+        a = {a.x + 60, a.y + 60};
+        b = {b.x + 60, b.y + 60};
+        const int32_t w = 2 + int32_t(rng() % 69);
+        const int32_t l = int32_t(rng() % 60), t = int32_t(rng() % 60);
+        const Rect clip{l, t, l + 1 + int32_t(rng() % 90), t + 1 + int32_t(rng() % 90)};
+        RowUnion full, skipped;
+        for (RowUnion* u : {&full, &skipped}) {
+            u->Reserve(clip.bottom);
+            u->Expect(clip.top, clip.bottom - 1);
+            ScanSegment(a, a, w, clip, *u); // the disc held from the segment before
+        }
+        ScanSegment(a, b, w, clip, full);
+        ScanCapsuleFrom(a, b, w, clip, skipped, true);
+        Recorder fullRows, skippedRows;
+        full.Write(fullRows);
+        skipped.Write(skippedRows);
+        ASSERT_EQ(skippedRows.rows, fullRows.rows) << Describe(a, b, w, clip);
     }
 }
 
