@@ -138,12 +138,21 @@ void TPenImage::PenListPlay(bool b) {
     const int32_t savedPenWidth = PenWidth;
     const int32_t savedPenAlpha = PenAlpha;
 
-    auto selection = std::make_unique<plat::Bitmap>(plat::PixelFormat::Mono1);
-    selection->SetSize(sw, sh);
-    plat::Canvas& sel = selection->GetCanvas();
-    sel.brush = {0xFFFFFF, plat::BrushStyle::Solid};
-    sel.FillRect({0, 0, sw, sh});
-    sel.pen = {0x000000, 1, plat::PenStyle::Solid, plat::PenMode::Copy};
+    // The selection image is made at the first selected stroke: most replays have none,
+    // and a page-sized image each time would cost more than some replays themselves.
+    std::unique_ptr<plat::Bitmap> selection;
+    plat::Canvas* sel = nullptr;
+    auto selectionCanvas = [&]() -> plat::Canvas& {
+        if (!selection) {
+            selection = std::make_unique<plat::Bitmap>(plat::PixelFormat::Mono1);
+            selection->SetSize(sw, sh);
+            sel = &selection->GetCanvas();
+            sel->brush = {0xFFFFFF, plat::BrushStyle::Solid};
+            sel->FillRect({0, 0, sw, sh});
+            sel->pen = {0x000000, 1, plat::PenStyle::Solid, plat::PenMode::Copy};
+        }
+        return *sel;
+    };
     SelBounds bounds{sw, 0, sh, 0};
     auto widen = [&bounds](int32_t x, int32_t y) {
         bounds.minX = std::min(bounds.minX, x);
@@ -272,12 +281,12 @@ void TPenImage::PenListPlay(bool b) {
                 break;
             case PlayState::SelectedFirst:
                 widen(e.x, e.y);
-                sel.MoveTo(e.x, e.y);
+                selectionCanvas().MoveTo(e.x, e.y);
                 state = PlayState::SelectedFurther;
                 break;
             case PlayState::SelectedFurther:
                 widen(e.x, e.y);
-                sel.LineTo(e.x, e.y);
+                selectionCanvas().LineTo(e.x, e.y);
                 last = {e.x, e.y};
                 break;
             }
@@ -294,7 +303,7 @@ void TPenImage::PenListPlay(bool b) {
             numbered = false;
             if ((e.m & PE_SELECTED) != 0) {
                 state = PlayState::SelectedFirst;
-                sel.pen.width = e.w;
+                selectionCanvas().pen.width = e.w;
             } else {
                 state = PlayState::First;
                 PenColor = e.c;

@@ -464,7 +464,7 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, b
     const int64_t dotStep = dx > 0 ? -dy : dy;
     auto dotLoNum = [&](int64_t yA) { return dx > 0 ? -yA * dy : yA * dy - c.len2; };
     RowDivider dot(dotLoNum(y0), dotStep, dotDiv, c.len2);
-    const bool bandNearEnds = dx != 0;
+    const bool noBandNearEnds = dx == 0;
 
     // Rows within R of an end point: discs, strip and dot bounds.
     auto nearEndRows = [&](int64_t from, int64_t to) {
@@ -472,9 +472,11 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, b
             const int64_t kA = halfWidth(y - ay, noTop), kB = halfWidth(y - by, noBottom);
             const int64_t lo = std::max(side.Ceil(), dot.Ceil());
             const int64_t hi = std::min(side.GapFloor(), dot.GapFloor());
-            const bool band = bandNearEnds && lo <= hi;
-            const int64_t bandL = band ? ax + lo : INT64_MAX;
-            const int64_t bandR = band ? ax + hi : INT64_MIN;
+            // All ones when the row has no band pixel; selected by masks, as whether it has
+            // one changes from row to row near the ends.
+            const int64_t none = -int64_t((lo > hi) | noBandNearEnds);
+            const int64_t bandL = ((ax + lo) & ~none) | (INT64_MAX & none);
+            const int64_t bandR = ((ax + hi) & ~none) | (INT64_MIN & none);
             emit(y, std::min({ax - kA, bx - kB, bandL}), std::max({ax + kA, bx + kB, bandR}));
             side.Next();
             dot.Next();
