@@ -406,9 +406,8 @@ int64_t CeilMulDiv(int64_t a, int64_t b, int64_t c) {
 // withTop / withBottom false leave out the disc at the upper (a) or lower (b) end point and
 // the rows only it reaches: each row then gets the hull of the band and the other disc,
 // which lies within the capsule and holds all of it but the left-out disc.
-template <class Out>
-void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, bool withTop = true,
-                            bool withBottom = true) {
+template <bool withTop, bool withBottom, class Out>
+void CapsuleRowsIncrementalWith(const CapsuleSetup& s, const Rect& clip, Out& out) {
     const Capsule& c = s.c;
     const int64_t ax = c.ax, ay = c.ay, bx = c.bx, by = c.by, dx = c.dx, dy = c.dy;
     const int64_t h = s.width / 2;
@@ -420,12 +419,20 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, b
         xr = std::min(xr, clipRight);
         if (xl <= xr) out.AddSpan(int32_t(y), int32_t(xl), int32_t(xr + 1));
     };
-    // A disc's half-width on the row at offset Y from its centre, kNoDisc beyond it or when
-    // the disc is left out (an offset forced past h).
-    const int64_t noTop = withTop ? 0 : INT64_MAX, noBottom = withBottom ? 0 : INT64_MAX;
-    auto halfWidth = [&](int64_t Y, int64_t leftOut) {
-        const int64_t d = (Y < 0 ? -Y : Y) | leftOut;
-        return int64_t{disc[std::min(d, h + 1)]};
+    // A disc's half-width on the row at offset Y from its centre, kNoDisc beyond it.
+    auto halfWidth = [&](int64_t Y) { return int64_t{disc[std::min(Y < 0 ? -Y : Y, h + 1)]}; };
+    // The hull of a row's interval [xl, xr] and the rows of the discs kept.
+    auto withDiscs = [&](int64_t y, int64_t& xl, int64_t& xr) {
+        if constexpr (withTop) {
+            const int64_t k = halfWidth(y - ay);
+            xl = std::min(xl, ax - k);
+            xr = std::max(xr, ax + k);
+        }
+        if constexpr (withBottom) {
+            const int64_t k = halfWidth(y - by);
+            xl = std::min(xl, bx - k);
+            xr = std::max(xr, bx + k);
+        }
     };
 
     if (dy == 0) {
@@ -433,8 +440,8 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, b
         // end discs.
         const int64_t xMinBand = std::min(ax, bx), xMaxBand = std::max(ax, bx);
         for (int64_t y = s.yFirst; y <= s.yLast; ++y) {
-            const int64_t kA = halfWidth(y - ay, noTop), kB = halfWidth(y - by, noBottom);
-            int64_t xl = std::min(ax - kA, bx - kB), xr = std::max(ax + kA, bx + kB);
+            int64_t xl = INT64_MAX, xr = INT64_MIN;
+            withDiscs(y, xl, xr);
             if (dx != 0 && y - ay >= -h && y - ay <= h) {
                 xl = std::min(xl, xMinBand);
                 xr = std::max(xr, xMaxBand);
@@ -469,7 +476,6 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, b
     // Rows within R of an end point: discs, strip and dot bounds.
     auto nearEndRows = [&](int64_t from, int64_t to) {
         for (int64_t y = from; y <= to; ++y) {
-            const int64_t kA = halfWidth(y - ay, noTop), kB = halfWidth(y - by, noBottom);
             const int64_t lo = std::max(side.Ceil(), dot.Ceil());
             const int64_t hi = std::min(side.GapFloor(), dot.GapFloor());
             // All ones when the row has no band pixel; selected by masks, as whether it has
@@ -477,7 +483,9 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, b
             const int64_t none = -int64_t((lo > hi) | noBandNearEnds);
             const int64_t bandL = ((ax + lo) & ~none) | (INT64_MAX & none);
             const int64_t bandR = ((ax + hi) & ~none) | (INT64_MIN & none);
-            emit(y, std::min({ax - kA, bx - kB, bandL}), std::max({ax + kA, bx + kB, bandR}));
+            int64_t xl = bandL, xr = bandR;
+            withDiscs(y, xl, xr);
+            emit(y, xl, xr);
             side.Next();
             dot.Next();
         }
@@ -497,6 +505,19 @@ void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, b
     if (bottomFirst > yLast) return;
     dot.Reset(dotLoNum(bottomFirst - ay));
     nearEndRows(bottomFirst, yLast);
+}
+
+template <class Out>
+void CapsuleRowsIncremental(const CapsuleSetup& s, const Rect& clip, Out& out, bool withTop = true,
+                            bool withBottom = true) {
+    if (withTop && withBottom)
+        CapsuleRowsIncrementalWith<true, true>(s, clip, out);
+    else if (withBottom)
+        CapsuleRowsIncrementalWith<false, true>(s, clip, out);
+    else if (withTop)
+        CapsuleRowsIncrementalWith<true, false>(s, clip, out);
+    else
+        CapsuleRowsIncrementalWith<false, false>(s, clip, out);
 }
 
 bool WithinExactRange(const Capsule& c) {
