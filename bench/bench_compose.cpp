@@ -6,10 +6,11 @@
 
 #include "surface/Compose.h"
 
+#include "MedianTimes.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,34 +102,19 @@ void BM_MemoryFloor(benchmark::State& state) {
 BENCHMARK(BM_MemoryFloor)->Args({1920, 1080})->Args({3840, 2160})->Unit(benchmark::kMicrosecond);
 
 // Prints the console report and, at the end, composition of the fully inked page over the
-// memory floor of the same size, from the medians of the run (or the single figures), in
-// processor time, which the other work on a shared machine disturbs less than wall time.
-class RatioReporter : public benchmark::ConsoleReporter {
+// memory floor of the same size.
+class RatioReporter : public MedianTimes {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            if (run.run_type == Run::RT_Iteration && seenAggregate_) continue;
-            if (median) seenAggregate_ = true;
-            times_[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const char* size : {"1920/1080", "3840/2160"}) {
-            const auto compose = times_.find(std::string("BM_ComposeAll/") + size + "/100");
-            const auto floor = times_.find(std::string("BM_MemoryFloor/") + size);
-            if (compose == times_.end() || floor == times_.end()) continue;
+            const auto compose = TimeOf(std::string("BM_ComposeAll/") + size + "/100");
+            const auto floor = TimeOf(std::string("BM_MemoryFloor/") + size);
+            if (!compose || !floor) continue;
             std::printf("ratio ComposeAll (fully inked) / memory floor at %s: %.2f\n", size,
-                        compose->second / floor->second);
+                        *compose / *floor);
         }
     }
-
-private:
-    std::map<std::string, double> times_;
-    bool seenAggregate_ = false;
 };
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "strokes/StrokeOrderData.h"
 #include "surface/PenImage.h"
 
+#include "WhitePage.h"
+
 #include <QApplication>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -73,14 +75,7 @@ BENCHMARK(BM_StrokeJudge)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 // One pointer move of the stroke-order pen (segment, compose, copy to the screen) with
 // marks on the screen: the refresh draws again those it uncovers.
 void BM_StrokeOrderPenMoveWithMarks(benchmark::State& state) {
-    auto img = std::make_unique<TPenImage>();
-    img->SetPictureSize(kW, kH);
-    img->isFixed = true;
-    plat::Bitmap page;
-    page.SetSize(kW, kH);
-    page.GetCanvas().brush = {0xFFFFFF, plat::BrushStyle::Solid};
-    page.GetCanvas().FillRect({0, 0, kW, kH});
-    img->BitmapLoad(page, true);
+    auto img = MakeWhitePage(kW, kH);
     img->DPenSet(FUDE_PEN);
     img->MMode = 2;
     img->MouseF = 2;

@@ -14,6 +14,9 @@
 #include "surface/DemoReplay.h"
 #include "surface/PenImage.h"
 
+#include "MedianTimes.h"
+#include "WhitePage.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -23,7 +26,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -35,15 +37,7 @@ constexpr int32_t kW = 1920;
 constexpr int32_t kH = 1080;
 
 std::unique_ptr<TPenImage> MakePage() {
-    auto img = std::make_unique<TPenImage>();
-    img->SetPictureSize(kW, kH);
-    img->isFixed = true;
-    plat::Bitmap page;
-    page.SetSize(kW, kH);
-    page.GetCanvas().brush = {0xFFFFFF, plat::BrushStyle::Solid};
-    page.GetCanvas().FillRect({0, 0, kW, kH});
-    img->BitmapLoad(page, true);
-    return img;
+    return MakeWhitePage(kW, kH);
 }
 
 // Strokes of 60 points (300 unless told): stroke-order strokes with their counters and
@@ -443,52 +437,37 @@ void BM_BitmapSave(benchmark::State& state) {
 BENCHMARK(BM_BitmapSave)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Prints the console report and, at the end, replay over QPainter drawing the same
-// segments, from the medians of the run (or the single figures), in processor time, which
-// the other work on a shared machine disturbs less than wall time.
-class RatioReporter : public benchmark::ConsoleReporter {
+// segments and the undo figures.
+class RatioReporter : public MedianTimes {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const bool median = run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median) continue;
-            if (run.run_type == Run::RT_Iteration && seenAggregate_) continue;
-            if (median) seenAggregate_ = true;
-            times_[run.run_name.str()] = run.GetAdjustedCPUTime();
-        }
-    }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto play = times_.find("BM_PenListPlay300Strokes");
-        const auto qt = times_.find("BM_QPainterSameSegments");
-        if (play != times_.end() && qt != times_.end())
+        const auto play = TimeOf("BM_PenListPlay300Strokes");
+        const auto qt = TimeOf("BM_QPainterSameSegments");
+        if (play && qt)
             std::printf("ratio PenListPlay (300 strokes) / QPainter, same segments: %.2f\n",
-                        play->second / qt->second);
+                        *play / *qt);
         for (const char* strokes : {"300", "1000"}) {
-            const auto undo = times_.find(std::string("BM_Undo/") + strokes);
-            const auto full = times_.find(std::string("BM_UndoFullReplay/") + strokes);
-            if (undo != times_.end() && full != times_.end())
+            const auto undo = TimeOf(std::string("BM_Undo/") + strokes);
+            const auto full = TimeOf(std::string("BM_UndoFullReplay/") + strokes);
+            if (undo && full)
                 std::printf("one undo, %s strokes: %.1f ms (replaying the whole list: %.1f ms)\n",
-                            strokes, undo->second, full->second);
+                            strokes, *undo, *full);
         }
         for (const char* strokes : {"300", "1000", "1055"}) {
             const auto live =
-                times_.find(std::string("BM_UndoAfterLiveWriting/") + strokes + "/iterations:3");
-            if (live != times_.end())
+                TimeOf(std::string("BM_UndoAfterLiveWriting/") + strokes + "/iterations:3");
+            if (live)
                 std::printf("first undo right after writing %s strokes live: %.1f ms\n", strokes,
-                            live->second);
+                            *live);
         }
-        const auto kept = times_.find("BM_LivePenUp/0/iterations:50");
-        const auto taken = times_.find("BM_LivePenUp/1/iterations:50");
-        if (kept != times_.end() && taken != times_.end())
+        const auto kept = TimeOf("BM_LivePenUp/0/iterations:50");
+        const auto taken = TimeOf("BM_LivePenUp/1/iterations:50");
+        if (kept && taken)
             std::printf("short stroke on 1000 strokes written live: %.2f ms, %.2f ms when its "
                         "pen-up takes the checkpoint\n",
-                        kept->second, taken->second);
+                        *kept, *taken);
     }
-
-private:
-    std::map<std::string, double> times_;
-    bool seenAggregate_ = false;
 };
 
 long PeakResidentKiB() {
