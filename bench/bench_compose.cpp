@@ -4,9 +4,8 @@
 // about 12 bytes a pixel, and writes the composite, 4 bytes a pixel: a copy of 8 bytes a
 // pixel reads and writes the same 16). The ratios of the run are printed at the end.
 
-#include "surface/Compose.h"
-
 #include "MedianTimes.h"
+#include "surface/Compose.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

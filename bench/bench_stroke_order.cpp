@@ -2,14 +2,13 @@
 // and needs while reading), judging one stroke, and one move of the stroke-order pen on a
 // 1920x1080 page with no marks and with 40 verdict marks on the screen.
 
+#include "WhitePage.h"
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
 #include "settings/PenModel.h"
 #include "strokes/StrokeJudge.h"
 #include "strokes/StrokeOrderData.h"
 #include "surface/PenImage.h"
-
-#include "WhitePage.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

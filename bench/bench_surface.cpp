@@ -5,6 +5,8 @@
 // full undo history (and the replay checkpoint the page's replay kept), the first undo
 // after a page was written live and the cost of the checkpoint kept at a pen-up.
 
+#include "MedianTimes.h"
+#include "WhitePage.h"
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
 #include "settings/PenModel.h"
@@ -13,9 +15,6 @@
 #include "strokes/Undo.h"
 #include "surface/DemoReplay.h"
 #include "surface/PenImage.h"
-
-#include "MedianTimes.h"
-#include "WhitePage.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -16,6 +16,7 @@
 #include "strokes/LessonFile.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "support/PdfPages.h"
 #include "surface/PenImage.h"
 #include "tests/support/FileSizeLimit.h"
 
@@ -328,7 +329,6 @@ TEST_F(LessonsTest, BadFilesAreRefusedWithAMessageAndChangeNothing) {
     EXPECT_NE(shown, drawnShown);
 }
 
-
 TEST_F(LessonsTest, AFailedSaveKeepsTheOldFileAndTheStrokesCountAsUnsaved) {
     LoadWords("山\n");
     UsePen({0x0000FF, 4, PEN_KIND_PEN});
@@ -421,14 +421,6 @@ TEST_F(LessonsTest, OnlyStrokesInNoSavedLessonAreUnsaved) {
     EXPECT_FALSE(frm->Lessons->HasUnsavedStrokes());
     frm->WordPages->PageErase(); // nothing left to lose
     EXPECT_FALSE(frm->Lessons->HasUnsavedStrokes());
-}
-
-int PdfPageObjects(const QByteArray& pdf) {
-    int n = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
-         at = pdf.indexOf("/Type /Page", at + 1))
-        if (at + 11 < pdf.size() && pdf[at + 11] != 's') ++n;
-    return n;
 }
 
 TEST_F(LessonsTest, PdfExportHasAPagePerWordAndTheWhiteboardWhenItHasInk) {

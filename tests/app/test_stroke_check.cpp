@@ -16,6 +16,7 @@
 #include "strokes/PenList.h"
 #include "strokes/StrokeOrderData.h"
 #include "strokes/Undo.h"
+#include "support/BitmapBytes.h"
 #include "surface/PenImage.h"
 
 #include <QFile>
@@ -97,11 +98,6 @@ protected:
         for (int32_t y = 0; y < b.Height(); ++y)
             for (int32_t x = 0; x < b.Width(); ++x) n += (b.Row32(y)[x] & 0xFFFFFF) == word;
         return n;
-    }
-    static std::vector<uint8_t> Bytes(const plat::Bitmap& b) {
-        std::vector<uint8_t> out(static_cast<size_t>(b.Stride()) * b.Height());
-        if (!out.empty()) std::memcpy(out.data(), b.ScanLine(0), out.size());
-        return out;
     }
     QString Status() const { return frm->Panel1->OrderStatus->text(); }
 
@@ -219,7 +215,7 @@ TEST_F(StrokeCheckTest, MarksGoWithUndoRedoEraseAllAndPageSwitches) {
 
 TEST_F(StrokeCheckTest, SwitchedOffNothingChanges) {
     Load("木\n");
-    const std::vector<uint8_t> plain = Bytes(frm->PICT);
+    const std::vector<uint8_t> plain = BitmapBytes(frm->PICT);
     Write(0, 2);
     Write(0, 3);
     EXPECT_TRUE(surface->ScreenMarks().empty());
@@ -229,25 +225,25 @@ TEST_F(StrokeCheckTest, SwitchedOffNothingChanges) {
 
     // The model on and off again: the template is as it was, the strokes stay.
     const int32_t strokes = surface->PenList->Count();
-    const std::vector<uint8_t> inked = Bytes(surface->Bitmap);
+    const std::vector<uint8_t> inked = BitmapBytes(surface->Bitmap);
     Toggle(frm->Commands->ActOrderModel);
     EXPECT_TRUE(frm->Commands->ActOrderModel->Checked());
-    EXPECT_NE(Bytes(frm->PICT), plain);
+    EXPECT_NE(BitmapBytes(frm->PICT), plain);
     EXPECT_EQ(surface->PenList->Count(), strokes);
     Toggle(frm->Commands->ActOrderModel);
     EXPECT_FALSE(frm->Commands->ActOrderModel->Checked());
-    EXPECT_EQ(Bytes(frm->PICT), plain);
-    EXPECT_EQ(Bytes(surface->Bitmap), inked);
+    EXPECT_EQ(BitmapBytes(frm->PICT), plain);
+    EXPECT_EQ(BitmapBytes(surface->Bitmap), inked);
     EXPECT_TRUE(UdoEnabled); // the history was kept
 }
 
 TEST_F(StrokeCheckTest, ModelArrowsLieInTheCellsAndTheNextOneIsHighlighted) {
     Load("木\nあ\n");
-    const std::vector<uint8_t> plain = Bytes(frm->PICT);
+    const std::vector<uint8_t> plain = BitmapBytes(frm->PICT);
     Toggle(frm->Commands->ActOrderModel);
     // Changes only near the character's box.
     const TCellBox box = CharCellBox(0);
-    const std::vector<uint8_t> model = Bytes(frm->PICT);
+    const std::vector<uint8_t> model = BitmapBytes(frm->PICT);
     const int32_t stride = frm->PICT.Stride();
     int32_t changed = 0;
     for (size_t i = 0; i < model.size(); ++i) {
@@ -295,9 +291,9 @@ TEST_F(StrokeCheckTest, ModelArrowsLieInTheCellsAndTheNextOneIsHighlighted) {
     // A kana has no reference data: no arrows, no verdict, the status says so.
     frm->WordPages->ActImgFExecute();
     Toggle(frm->Commands->ActOrderModel);
-    const std::vector<uint8_t> kanaModel = Bytes(frm->PICT);
+    const std::vector<uint8_t> kanaModel = BitmapBytes(frm->PICT);
     Toggle(frm->Commands->ActOrderModel);
-    EXPECT_EQ(Bytes(frm->PICT), kanaModel);
+    EXPECT_EQ(BitmapBytes(frm->PICT), kanaModel);
     EXPECT_EQ(Status(), QStringLiteral("あ：筆順データなし"));
     surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, 150, 100);
     surface->MouseMove(plat::ssLeft, 160, 140);
@@ -325,7 +321,7 @@ TEST_F(StrokeCheckTest, WithoutReferenceDataBothSwitchesStayOff) {
     for (const char* file : {"/no-such-file.json", "/strokeorder-damaged.json"}) {
         StrokeOrderRefReset({std::string(INKWARDE_FIXTURES) + file});
         Load("木\n");
-        const std::vector<uint8_t> page = Bytes(frm->PICT);
+        const std::vector<uint8_t> page = BitmapBytes(frm->PICT);
         plat::TAction* check = frm->Commands->ActOrderCheck;
         plat::TAction* model = frm->Commands->ActOrderModel;
         Toggle(check);
@@ -336,7 +332,7 @@ TEST_F(StrokeCheckTest, WithoutReferenceDataBothSwitchesStayOff) {
         EXPECT_FALSE(check->Enabled());
         EXPECT_TRUE(model->Hint().contains(QStringLiteral("筆順データがありません")));
         EXPECT_EQ(Status(), QStringLiteral("筆順データがありません"));
-        EXPECT_EQ(Bytes(frm->PICT), page);
+        EXPECT_EQ(BitmapBytes(frm->PICT), page);
         // Switched on in an earlier run: still nothing happens.
         OrderCheck = true;
         OrderModel = true;
@@ -346,7 +342,7 @@ TEST_F(StrokeCheckTest, WithoutReferenceDataBothSwitchesStayOff) {
         surface->MouseUp(plat::MouseButton::Left, 0, 152, 180);
         EXPECT_EQ(surface->PenList->PenE(surface->PenList->Count() - 1).x, PE_UP_ORDER);
         EXPECT_TRUE(surface->ScreenMarks().empty());
-        EXPECT_EQ(Bytes(frm->PICT), page);
+        EXPECT_EQ(BitmapBytes(frm->PICT), page);
         OrderCheck = false;
         OrderModel = false;
     }

@@ -3,6 +3,7 @@
 // back as the same lesson.
 
 #include "strokes/LessonFile.h"
+#include "tests/support/SameLesson.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -17,19 +18,6 @@ void Check(bool ok, const char* what) {
     if (ok) return;
     std::fprintf(stderr, "lesson file check failed: %s\n", what);
     std::abort();
-}
-
-bool SameList(const std::vector<TPenE>& a, const std::vector<TPenE>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TPenE)) == 0);
-}
-
-bool SameLesson(const TLesson& a, const TLesson& b) {
-    if (a.words != b.words || a.current != b.current || a.pages.size() != b.pages.size())
-        return false;
-    for (size_t i = 0; i < a.pages.size(); ++i)
-        if (!SameList(a.pages[i], b.pages[i])) return false;
-    return SameList(a.whiteBoard, b.whiteBoard);
 }
 
 // A lesson with some of everything, to see that a refused file leaves it as it was.

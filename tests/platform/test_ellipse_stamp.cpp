@@ -3,6 +3,7 @@
 #include "platform/raster/Canvas.h"
 #include "platform/raster/EllipseStamp.h"
 #include "platform/raster/Pixels.h"
+#include "support/BitmapBytes.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -13,12 +14,6 @@ namespace {
 
 using plat::Bitmap;
 using plat::PixelFormat;
-
-std::vector<uint8_t> Bytes(const Bitmap& b) {
-    std::vector<uint8_t> out(static_cast<size_t>(b.Stride()) * b.Height());
-    if (!out.empty()) std::memcpy(out.data(), b.ScanLine(0), out.size());
-    return out;
-}
 
 // Random boxes of sizes 1..80 and pens of width 0..6 at random places (many across the
 // edges and some far outside) on bitmaps of odd sizes, over a noisy background, in both
@@ -63,7 +58,7 @@ TEST(EllipseStampTest, DrawsWhatTheCanvasDraws) {
         stamp.Draw(stamped.View(), left, top, plat::PixelValueFor(stamped.View(), penColor),
                    plat::PixelValueFor(stamped.View(), brushColor), plat::SpanOp::Copy);
 
-        ASSERT_TRUE(Bytes(reference) == Bytes(stamped))
+        ASSERT_TRUE(BitmapBytes(reference) == BitmapBytes(stamped))
             << "round " << round << ": bitmap " << w << "x" << h << ", box " << bw << "x" << bh
             << " at (" << left << ", " << top << "), pen width " << penWidth;
     }

@@ -6,6 +6,7 @@
 #include "platform/io/WholeFile.h"
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
+#include "support/PdfPages.h"
 #include "tests/support/FileSizeLimit.h"
 
 #include <QDir>
@@ -28,7 +29,6 @@ void WriteRaw(const QString& path, const QByteArray& bytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
-
 
 TEST(WholeFileTest, FailedWriteLeavesTheOldFile) {
     QTemporaryDir dir;
@@ -65,15 +65,6 @@ TEST(WholeFileTest, ReadWholeRefusesMissingFoldersAndTooLarge) {
     EXPECT_EQ(bytes, QByteArray("unchanged"));
     EXPECT_EQ(plat::FileReadWhole(path, 100, bytes), plat::FileReadStatus::Ok);
     EXPECT_EQ(bytes, QByteArray(100, 'x'));
-}
-
-int PdfPageObjects(const QByteArray& pdf) {
-    // Page objects are "/Type /Page" followed by anything but the "s" of "/Pages".
-    int n = 0;
-    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0;
-         at = pdf.indexOf("/Type /Page", at + 1))
-        if (at + 11 < pdf.size() && pdf[at + 11] != 's') ++n;
-    return n;
 }
 
 TEST(PdfPagesTest, OnePagePerPictureWrittenWhole) {

@@ -3,6 +3,7 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/PixelStamp.h"
+#include "support/BitmapBytes.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -12,12 +13,6 @@ namespace {
 
 using plat::Bitmap;
 using plat::PixelFormat;
-
-std::vector<uint8_t> Bytes(const Bitmap& b) {
-    std::vector<uint8_t> out(static_cast<size_t>(b.Stride()) * b.Height());
-    if (!out.empty()) std::memcpy(out.data(), b.ScanLine(0), out.size());
-    return out;
-}
 
 // A disc with a number, as the stroke-order discs are drawn: an ellipse with a solid pen
 // and brush, then text over a filled box, at (dx, dy).
@@ -61,7 +56,7 @@ TEST(PixelStampTest, WritesWhatTheDrawingWritesMoved) {
         const int32_t dy = static_cast<int32_t>(rng() % (h + 40)) - 40;
         Disc(direct, dx, dy, r, line, fill, number);
         stamp->Draw(stamped.View(), dx, dy);
-        ASSERT_TRUE(Bytes(direct) == Bytes(stamped))
+        ASSERT_TRUE(BitmapBytes(direct) == BitmapBytes(stamped))
             << "round " << round << ": " << w << "x" << h << " at (" << dx << ", " << dy
             << "), radius " << r << ", number " << number;
     }

@@ -3,6 +3,7 @@
 // would have replaced left as it was.
 
 #include "strokes/LessonFile.h"
+#include "support/SameLesson.h"
 
 #include <cstring>
 #include <functional>
@@ -47,19 +48,6 @@ TLesson SampleLesson() {
     };
     lesson.whiteBoard = {Header(0x000000, 0, 2, 4, 255), Point(1, 2), Point(3, 4), Code(PE_UP)};
     return lesson;
-}
-
-bool SameElements(const std::vector<TPenE>& a, const std::vector<TPenE>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TPenE)) == 0);
-}
-
-bool SameLesson(const TLesson& a, const TLesson& b) {
-    if (a.words != b.words || a.current != b.current || a.pages.size() != b.pages.size())
-        return false;
-    for (size_t i = 0; i < a.pages.size(); ++i)
-        if (!SameElements(a.pages[i], b.pages[i])) return false;
-    return SameElements(a.whiteBoard, b.whiteBoard);
 }
 
 void PutU32At(std::vector<uint8_t>& bytes, size_t at, uint32_t v) {

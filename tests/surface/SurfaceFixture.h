@@ -11,6 +11,7 @@
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "support/BitmapBytes.h"
 #include "surface/Compose.h"
 #include "surface/PenImage.h"
 
@@ -25,13 +26,6 @@ namespace surfacetest {
 inline constexpr int32_t kPageW = 200;
 inline constexpr int32_t kPageH = 150;
 inline constexpr uint32_t kWhite = 0x00FFFFFF;
-
-// Every byte of a bitmap's rows (padding included: it must stay equal too).
-inline std::vector<uint8_t> Bytes(const plat::Bitmap& bitmap) {
-    std::vector<uint8_t> out(static_cast<size_t>(bitmap.Stride()) * bitmap.Height());
-    if (!out.empty()) std::memcpy(out.data(), bitmap.ScanLine(0), out.size());
-    return out;
-}
 
 struct LayerBytes {
     std::vector<uint8_t> composite, colour, coverage;
@@ -112,7 +106,7 @@ protected:
     }
 
     LayerBytes Layers() const {
-        return {Bytes(img->Bitmap), Bytes(img->PBitmap), Bytes(img->ABitmap)};
+        return {BitmapBytes(img->Bitmap), BitmapBytes(img->PBitmap), BitmapBytes(img->ABitmap)};
     }
 
     std::vector<TPenE> Elements() const {

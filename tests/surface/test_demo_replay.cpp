@@ -77,7 +77,7 @@ protected:
 TEST_F(DemoReplayTest, DrawsStrokeByStrokeAndEndsWithThePageAsBefore) {
     WriteWord();
     const LayerBytes before = Layers();
-    const std::vector<uint8_t> screen = Bytes(img->Picture());
+    const std::vector<uint8_t> screen = BitmapBytes(img->Picture());
     const std::vector<TPenE> elements = Elements();
     const int32_t counter = PenCounter;
     const int32_t undoIndex = UdoIndexGet();
@@ -110,7 +110,7 @@ TEST_F(DemoReplayTest, DrawsStrokeByStrokeAndEndsWithThePageAsBefore) {
     demo->Step();
     EXPECT_FALSE(demo->Running());
     EXPECT_TRUE(Layers() == before);
-    EXPECT_TRUE(Bytes(img->Picture()) == screen);
+    EXPECT_TRUE(BitmapBytes(img->Picture()) == screen);
     EXPECT_EQ(ElementBytes(Elements()), ElementBytes(elements));
     EXPECT_EQ(PenCounter, counter);
     EXPECT_EQ(UdoIndexGet(), undoIndex);

@@ -247,7 +247,9 @@ protected:
         ASSERT_GT(CountWhere(img->PBitmap, 0x7F7F7F, false), 100) << "ink on the page";
     }
 
-    AllPictures Pictures() const { return {Layers(), Bytes(img->BBitmap), Bytes(img->Picture())}; }
+    AllPictures Pictures() const {
+        return {Layers(), BitmapBytes(img->BBitmap), BitmapBytes(img->Picture())};
+    }
 
     QString Path(const QString& name) const { return dir.filePath(name); }
 

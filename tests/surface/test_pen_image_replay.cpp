@@ -469,7 +469,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
                 << Differences(live, replayed);
             EXPECT_EQ(img->MouseF, mouseF);
             // The screen shows the replayed picture.
-            EXPECT_TRUE(Bytes(img->Picture()) == live.composite) << s.name;
+            EXPECT_TRUE(BitmapBytes(img->Picture()) == live.composite) << s.name;
         }
     }
 }

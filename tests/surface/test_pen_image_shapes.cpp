@@ -33,7 +33,9 @@ protected:
         return out;
     }
 
-    bool ScreenShowsComposite() const { return Bytes(img->Picture()) == Bytes(img->Bitmap); }
+    bool ScreenShowsComposite() const {
+        return BitmapBytes(img->Picture()) == BitmapBytes(img->Bitmap);
+    }
 };
 
 TEST_F(ShapeTest, CtrlPressWithoutMovementIsADot) {
@@ -169,15 +171,15 @@ TEST_F(ShapeTest, PreviewFollowsThePointerOnTheScreenOnly) {
     for (const auto& c : cases) {
         Make();
         const LayerBytes before = Layers();
-        const std::vector<uint8_t> screen = Bytes(img->Picture());
+        const std::vector<uint8_t> screen = BitmapBytes(img->Picture());
         img->MouseDown(MouseButton::Left, c.press, 50, 50);
         img->MouseMove(c.press, 90, 80);
         img->MouseMove(c.shift, 120, 40);
-        const std::vector<uint8_t> first = Bytes(img->Picture());
+        const std::vector<uint8_t> first = BitmapBytes(img->Picture());
         EXPECT_NE(first, screen) << c.name; // an outline is shown
         img->MouseMove(c.shift, 70, 110);
-        EXPECT_NE(Bytes(img->Picture()), first) << c.name; // and it moved
-        EXPECT_TRUE(Layers() == before) << c.name;         // nothing inked yet
+        EXPECT_NE(BitmapBytes(img->Picture()), first) << c.name; // and it moved
+        EXPECT_TRUE(Layers() == before) << c.name;               // nothing inked yet
         EXPECT_EQ(list.Count(), c.recordedAtPress) << c.name;
         img->MouseUp(MouseButton::Left, c.shift, 70, 110);
         EXPECT_FALSE(Layers() == before) << c.name;

@@ -73,8 +73,8 @@ protected:
         reference->BitmapErase(true);
         reference->PenListPlay(false);
         const LayerBytes fast = Layers();
-        const LayerBytes slow{Bytes(reference->Bitmap), Bytes(reference->PBitmap),
-                              Bytes(reference->ABitmap)};
+        const LayerBytes slow{BitmapBytes(reference->Bitmap), BitmapBytes(reference->PBitmap),
+                              BitmapBytes(reference->ABitmap)};
         ASSERT_TRUE(fast == slow) << step << ", " << page.Count() << " elements, checkpoint at "
                                   << img->ReplayCheckpointAt();
         ASSERT_EQ(counter, PenCounter) << step;
@@ -162,8 +162,8 @@ TEST_F(ReplayCheckpointTest, RandomSessionsReplayAsFromTheFirstElement) {
                 s->DrawSegment(PressureFull);
                 s->PenListPlay(false);
             }
-            ASSERT_TRUE(Bytes(img->PBitmap) == Bytes(reference->PBitmap)) << what;
-            ASSERT_TRUE(Bytes(img->ABitmap) == Bytes(reference->ABitmap)) << what;
+            ASSERT_TRUE(BitmapBytes(img->PBitmap) == BitmapBytes(reference->PBitmap)) << what;
+            ASSERT_TRUE(BitmapBytes(img->ABitmap) == BitmapBytes(reference->ABitmap)) << what;
             continue;
         } else {
             what = "replayed again";
@@ -277,8 +277,8 @@ protected:
         reference->PenList = page;
         reference->BitmapErase(true);
         reference->PenListPlay(false);
-        const LayerBytes slow{Bytes(reference->Bitmap), Bytes(reference->PBitmap),
-                              Bytes(reference->ABitmap)};
+        const LayerBytes slow{BitmapBytes(reference->Bitmap), BitmapBytes(reference->PBitmap),
+                              BitmapBytes(reference->ABitmap)};
         ASSERT_TRUE(Layers() == slow) << what << ", " << page->Count()
                                       << " elements, checkpoint at " << img->ReplayCheckpointAt();
         ASSERT_EQ(counter, PenCounter) << what;
