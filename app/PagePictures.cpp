@@ -40,14 +40,14 @@ bool PagePicturesRender(TMainFrm& frm, const std::function<bool(const plat::Bitm
         const size_t index = std::min<size_t>(static_cast<size_t>(i), PenLists.size() - 1);
         CopyUnselected(*PenLists[index], list);
         page.PenListPlay(true);
-        ok = sink(page.Bitmap);
+        ok = sink(page.Composite());
     }
     if (ok && WBPenList && WBPenList->Count() > 0) {
         // The whiteboard is as large as the window, as when it is shown.
         page.WBrdLoad(frm.width(), frm.height());
         CopyUnselected(*WBPenList, list);
         page.PenListPlay(true);
-        ok = sink(page.Bitmap);
+        ok = sink(page.Composite());
     }
     PenCounter = savedCounter;
     return ok;

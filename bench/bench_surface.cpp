@@ -78,9 +78,9 @@ BENCHMARK(BM_ComposeAllPage)->Unit(benchmark::kMicrosecond);
 
 void BM_PlainCopyOfAPage(benchmark::State& state) {
     auto img = MakePage();
-    const size_t bytes = static_cast<size_t>(img->Bitmap.Stride()) * kH;
+    const size_t bytes = static_cast<size_t>(img->PBitmap.Stride()) * kH;
     for (auto _ : state) {
-        std::memcpy(img->Bitmap.ScanLine(0), img->BBitmap.ScanLine(0), bytes);
+        std::memcpy(img->PBitmap.ScanLine(0), img->BBitmap.ScanLine(0), bytes);
         benchmark::ClobberMemory();
     }
 }

@@ -110,7 +110,11 @@ public:
     // landing under the pointer. For a screen picture of a new size (the window resized).
     void BitmapFit();
     plat::Point ScreenToPicture(int32_t x, int32_t y) const;
+    // Empties the ink layers and discs. The composite becomes the background when it is
+    // next read: a replay that follows composes the whole page anyway.
     void ClearLayers();
+    // The composite (background with ink blended in), as the layers give it.
+    const plat::Bitmap& Composite();
 
     // --- ink ---
     void DPenSet(const TPenType& pen);
@@ -195,7 +199,6 @@ public:
     // Fields, named as the rest of the program knows them.
     plat::Bitmap ABitmap{plat::PixelFormat::Indexed8};
     plat::Bitmap PBitmap{plat::PixelFormat::Rgb32};
-    plat::Bitmap Bitmap{plat::PixelFormat::Rgb32};
     plat::Bitmap BBitmap{plat::PixelFormat::Rgb32};
     plat::Point xy0, xy1, xy2;
     std::vector<plat::Point> xy; // points of the smoothing stroke in progress
@@ -238,6 +241,12 @@ public:
     plat::Point Rgn1;  // box position (left, top) at the press
 
 private:
+    // The composite; it may owe the background after ClearLayers (compositeOwed_): read it
+    // through Composite() or after SettleComposite().
+    plat::Bitmap Bitmap{plat::PixelFormat::Rgb32};
+    bool compositeOwed_ = false;
+    void SettleComposite();
+
     // The full redraw of BitmapDispAll without letting pending events run first.
     void ScreenRedraw();
 

@@ -52,6 +52,6 @@ QString TPenImage::BitmapSave(const QString& FileName) {
     plat::ImageWriteOptions options;
     options.jpegQuality = JPEGQuality; // read at every save: the dialog may have changed it
     options.optimizedHuffman = true;
-    if (!plat::WriteImageFile(Bitmap, target.fileName, target.type, options)) return failed;
+    if (!plat::WriteImageFile(Composite(), target.fileName, target.type, options)) return failed;
     return QString();
 }

@@ -103,9 +103,20 @@ void TPenImage::ClearLayers() {
     colour.brush = {surface::kNoInk, plat::BrushStyle::Solid};
     colour.Rectangle(0, 0, sw, sh);
 
-    Bitmap.GetCanvas().Draw(0, 0, BBitmap);
+    compositeOwed_ = true;
     layersCleared_ = true;
     liveExact_ = false; // until the replay that follows
+}
+
+void TPenImage::SettleComposite() {
+    if (!compositeOwed_) return;
+    Bitmap.GetCanvas().Draw(0, 0, BBitmap);
+    compositeOwed_ = false;
+}
+
+const plat::Bitmap& TPenImage::Composite() {
+    SettleComposite();
+    return Bitmap;
 }
 
 TComposeBox TPenImage::ComposeRect(bool g) {
@@ -139,6 +150,11 @@ TComposeBox TPenImage::ComposeRect(bool g) {
                              std::min(box.x2 + w - 1, width - 1),
                              std::min(box.y2 + w - 1, height - 1)};
     if (!composeDeferred_ && pixels.x1 <= pixels.x2 && pixels.y1 <= pixels.y2) {
+        // A box over the whole picture writes every pixel of the composite.
+        if (pixels.x1 == 0 && pixels.y1 == 0 && pixels.x2 == width - 1 && pixels.y2 == height - 1)
+            compositeOwed_ = false;
+        else
+            SettleComposite();
         surface::ComposeBox({BBitmap.View(), PBitmap.View(), ABitmap.View(), Bitmap.View()}, pixels,
                             is256);
     }
@@ -163,6 +179,7 @@ void CopyToScreen(plat::TImage& control, const plat::Bitmap& composite,
 } // namespace
 
 void TPenImage::RefreshRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t w) {
+    SettleComposite();
     const surface::CopyPlan plan =
         surface::RefreshPlan({px, py, bai}, x1, y1, x2, y2, w, Bitmap.Width(), Bitmap.Height());
     CopyToScreen(*this, Bitmap, plan);
@@ -175,6 +192,7 @@ void TPenImage::BitmapDispAll() {
 }
 
 void TPenImage::ScreenRedraw() {
+    SettleComposite();
     const surface::FullRedrawPlan plan =
         surface::FullRedraw({px, py, bai}, isFixed, Bitmap.Width(), Bitmap.Height(),
                             Picture().Width(), Picture().Height());
@@ -212,6 +230,7 @@ void TPenImage::BitmapDispCenter() {
 }
 
 void TPenImage::BitmapToImage() {
+    SettleComposite();
     const Rect all{0, 0, Picture().Width(), Picture().Height()};
     if (sw > 0 && sh > 0 && !all.IsEmpty()) ScreenCanvas().StretchDraw(all, Bitmap, {0, 0, sw, sh});
     if (!marks_.empty()) ScreenMarksDraw(all);

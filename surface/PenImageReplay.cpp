@@ -341,7 +341,10 @@ void TPenImage::PenListPlay(bool b) {
     coverageBatch_ = nullptr;
     composeDeferred_ = false;
     discRaisesDeferred_ = false;
-    if (n > 1) ComposeAll();
+    if (n > 1)
+        ComposeAll();
+    else
+        SettleComposite();
 
     // The layers, discs and counter are now what this list replays to.
     liveExact_ = PenList != nullptr;

@@ -35,7 +35,7 @@ protected:
     }
     // The bytes of the composed page.
     std::vector<uint8_t> Composite() const {
-        const plat::Bitmap& b = frm->PenImage->Bitmap;
+        const plat::Bitmap& b = frm->PenImage->Composite();
         std::vector<uint8_t> out(static_cast<size_t>(b.Stride()) * b.Height());
         if (!out.empty()) std::memcpy(out.data(), b.ScanLine(0), out.size());
         return out;

@@ -504,9 +504,9 @@ TEST_F(CommandsTest, UndoAndRedoStepThePageAndFollowTheFlags) {
     ASSERT_GT(count, 0);
     ASSERT_TRUE(cmds->ActUndo->Execute()); // the update before it enables it
     EXPECT_EQ(surface->PenList->Count(), 0);
-    for (int y = 0; y < surface->Bitmap.Height(); ++y)
-        for (int x = 0; x < surface->Bitmap.Width(); ++x)
-            ASSERT_EQ(surface->Bitmap.Row32(y)[x] & 0xFFFFFFu, 0xFFFFFFu) << x << "," << y;
+    for (int y = 0; y < surface->Composite().Height(); ++y)
+        for (int x = 0; x < surface->Composite().Width(); ++x)
+            ASSERT_EQ(surface->Composite().Row32(y)[x] & 0xFFFFFFu, 0xFFFFFFu) << x << "," << y;
     cmds->UpdateAll();
     EXPECT_FALSE(cmds->ActUndo->Enabled());
     EXPECT_TRUE(cmds->ActRedo->Enabled());

@@ -167,7 +167,7 @@ protected:
     }
 
     PageShot Shot() {
-        PageShot shot{Pixels(Surface().Bitmap), {}};
+        PageShot shot{Pixels(Surface().Composite()), {}};
         if (Surface().RgnPBox->Visible() && Surface().RgnBitmap)
             shot.selection = Pixels(*Surface().RgnBitmap);
         return shot;
@@ -299,13 +299,13 @@ TEST_F(LessonsTest, BadFilesAreRefusedWithAMessageAndChangeNothing) {
     // Another page on show, so that "nothing changed" covers the page as well.
     frm->WordPages->ActImgFExecute();
     const auto lists = Lists();
-    const std::vector<uint8_t> shown = Pixels(Surface().Bitmap);
+    const std::vector<uint8_t> shown = Pixels(Surface().Composite());
     const QStringList words = frm->WordList;
     const int32_t current = frm->CrSt;
     UsePen({0x0000FF, 4, PEN_KIND_PEN});
     Drag({{10, 10}, {30, 30}}); // unsaved
     const auto drawn = Lists();
-    const std::vector<uint8_t> drawnShown = Pixels(Surface().Bitmap);
+    const std::vector<uint8_t> drawnShown = Pixels(Surface().Composite());
     const int32_t undoTop = UdoTopGet();
 
     for (const Case& c : cases) {
@@ -320,7 +320,7 @@ TEST_F(LessonsTest, BadFilesAreRefusedWithAMessageAndChangeNothing) {
         EXPECT_TRUE(SameLists(Lists(), drawn));
         EXPECT_EQ(frm->WordList, words);
         EXPECT_EQ(frm->CrSt, current);
-        EXPECT_EQ(Pixels(Surface().Bitmap), drawnShown);
+        EXPECT_EQ(Pixels(Surface().Composite()), drawnShown);
         EXPECT_EQ(UdoTopGet(), undoTop);
         EXPECT_EQ(frm->Lessons->FileName, Path("good.inkwarde"));
         EXPECT_TRUE(frm->Lessons->HasUnsavedStrokes());
@@ -431,7 +431,7 @@ TEST_F(LessonsTest, PdfExportHasAPagePerWordAndTheWhiteboardWhenItHasInk) {
     Drag({{100, 130}, {200, 140}});
     const int32_t counter = PenCounter;
     const int32_t undoIndex = UdoIndexGet();
-    const std::vector<uint8_t> shown = Pixels(Surface().Bitmap);
+    const std::vector<uint8_t> shown = Pixels(Surface().Composite());
     const std::vector<TCharColumn> columns = CharColumns;
 
     ASSERT_TRUE(frm->Lessons->PdfExport(Path("three.pdf")));
@@ -439,7 +439,7 @@ TEST_F(LessonsTest, PdfExportHasAPagePerWordAndTheWhiteboardWhenItHasInk) {
     // The page on show, its undo history and its stroke-order counters are untouched.
     EXPECT_EQ(PenCounter, counter);
     EXPECT_EQ(UdoIndexGet(), undoIndex);
-    EXPECT_EQ(Pixels(Surface().Bitmap), shown);
+    EXPECT_EQ(Pixels(Surface().Composite()), shown);
     ASSERT_EQ(CharColumns.size(), columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
         EXPECT_EQ(CharColumns[i].StrokeCount, columns[i].StrokeCount);

@@ -88,7 +88,7 @@ TEST_F(MainFrmTest, FirstShowRendersTheBlankPageInPenMode) {
     EXPECT_TRUE(AllWhite(frm.PICT));
     EXPECT_EQ(frm.PenImage->sw, 320);
     EXPECT_EQ(frm.PenImage->sh, 216);
-    EXPECT_TRUE(AllWhite(frm.PenImage->Bitmap));
+    EXPECT_TRUE(AllWhite(frm.PenImage->Composite()));
     EXPECT_EQ(frm.PenImage->MMode, 2);
     EXPECT_NE(frm.PenImage->CursorSlot(), 0);
     EXPECT_FALSE(UdoEnabled);
@@ -177,7 +177,7 @@ TEST_F(MainFrmTest, InkLandsUnderThePointerAfterAResize) {
             EXPECT_LE(std::abs(back.x - x), 1);
             EXPECT_LE(std::abs(back.y - y), 1);
             EXPECT_TRUE(IsRedInk(s.Picture().Row32(y)[x])) << "screen under the pointer";
-            EXPECT_TRUE(IsRedInk(s.Bitmap.Row32(first.y)[first.x])) << "page";
+            EXPECT_TRUE(IsRedInk(s.Composite().Row32(first.y)[first.x])) << "page";
         }
     }
 }

@@ -67,7 +67,7 @@ TEST_F(PictureSaveTest, WritesThePagePictureUnderTheChosenName) {
     QImageReader reader(*answer);
     EXPECT_EQ(reader.format(), "png");
     const QImage image = reader.read();
-    const plat::Bitmap& page = frm->PenImage->Bitmap;
+    const plat::Bitmap& page = frm->PenImage->Composite();
     ASSERT_EQ(image.size(), QSize(page.Width(), page.Height()));
     bool inked = false;
     for (int32_t y = 0; y < page.Height(); ++y)
@@ -80,14 +80,14 @@ TEST_F(PictureSaveTest, WritesThePagePictureUnderTheChosenName) {
 }
 
 TEST_F(PictureSaveTest, AFailedSaveShowsTheMessageAndLosesNothing) {
-    const std::vector<uint32_t> before = Pixels(frm->PenImage->Bitmap);
+    const std::vector<uint32_t> before = Pixels(frm->PenImage->Composite());
     const int32_t elements = frm->PenImage->PenList->Count();
     answer = folder.filePath("no/such/folder/page.png");
     Save();
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0], QStringLiteral("Can't Save Image. Capacity is insufficient."));
     EXPECT_EQ(frm->PenImage->PenList->Count(), elements);
-    EXPECT_EQ(Pixels(frm->PenImage->Bitmap), before);
+    EXPECT_EQ(Pixels(frm->PenImage->Composite()), before);
 }
 
 TEST_F(PictureSaveTest, CancelWritesNothing) {

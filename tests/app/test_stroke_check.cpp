@@ -140,7 +140,7 @@ TEST_F(StrokeCheckTest, ReferenceOrderGivesOnlyCirclesAndSwapsGiveCrosses) {
     EXPECT_EQ(Marks(), (std::vector<bool>{true, true, true}));
     EXPECT_EQ(Status(), QStringLiteral("川 3/3  ○ 正しい筆順"));
     EXPECT_GT(Count(surface->Picture(), kMarkGreen), 50);
-    EXPECT_EQ(Count(surface->Bitmap, kMarkGreen), 0); // never in the picture that is saved
+    EXPECT_EQ(Count(surface->Composite(), kMarkGreen), 0); // never in the picture that is saved
 
     frm->WordPages->ActImgFExecute(); // 木, strokes 3 and 4 swapped
     EXPECT_TRUE(surface->ScreenMarks().empty());
@@ -154,7 +154,7 @@ TEST_F(StrokeCheckTest, ReferenceOrderGivesOnlyCirclesAndSwapsGiveCrosses) {
     EXPECT_EQ(surface->ScreenMarks()[2].number, 3);
     EXPECT_EQ(surface->ScreenMarks()[3].number, 4);
     EXPECT_GT(Count(surface->Picture(), kMarkRed), 50);
-    EXPECT_EQ(Count(surface->Bitmap, kMarkRed), 0);
+    EXPECT_EQ(Count(surface->Composite(), kMarkRed), 0);
     // A reversed stroke and a fifth stroke.
     frm->WordPages->PageErase();
     EXPECT_TRUE(surface->ScreenMarks().empty());
@@ -225,7 +225,7 @@ TEST_F(StrokeCheckTest, SwitchedOffNothingChanges) {
 
     // The model on and off again: the template is as it was, the strokes stay.
     const int32_t strokes = surface->PenList->Count();
-    const std::vector<uint8_t> inked = BitmapBytes(surface->Bitmap);
+    const std::vector<uint8_t> inked = BitmapBytes(surface->Composite());
     Toggle(frm->Commands->ActOrderModel);
     EXPECT_TRUE(frm->Commands->ActOrderModel->Checked());
     EXPECT_NE(BitmapBytes(frm->PICT), plain);
@@ -233,7 +233,7 @@ TEST_F(StrokeCheckTest, SwitchedOffNothingChanges) {
     Toggle(frm->Commands->ActOrderModel);
     EXPECT_FALSE(frm->Commands->ActOrderModel->Checked());
     EXPECT_EQ(BitmapBytes(frm->PICT), plain);
-    EXPECT_EQ(BitmapBytes(surface->Bitmap), inked);
+    EXPECT_EQ(BitmapBytes(surface->Composite()), inked);
     EXPECT_TRUE(UdoEnabled); // the history was kept
 }
 

@@ -106,7 +106,7 @@ protected:
     }
 
     LayerBytes Layers() const {
-        return {BitmapBytes(img->Bitmap), BitmapBytes(img->PBitmap), BitmapBytes(img->ABitmap)};
+        return {BitmapBytes(img->Composite()), BitmapBytes(img->PBitmap), BitmapBytes(img->ABitmap)};
     }
 
     std::vector<TPenE> Elements() const {

@@ -242,7 +242,7 @@ protected:
         Stroke({{20, 20}, {60, 40}, {120, 30}, {160, 100}});
         UsePen({0x00FF00, 16, PEN_KIND_HIGHLIGHTER});
         Stroke({{30, 120}, {90, 60}, {150, 140}});
-        ASSERT_EQ(img->Bitmap.Width(), kW);
+        ASSERT_EQ(img->Composite().Width(), kW);
         ASSERT_EQ(img->Picture().Width(), kPageW) << "the control stays smaller than the page";
         ASSERT_GT(CountWhere(img->PBitmap, 0x7F7F7F, false), 100) << "ink on the page";
     }
@@ -354,7 +354,7 @@ TEST_P(SaveByName, WritesThePageAsItsType) {
     EXPECT_EQ(d.format.toStdString(), std::string(TypeName(c.type)));
     ASSERT_EQ(d.image.width(), kW);
     ASSERT_EQ(d.image.height(), kH);
-    const PixelDiff diff = Compare(d.image, img->Bitmap);
+    const PixelDiff diff = Compare(d.image, img->Composite());
     if (c.type == ImageFileType::Jpeg) {
         // Close on average; only the sharp colour edges of the ink lose more (the colour
         // planes are stored at half resolution).
@@ -387,7 +387,7 @@ TEST_F(ExportTest, ReplacesAnExistingFile) {
     EXPECT_EQ(img->BitmapSave(path), QString());
     const Decoded d = Decode(path);
     EXPECT_EQ(d.format, QByteArray("png"));
-    EXPECT_EQ(Compare(d.image, img->Bitmap).count, 0);
+    EXPECT_EQ(Compare(d.image, img->Composite()).count, 0);
     EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("over.png")});
 }
 

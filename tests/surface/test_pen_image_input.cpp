@@ -46,8 +46,8 @@ TEST_F(SurfaceTest, PressWithoutMovementLeavesADotAndRecordsOnePoint) {
     EXPECT_EQ(Px(img->PBitmap, 52, 40), kRedPixel);
     EXPECT_EQ(Px(img->PBitmap, 56, 40), surface::kNoInk);
     EXPECT_EQ(Cov(img->ABitmap, 101, 81), 255);
-    EXPECT_EQ(Px(img->Bitmap, 50, 40), plat::ColorToPixel32(0x0000FE)); // 255 * 255 / 256
-    EXPECT_EQ(Px(img->Picture(), 50, 40), Px(img->Bitmap, 50, 40));     // refreshed on screen
+    EXPECT_EQ(Px(img->Composite(), 50, 40), plat::ColorToPixel32(0x0000FE)); // 255 * 255 / 256
+    EXPECT_EQ(Px(img->Picture(), 50, 40), Px(img->Composite(), 50, 40));     // refreshed on screen
     EXPECT_EQ(UdoTopGet(), undoTop + 1);
 }
 
@@ -120,7 +120,7 @@ TEST_F(SurfaceTest, RightButtonInPenModeErasesWithTheEraserWidthThenRestoresTheP
     // The eraser cleared the ink across its path; the background shows again.
     EXPECT_EQ(Px(img->PBitmap, 100, 75), surface::kNoInk);
     EXPECT_EQ(Cov(img->ABitmap, 201, 151), 0);
-    EXPECT_EQ(Px(img->Bitmap, 100, 75), kWhite);
+    EXPECT_EQ(Px(img->Composite(), 100, 75), kWhite);
     EXPECT_NE(Px(img->PBitmap, 60, 75), surface::kNoInk);
 
     // Back in pen mode with the current pen record, not the stroke-order pen.
@@ -266,11 +266,11 @@ TEST_F(SurfaceTest, SmoothingPenPreviewsOnScreenAndInksAtPenUp) {
     for (int32_t x = 30; x <= 120; x += 10) img->MouseMove(0, x, 100 - x / 4);
     EXPECT_EQ(CountWhere(img->PBitmap, surface::kNoInk, false), 0);
     EXPECT_EQ(Px(img->Picture(), 20, 100), 0x00888888u); // mask preview over white
-    EXPECT_EQ(Px(img->Bitmap, 20, 100), kWhite);
+    EXPECT_EQ(Px(img->Composite(), 20, 100), kWhite);
     img->MouseUp(MouseButton::Left, 0, 120, 70);
     EXPECT_GT(CountWhere(img->PBitmap, surface::kNoInk, false), 0);
     EXPECT_EQ(Px(img->PBitmap, 20, 100), kRedPixel);
-    EXPECT_EQ(Px(img->Picture(), 20, 100), Px(img->Bitmap, 20, 100));
+    EXPECT_EQ(Px(img->Picture(), 20, 100), Px(img->Composite(), 20, 100));
     EXPECT_EQ(img->xy.size(), 11u);
 }
 

@@ -112,7 +112,7 @@ TEST_F(LassoTest, LassoThatCatchesNothingRecordsASnapshotAndShowsNoBox) {
     EXPECT_TRUE(img->CanLasso());
     EXPECT_TRUE(Layers() == before);
     // The grey lasso path is gone from the screen too.
-    EXPECT_TRUE(BitmapBytes(img->Picture()) == BitmapBytes(img->Bitmap));
+    EXPECT_TRUE(BitmapBytes(img->Picture()) == BitmapBytes(img->Composite()));
 
     LassoRect(20, 20, 20, 20); // a click: a rectangle of no size
     EXPECT_EQ(UdoTopGet(), top + 2);
@@ -260,7 +260,7 @@ TEST_F(LassoTest, CanLassoIsFalseDuringTheLassoDrag) {
     img->MouseDown(MouseButton::Left, 0, 10, 10);
     EXPECT_FALSE(img->CanLasso());
     img->MouseMove(0, 50, 50);
-    EXPECT_NE(BitmapBytes(img->Picture()), BitmapBytes(img->Bitmap)); // the grey path on the screen
+    EXPECT_NE(BitmapBytes(img->Picture()), BitmapBytes(img->Composite())); // the grey path on the screen
     img->MouseUp(MouseButton::Left, 0, 50, 50);
     EXPECT_TRUE(img->CanLasso());
 }

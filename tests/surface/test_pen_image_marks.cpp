@@ -24,8 +24,8 @@ TEST_F(ScreenMarkTest, MarksAreOnTheScreenPictureOnly) {
     img->ScreenMarkAdd({{40, 110}, false, 3});
     EXPECT_GT(OnScreen(kGreen), 20);
     EXPECT_GT(OnScreen(kRed), 20);
-    EXPECT_EQ(CountWhere(img->Bitmap, kGreen, true), 0);
-    EXPECT_EQ(CountWhere(img->Bitmap, kRed, true), 0);
+    EXPECT_EQ(CountWhere(img->Composite(), kGreen, true), 0);
+    EXPECT_EQ(CountWhere(img->Composite(), kRed, true), 0);
     EXPECT_EQ(Layers(), before);
     // Up and to the right of the start point, clear of its disc.
     const plat::Rect r = img->ScreenMarkRect({{40, 60}, true, 1});

@@ -46,11 +46,11 @@ TEST_F(StrokeOrderTest, StrokesAreNumberedAndColouredAndGetDiscs) {
         const Point start = FillPixel({40, y}, n);
         EXPECT_EQ(Px(img->PBitmap, start.x, start.y), kLightPixel) << n;
         EXPECT_EQ(Cov(img->ABitmap, 2 * start.x + 1, 2 * start.y + 1), MarkerPenAlpha) << n;
-        EXPECT_EQ(Px(img->Bitmap, start.x, start.y), 0x00F7F7F7u) << n; // (238*100+255*155)/256
+        EXPECT_EQ(Px(img->Composite(), start.x, start.y), 0x00F7F7F7u) << n; // (238*100+255*155)/256
         const Point end = FillPixel({160, y}, n);
         EXPECT_EQ(Px(img->PBitmap, end.x, end.y), 0u) << n;
         EXPECT_EQ(Cov(img->ABitmap, 2 * end.x + 1, 2 * end.y + 1), 255) << n;
-        EXPECT_EQ(Px(img->Picture(), end.x, end.y), Px(img->Bitmap, end.x, end.y)) << n;
+        EXPECT_EQ(Px(img->Picture(), end.x, end.y), Px(img->Composite(), end.x, end.y)) << n;
     }
     EXPECT_EQ(CountKind(PE_UP_ORDER), 3);
     EXPECT_EQ(CountKind(PE_UP), 0);
@@ -135,13 +135,13 @@ TEST_F(StrokeOrderTest, DiscSizeFollowsTheDigitsAndItsBoxIsComposed) {
         EXPECT_EQ(box.x2, 100 + r);
         EXPECT_EQ(box.w, FUDE_PEN.PenWidth / 2 + 3);
         // Composed, not yet shown: the screen still shows the white page.
-        EXPECT_NE(Px(img->Bitmap, 100 - r + 1, 75), kWhite) << n;
+        EXPECT_NE(Px(img->Composite(), 100 - r + 1, 75), kWhite) << n;
         EXPECT_EQ(Px(img->Picture(), 100 - r + 1, 75), kWhite) << n;
     }
     EXPECT_LT(DiscRadius(1), DiscRadius(888));
     img->ShowOrderNumber(100, 75, 0xEEEEEE, 0x000000);
     EXPECT_EQ(Px(img->Picture(), 100 - DiscRadius(888) + 1, 75),
-              Px(img->Bitmap, 100 - DiscRadius(888) + 1, 75));
+              Px(img->Composite(), 100 - DiscRadius(888) + 1, 75));
 }
 
 } // namespace
@@ -184,7 +184,7 @@ TEST_F(StrokeOrderTest, LaterInkAcrossADiscLeavesItOnTopOnlyWithNumbersOnTop) {
         const uint32_t green = plat::ColorToPixel32(0x00FF00);
         if (c.discShown) {
             EXPECT_EQ(Px(img->PBitmap, fill.x, fill.y), 0u) << c.name;
-            EXPECT_EQ(Px(img->Bitmap, fill.x, fill.y), 0u) << c.name;
+            EXPECT_EQ(Px(img->Composite(), fill.x, fill.y), 0u) << c.name;
             EXPECT_EQ(Cov(img->ABitmap, 2 * fill.x + 1, 2 * fill.y + 1), 255) << c.name;
             // The light digit is still there.
             bool light = false;

@@ -132,7 +132,7 @@ TEST_F(SurfaceTest, EraseAllEmptiesTheListAndRecordsOneState) {
     img->BitmapErase(false);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(UdoTopGet(), top + 1);
-    EXPECT_EQ(CountWhere(img->Bitmap, kWhite, false), 0);
+    EXPECT_EQ(CountWhere(img->Composite(), kWhite, false), 0);
 }
 
 TEST_F(SurfaceTest, LoadingAPictureOfAnotherSizeResizesEveryLayer) {
@@ -141,14 +141,15 @@ TEST_F(SurfaceTest, LoadingAPictureOfAnotherSizeResizesEveryLayer) {
     img->BitmapLoad(page, true);
     EXPECT_EQ(img->sw, 64);
     EXPECT_EQ(img->sh, 32);
-    for (const plat::Bitmap* layer : {&img->Bitmap, &img->PBitmap, &img->BBitmap}) {
+    for (const plat::Bitmap* layer :
+         std::initializer_list<const plat::Bitmap*>{&img->Composite(), &img->PBitmap, &img->BBitmap}) {
         EXPECT_EQ(layer->Width(), 64);
         EXPECT_EQ(layer->Height(), 32);
     }
     EXPECT_EQ(img->ABitmap.Width(), 130);
     EXPECT_EQ(img->ABitmap.Height(), 66);
     // The black page shows through: the loaded picture is drawn over the white fill.
-    EXPECT_EQ(Px(img->Bitmap, 10, 10), 0u);
+    EXPECT_EQ(Px(img->Composite(), 10, 10), 0u);
 }
 
 TEST_F(SurfaceTest, ComposedBoxesStopAtThePictureEdges) {
@@ -178,16 +179,16 @@ TEST_F(SurfaceTest, WhiteboardPageHasItsGridLines) {
     WBVWidth = 40;
     img->WBrdLoad(200, 150);
     const uint32_t grid = plat::ColorToPixel32(WBPenColor);
-    EXPECT_EQ(Px(img->Bitmap, 10, 50), grid);
-    EXPECT_EQ(Px(img->Bitmap, 10, 100), grid);
-    EXPECT_EQ(Px(img->Bitmap, 10, 49), kWhite);
-    EXPECT_EQ(Px(img->Bitmap, 40, 10), grid);
-    EXPECT_EQ(Px(img->Bitmap, 0, 10), kWhite); // no line on the edge itself
+    EXPECT_EQ(Px(img->Composite(), 10, 50), grid);
+    EXPECT_EQ(Px(img->Composite(), 10, 100), grid);
+    EXPECT_EQ(Px(img->Composite(), 10, 49), kWhite);
+    EXPECT_EQ(Px(img->Composite(), 40, 10), grid);
+    EXPECT_EQ(Px(img->Composite(), 0, 10), kWhite); // no line on the edge itself
     // A spacing of 0 draws no lines instead of looping for ever.
     WBHWidth = 0;
     WBVWidth = 0;
     img->WBrdLoad(200, 150);
-    EXPECT_EQ(CountWhere(img->Bitmap, kWhite, false), 0);
+    EXPECT_EQ(CountWhere(img->Composite(), kWhite, false), 0);
 }
 
 } // namespace

@@ -510,7 +510,7 @@ TEST_F(ReplayTest, SingleElementListComposesNothing) {
     // A list of two elements composes the whole picture.
     list.AddRCount(4);
     img->PenListPlay(false);
-    EXPECT_EQ(Px(img->Bitmap, 10, 75), 0x00FE0000u);
+    EXPECT_EQ(Px(img->Composite(), 10, 75), 0x00FE0000u);
 }
 
 TEST_F(ReplayTest, PointsBeforeTheFirstHeaderAreIgnored) {

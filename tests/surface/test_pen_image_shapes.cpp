@@ -34,7 +34,7 @@ protected:
     }
 
     bool ScreenShowsComposite() const {
-        return BitmapBytes(img->Picture()) == BitmapBytes(img->Bitmap);
+        return BitmapBytes(img->Picture()) == BitmapBytes(img->Composite());
     }
 };
 

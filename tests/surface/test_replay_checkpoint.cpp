@@ -73,7 +73,7 @@ protected:
         reference->BitmapErase(true);
         reference->PenListPlay(false);
         const LayerBytes fast = Layers();
-        const LayerBytes slow{BitmapBytes(reference->Bitmap), BitmapBytes(reference->PBitmap),
+        const LayerBytes slow{BitmapBytes(reference->Composite()), BitmapBytes(reference->PBitmap),
                               BitmapBytes(reference->ABitmap)};
         ASSERT_TRUE(fast == slow) << step << ", " << page.Count() << " elements, checkpoint at "
                                   << img->ReplayCheckpointAt();
@@ -277,7 +277,7 @@ protected:
         reference->PenList = page;
         reference->BitmapErase(true);
         reference->PenListPlay(false);
-        const LayerBytes slow{BitmapBytes(reference->Bitmap), BitmapBytes(reference->PBitmap),
+        const LayerBytes slow{BitmapBytes(reference->Composite()), BitmapBytes(reference->PBitmap),
                               BitmapBytes(reference->ABitmap)};
         ASSERT_TRUE(Layers() == slow) << what << ", " << page->Count()
                                       << " elements, checkpoint at " << img->ReplayCheckpointAt();
