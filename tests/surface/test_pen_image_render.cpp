@@ -135,14 +135,28 @@ TEST_F(SurfaceTest, EraseAllEmptiesTheListAndRecordsOneState) {
     EXPECT_EQ(CountWhere(img->Composite(), kWhite, false), 0);
 }
 
+// Clearing the layers leaves the composite owing the background; whatever reads it next
+// (a stroke's own box composed, the screen, a save) must not show the ink cleared away.
+TEST_F(SurfaceTest, InkClearedAwayShowsNowhereAfterTheNextStroke) {
+    Stroke({{20, 20}, {60, 40}});
+    ASSERT_NE(Px(img->Picture(), 40, 30), kWhite);
+    img->BitmapErase(false);
+    Stroke({{150, 100}, {170, 120}}); // its box lies away from the first stroke
+    EXPECT_NE(Px(img->Picture(), 160, 110), kWhite);
+    img->BitmapDisp(); // as the erase command shows the page
+    EXPECT_EQ(Px(img->Picture(), 40, 30), kWhite);
+    EXPECT_EQ(Px(img->Composite(), 40, 30), kWhite);
+    EXPECT_NE(Px(img->Composite(), 160, 110), kWhite);
+}
+
 TEST_F(SurfaceTest, LoadingAPictureOfAnotherSizeResizesEveryLayer) {
     plat::Bitmap page;
     page.SetSize(64, 32);
     img->BitmapLoad(page, true);
     EXPECT_EQ(img->sw, 64);
     EXPECT_EQ(img->sh, 32);
-    for (const plat::Bitmap* layer :
-         std::initializer_list<const plat::Bitmap*>{&img->Composite(), &img->PBitmap, &img->BBitmap}) {
+    for (const plat::Bitmap* layer : std::initializer_list<const plat::Bitmap*>{
+             &img->Composite(), &img->PBitmap, &img->BBitmap}) {
         EXPECT_EQ(layer->Width(), 64);
         EXPECT_EQ(layer->Height(), 32);
     }
