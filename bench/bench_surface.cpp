@@ -39,6 +39,13 @@ std::unique_ptr<TPenImage> MakePage() {
     return MakeWhitePage(kW, kH);
 }
 
+// An undo history that starts, as a page's does, with the blank state and the list.
+void StartHistory(TPenList& list) {
+    UdoReset();
+    UdoSaveBlank(list);
+    UdoSave(list);
+}
+
 // Strokes of 60 points (300 unless told): stroke-order strokes with their counters and
 // discs, pens and highlighters, written as a pen walks (steps of 3 to 12 pixels). With
 // record, an undo state is recorded after every stroke, as the program does.
@@ -177,9 +184,7 @@ void UndoLoop(benchmark::State& state, bool checkpoints) {
     auto img = MakePage();
     img->replayCheckpoints = checkpoints;
     TPenList list;
-    UdoReset();
-    UdoSaveBlank(list);
-    UdoSave(list);
+    StartHistory(list);
     FillPage(list, static_cast<int32_t>(state.range(0)), true);
     img->PenList = &list;
     img->PenListPlay(false);
@@ -255,9 +260,7 @@ void BM_UndoAfterLiveWriting(benchmark::State& state) {
         state.PauseTiming();
         auto img = MakePage();
         TPenList list;
-        UdoReset();
-        UdoSaveBlank(list);
-        UdoSave(list);
+        StartHistory(list);
         WriteLive(*img, list, static_cast<int32_t>(state.range(0)));
         elements = list.Count();
         state.ResumeTiming();
@@ -283,9 +286,7 @@ BENCHMARK(BM_UndoAfterLiveWriting)
 void BM_LivePenUp(benchmark::State& state) {
     auto img = MakePage();
     TPenList list;
-    UdoReset();
-    UdoSaveBlank(list);
-    UdoSave(list);
+    StartHistory(list);
     WriteLive(*img, list, 1000);
     img->DPenSet({0x0000FF, 4, PEN_KIND_PEN});
     img->PL_UP = PE_UP;
@@ -503,9 +504,7 @@ int main(int argc, char** argv) {
     {
         auto img = MakePage();
         TPenList list;
-        UdoReset();
-        UdoSaveBlank(list);
-        UdoSave(list);
+        StartHistory(list);
         WriteLive(*img, list, 300);
         for (int i = 0; i < 256; ++i) UdoSave(list);
         std::printf("peak resident memory, the same page written live: %ld KiB\n",

@@ -63,18 +63,24 @@ protected:
 
     void TearDown() override { plat::SetPointerHidden(false); }
 
-    // (Re)creates the surface; call again after changing settings that the pen reads.
-    void Make() {
-        list.Clear();
-        img = std::make_unique<TPenImage>();
-        img->SetPictureSize(kPageW, kPageH);
-        img->isFixed = true;
+    // A surface showing a white page at scale 1.
+    static std::unique_ptr<TPenImage> MakeWhiteSurface() {
+        auto surface = std::make_unique<TPenImage>();
+        surface->SetPictureSize(kPageW, kPageH);
+        surface->isFixed = true;
         plat::Bitmap page;
         page.SetSize(kPageW, kPageH);
         plat::Canvas& canvas = page.GetCanvas();
         canvas.brush = {0xFFFFFF, plat::BrushStyle::Solid};
         canvas.FillRect({0, 0, kPageW, kPageH});
-        img->BitmapLoad(page, true);
+        surface->BitmapLoad(page, true);
+        return surface;
+    }
+
+    // (Re)creates the surface; call again after changing settings that the pen reads.
+    void Make() {
+        list.Clear();
+        img = MakeWhiteSurface();
         img->PenList = &list;
         img->BitmapDisp();
         UdoSave(list);
@@ -106,7 +112,8 @@ protected:
     }
 
     LayerBytes Layers() const {
-        return {BitmapBytes(img->Composite()), BitmapBytes(img->PBitmap), BitmapBytes(img->ABitmap)};
+        return {BitmapBytes(img->Composite()), BitmapBytes(img->PBitmap),
+                BitmapBytes(img->ABitmap)};
     }
 
     std::vector<TPenE> Elements() const {

@@ -16,14 +16,7 @@ class ReplayCheckpointTest : public SurfaceTest {
 protected:
     void SetUp() override {
         SurfaceTest::SetUp();
-        reference = std::make_unique<TPenImage>();
-        reference->SetPictureSize(kPageW, kPageH);
-        reference->isFixed = true;
-        plat::Bitmap page;
-        page.SetSize(kPageW, kPageH);
-        page.GetCanvas().brush = {0xFFFFFF, plat::BrushStyle::Solid};
-        page.GetCanvas().FillRect({0, 0, kPageW, kPageH});
-        reference->BitmapLoad(page, true);
+        reference = MakeWhiteSurface();
         reference->replayCheckpoints = false;
     }
 
