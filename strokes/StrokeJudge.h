@@ -10,6 +10,7 @@
 // a tenth of the box apart (the median over all 6,394 characters of the closest pair), so
 // the verdict takes the best-matching stroke, not just any stroke within the tolerance.
 
+#include "strokes/StrokeFit.h"
 #include "strokes/StrokeOrderData.h"
 
 #include <cstdint>
@@ -21,9 +22,6 @@ struct TCellBox {
     double size = 0;     // side
 };
 
-struct TPointD {
-    double x = 0, y = 0;
-};
 
 // The box of a character cell (left..right, top..top + height): a square as large as
 // the cell's smaller side, centred in the cell.
