@@ -15,8 +15,10 @@ TCharFit FitExtent(const TBoxD& ref, const TBoxD& target) {
     const double tw = target.Width();
     const double th = target.Height();
     if (!(tw > 0) && !(th > 0)) return {};
-    const bool thinX = !(ref.Width() >= kThinPart * kBox);
-    const bool thinY = !(ref.Height() >= kThinPart * kBox);
+    // A target without extent on an axis (a glyph drawn as one thin line) cannot give that
+    // axis a scale either.
+    const bool thinX = !(ref.Width() >= kThinPart * kBox) || !(tw > 0);
+    const bool thinY = !(ref.Height() >= kThinPart * kBox) || !(th > 0);
     double sx = thinX ? 0 : std::max(tw, 0.0) / ref.Width();
     double sy = thinY ? 0 : std::max(th, 0.0) / ref.Height();
     if (thinX && thinY) {
