@@ -2,6 +2,8 @@
 
 #include "strokes/StrokeFit.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -76,3 +78,95 @@ TEST(StrokeFit, NoTargetOrNoRefGivesNoFit) {
 }
 
 } // namespace
+
+namespace {
+
+// A field whose cost is the distance to the strokes of 口 (reference box) placed by truth,
+// with points along them as the ink's middle.
+TFitField FieldOfStrokes(const std::vector<std::pair<TRefPoint, TRefPoint>>& strokes,
+                         const TCharFit& truth, int32_t w, int32_t h) {
+    TFitField field;
+    field.width = w;
+    field.height = h;
+    field.outside = 1000;
+    field.far = 60;
+    field.cost.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int32_t y = 0; y < h; ++y) {
+        for (int32_t x = 0; x < w; ++x) {
+            double best = 1e9;
+            for (const auto& [a, b] : strokes) {
+                const TPointD pa = truth.Map(a), pb = truth.Map(b);
+                const double dx = pb.x - pa.x, dy = pb.y - pa.y;
+                const double t =
+                    std::clamp(((x - pa.x) * dx + (y - pa.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+                best = std::min(best, std::hypot(x - pa.x - t * dx, y - pa.y - t * dy));
+            }
+            field.cost[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
+                static_cast<float>(std::min(best, 60.0));
+        }
+    }
+    for (const auto& [a, b] : strokes)
+        for (int i = 0; i <= 10; ++i)
+            field.middle.push_back(
+                truth.Map(a.x + (b.x - a.x) * i / 10.0, a.y + (b.y - a.y) * i / 10.0));
+    return field;
+}
+
+} // namespace
+
+TEST(StrokeFit, RefiningFindsWhereTheStrokesLie) {
+    // 口 with a bar inside: three upright and three flat strokes.
+    const std::vector<std::pair<TRefPoint, TRefPoint>> strokes = {
+        {{20, 20}, {20, 90}}, {{20, 20}, {90, 20}}, {{90, 20}, {90, 90}},
+        {{20, 90}, {90, 90}}, {{20, 55}, {90, 55}}, {{55, 20}, {55, 90}}};
+    std::vector<TRefPoint> samples;
+    for (const auto& [a, b] : strokes)
+        for (int i = 0; i <= 20; ++i)
+            samples.push_back({a.x + (b.x - a.x) * static_cast<float>(i) / 20,
+                               a.y + (b.y - a.y) * static_cast<float>(i) / 20});
+    const TCharFit truth{30, 20, 3, 2.6};
+    const TFitField field = FieldOfStrokes(strokes, truth, 400, 320);
+    struct Case {
+        const char* name;
+        TCharFit start;
+    };
+    const Case cases[] = {
+        {"there already", truth},
+        {"moved", {30 + 8, 20 - 6, 3, 2.6}},
+        {"scaled", {30, 20, 3 * 1.06, 2.6 * 0.95}},
+        {"both", {30 - 7, 20 + 5, 3 * 0.96, 2.6 * 1.05}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TCharFit fit = FitRefine(samples, field, c.start);
+        for (const TRefPoint p : {TRefPoint{20, 20}, TRefPoint{90, 90}, TRefPoint{55, 55}}) {
+            EXPECT_NEAR(fit.Map(p).x, truth.Map(p).x, 1.5);
+            EXPECT_NEAR(fit.Map(p).y, truth.Map(p).y, 1.5);
+        }
+    }
+    // Nothing to go by: the start comes back.
+    const TCharFit start{10, 10, 2, 2};
+    const TCharFit same = FitRefine({}, field, start);
+    EXPECT_EQ(same.ox, start.ox);
+    EXPECT_EQ(same.sy, start.sy);
+    EXPECT_EQ(FitRefine(samples, TFitField{}, start).sx, start.sx);
+}
+
+TEST(StrokeFit, TheFieldIsReadBetweenItsCellsAndCostsOutsideBeyondThem) {
+    TFitField field;
+    field.width = 3;
+    field.height = 2;
+    field.left = 10;
+    field.top = 20;
+    field.outside = 99;
+    field.cost = {0, 2, 4, 10, 12, 14};
+    EXPECT_DOUBLE_EQ(field.At({10, 20}), 0);
+    EXPECT_DOUBLE_EQ(field.At({11.5, 20}), 3);
+    EXPECT_DOUBLE_EQ(field.At({12, 21}), 14);
+    EXPECT_DOUBLE_EQ(field.At({10.5, 20.5}), 6);
+    EXPECT_DOUBLE_EQ(field.At({9.9, 20}), 99);
+    EXPECT_DOUBLE_EQ(field.At({12.1, 20}), 99);
+    EXPECT_DOUBLE_EQ(field.At({11, 21.5}), 99);
+    field.cost.pop_back(); // a grid of the wrong size is no grid
+    EXPECT_DOUBLE_EQ(field.At({10, 20}), 99);
+}
