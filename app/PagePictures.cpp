@@ -1,6 +1,9 @@
 #include "app/PagePictures.h"
 
+#include "app/CharColumns.h"
 #include "app/MainFrm.h"
+#include "app/ModelDraw.h"
+#include "app/StrokeCheck.h"
 #include "app/WordPages.h"
 #include "settings/PenModel.h"
 #include "strokes/PenList.h"
@@ -14,6 +17,26 @@ namespace {
 void CopyUnselected(const TPenList& from, TPenList& to) {
     to.Assign(from.Elements());
     to.SelectNone();
+}
+
+// The template of word as the page shows it: with the model when the model is on. The
+// model is placed by the columns of that word, which the page on show keeps for its own.
+void TemplatePicture(TMainFrm& frm, plat::Bitmap& pict, int32_t w, int32_t h,
+                     const std::optional<QString>& word) {
+    const bool model = frm.StrokeCheck != nullptr && frm.StrokeCheck->ModelOn();
+    if (!model) {
+        TemplateRender(pict, w, h, word, false);
+        return;
+    }
+    struct TRowKept {
+        std::vector<TCharColumn> columns = CharColumns;
+        TCharRow row = CharRow;
+        ~TRowKept() {
+            CharColumns.swap(columns);
+            CharRow = std::move(row);
+        }
+    } kept;
+    if (TemplateRender(pict, w, h, word, true)) ModelTemplateDraw(pict);
 }
 
 } // namespace
@@ -35,7 +58,7 @@ bool PagePicturesRender(TMainFrm& frm, const std::function<bool(const plat::Bitm
     for (qsizetype i = 0; ok && i < words; ++i) {
         const std::optional<QString> word =
             frm.WordList.isEmpty() ? std::nullopt : std::optional<QString>(frm.WordList[i]);
-        TemplateRender(pict, w, h, word, false);
+        TemplatePicture(frm, pict, w, h, word);
         page.BitmapLoad(pict, true);
         const size_t index = std::min<size_t>(static_cast<size_t>(i), PenLists.size() - 1);
         CopyUnselected(*PenLists[index], list);

@@ -2,12 +2,15 @@
 
 #include "app/CharColumns.h"
 #include "app/MainFrm.h"
+#include "app/ModelDraw.h"
+#include "app/TemplateFit.h"
 #include "app/WordPages.h"
 #include "platform/raster/Canvas.h"
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "strokes/PenList.h"
+#include "surface/Compose.h"
 #include "surface/PenImage.h"
 
 #include <algorithm>
@@ -15,20 +18,8 @@
 
 namespace {
 
-constexpr plat::Color kArrowColor = 0xF0C890;     // light blue (0x00BBGGRR)
-constexpr plat::Color kArrowNumber = 0xD8A060;    // its numbers, a little stronger
-constexpr plat::Color kArrowHighlight = 0x1E8CFF; // orange
-// Arrow proportions as parts of the box side.
-constexpr double kArrowWidth = 1.0 / 160;
-constexpr double kArrowHead = 0.05;
-constexpr double kNumberHeight = 0.085;
-
 QString CharText(char32_t ch) {
     return QString::fromUcs4(&ch, 1);
-}
-
-plat::Point Rounded(TPointD p) {
-    return {static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))};
 }
 
 } // namespace
@@ -37,47 +28,6 @@ TCellBox CharCellBox(size_t column) {
     if (column >= CharColumns.size() || column >= CharRow.chars.size()) return {};
     return CellBoxOf(CharColumnLeft(column), CharColumns[column].XRight, CharRow.top,
                      CharRow.height);
-}
-
-void ModelArrowDraw(plat::Canvas& canvas, const TCharFit& fit, std::span<const TRefPoint> ref,
-                    int32_t number, bool highlighted) {
-    if (!fit.Valid() || ref.empty()) return;
-    const double size = fit.Size();
-    const TPointD a = fit.Map(ref.front());
-    const TPointD b = fit.Map(ref.back());
-    const int32_t width =
-        std::max(1, static_cast<int32_t>(std::lround(size * kArrowWidth))) * (highlighted ? 3 : 1);
-    const plat::Color color = highlighted ? kArrowHighlight : kArrowColor;
-    canvas.pen = {color, width, plat::PenStyle::Solid, plat::PenMode::Copy};
-    const plat::Point pa = Rounded(a);
-    const plat::Point pb = Rounded(b);
-    canvas.MoveTo(pa.x, pa.y);
-    canvas.LineTo(pb.x, pb.y);
-
-    // The head: two strokes back from the end at 25 degrees either side.
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
-    const double ux = len > 0 ? (b.x - a.x) / len : 1;
-    const double uy = len > 0 ? (b.y - a.y) / len : 0;
-    const double head = size * kArrowHead;
-    const double c = std::cos(0.44), s = std::sin(0.44);
-    for (const double side : {1.0, -1.0}) {
-        const double hx = -(ux * c - side * uy * s);
-        const double hy = -(uy * c + side * ux * s);
-        const plat::Point tip = Rounded({b.x + hx * head, b.y + hy * head});
-        canvas.MoveTo(pb.x, pb.y);
-        canvas.LineTo(tip.x, tip.y);
-    }
-
-    // The number just before the start, against the direction of the stroke.
-    const QString text = QString::number(number);
-    canvas.font.family.clear();
-    canvas.font.height = std::max(8, static_cast<int32_t>(std::lround(size * kNumberHeight)));
-    canvas.font.color = highlighted ? kArrowHighlight : kArrowNumber;
-    canvas.brush.style = plat::BrushStyle::Clear;
-    const plat::Size extent = canvas.TextExtent(text);
-    const double back = canvas.font.height * 0.6;
-    const plat::Point at = Rounded({a.x - ux * back, a.y - uy * back});
-    canvas.TextOut(at.x - extent.cx / 2, at.y - extent.cy / 2, text);
 }
 
 QString VerdictText(const TStrokeJudgement& j) {
@@ -130,15 +80,7 @@ void TStrokeCheck::ModelToggle() {
 
 void TStrokeCheck::TemplateDecorate(plat::Bitmap& pict) {
     highlighted_ = false;
-    if (!ModelOn()) return;
-    const TStrokeOrderData& data = *StrokeOrderRef();
-    plat::Canvas& canvas = pict.GetCanvas();
-    for (size_t i = 0; i < CharColumns.size() && i < CharRow.chars.size(); ++i) {
-        const TRefChar ref = data.Find(CharRow.chars[i]);
-        const TCharFit fit = CharFitOf(i);
-        for (size_t k = 0; k < ref.StrokeCount(); ++k)
-            ModelArrowDraw(canvas, fit, ref.Stroke(k), static_cast<int32_t>(k + 1), false);
-    }
+    if (ModelOn()) ModelTemplateDraw(pict);
 }
 
 int32_t TStrokeCheck::NextNumber(size_t column) const {
@@ -173,14 +115,30 @@ void TStrokeCheck::HighlightNext() {
             const TRefChar ref = data.Find(CharRow.chars[i]);
             const int32_t next = NextNumber(i);
             if (next < 1 || next > static_cast<int32_t>(ref.StrokeCount())) continue;
-            ModelArrowDraw(background, CharFitOf(i), ref.Stroke(static_cast<size_t>(next - 1)),
-                           next, true);
+            ModelStrokeDraw(background, ref, CharFitOf(i), static_cast<size_t>(next - 1), 1, true);
             highlighted_ = true;
         }
+        InkUncover(band);
     }
     surface.xy0 = {band.left, band.top};
     surface.xy1 = {band.right, band.bottom};
     surface.RefreshRect(surface.ComposeRect(true));
+}
+
+void TStrokeCheck::InkUncover(const plat::Rect& band) {
+    // The stroke-order pen is a highlighter: its ink is blended over the background, which
+    // would show the orange through it. Under ink the background stays the template's.
+    TPenImage& surface = *frm_.PenImage;
+    if (surface.PBitmap.Width() != surface.BBitmap.Width() ||
+        surface.PBitmap.Height() != surface.BBitmap.Height())
+        return;
+    for (int32_t y = band.top; y < band.bottom; ++y) {
+        const uint32_t* ink = surface.PBitmap.Row32(y);
+        const uint32_t* plain = frm_.PICT.Row32(y);
+        uint32_t* back = surface.BBitmap.Row32(y);
+        for (int32_t x = band.left; x < band.right; ++x)
+            if ((ink[x] & 0xFFFFFF) != surface::kNoInk) back[x] = plain[x];
+    }
 }
 
 QString TStrokeCheck::CharStatus(size_t column, int32_t strokes) const {

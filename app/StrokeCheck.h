@@ -3,20 +3,20 @@
 // every stroke of the stroke-order pen is judged against the reference strokes of the
 // character it was numbered for; the verdict is shown as a mark beside its start disc (on
 // the screen only) and as a status text. With the model on, the reference strokes are
-// drawn into the template page as thin numbered arrows under the ink; with both on, the
-// arrow of each character's next stroke is highlighted.
+// drawn into the template page as the model (app/ModelDraw) under the ink; with both on,
+// each character's next stroke is highlighted in the background layer, under the ink.
 //
 // The reference data (strokes/StrokeOrderData) is loaded on first use; without it both
-// switches stay off and the status says so. The judging and the mapping onto a cell are
-// plain functions of strokes/StrokeJudge.
+// switches stay off and the status says so. The judging is strokes/StrokeJudge; where a
+// character's strokes lie on the page is app/TemplateFit.
 
 #include "app/TemplateFit.h"
+#include "platform/raster/Geometry.h"
 #include "strokes/StrokeJudge.h"
 
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <span>
 
 namespace plat {
 class Bitmap;
@@ -28,11 +28,6 @@ class TMainFrm;
 // centred in the cell of the character's column and the template's line height. Size 0
 // when there is no such column.
 TCellBox CharCellBox(size_t column);
-
-// Draws reference stroke ref (numbered number) placed by fit on canvas as an arrow from its
-// first point to its last: thin and light, or wider and stronger when highlighted.
-void ModelArrowDraw(plat::Canvas& canvas, const TCharFit& fit, std::span<const TRefPoint> ref,
-                    int32_t number, bool highlighted);
 
 // The verdict in words, with ○ or ✕ in front.
 QString VerdictText(const TStrokeJudgement& judgement);
@@ -66,8 +61,10 @@ private:
     // Judges the stroke that ends at the end of the list.
     void StrokeJudgeLast();
     // Puts the template's row back from PICT under the ink and highlights every
-    // character's next stroke (check and model on).
+    // character's next stroke (check and model on), under the ink written so far.
     void HighlightNext();
+    // Puts the template back under every inked pixel of band.
+    void InkUncover(const plat::Rect& band);
     // The number of the next stroke of column i.
     int32_t NextNumber(size_t column) const;
     void StatusSet(const QString& text);

@@ -1,0 +1,151 @@
+// The model (お手本) on the word pages of the main window: the next stroke highlighted under
+// the ink written so far, and the PDF's pages showing the model exactly when the screen does.
+
+#include "AppFixture.h"
+#include "app/CharColumns.h"
+#include "app/Commands.h"
+#include "app/MainFrm.h"
+#include "app/PagePictures.h"
+#include "app/StrokeCheck.h"
+#include "app/WordPages.h"
+#include "platform/raster/Color.h"
+#include "platform/ui/Action.h"
+#include "strokes/StrokeOrderData.h"
+#include "support/BitmapBytes.h"
+#include "surface/Compose.h"
+#include "surface/PenImage.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+const uint32_t kHighlight = plat::ColorToPixel32(0x1E8CFF);
+
+class ModelPagesTest : public AppStateTest {
+protected:
+    void SetUp() override {
+        AppStateTest::SetUp();
+        StrokeOrderRefReset({INKWARDE_STROKE_DATA});
+        CharColumns.clear();
+        CharRowClear();
+        frm = std::make_unique<TMainFrm>();
+        frm->Timer1Timer();
+        surface = frm->PenImage;
+        surface->SetPictureSize(surface->width(), surface->height());
+    }
+    void TearDown() override {
+        frm.reset();
+        StrokeOrderRefReset();
+        AppStateTest::TearDown();
+    }
+    void Load(const char* words) {
+        const QString path = dir.filePath("words.txt");
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(words);
+        file.close();
+        frm->WordPages->WordListLoad(path);
+        frm->Commands->ActFudeExecute(*frm->Commands->ActFude);
+    }
+    void Toggle(plat::TAction* action) {
+        action->Execute();
+        action->Update();
+    }
+    // Writes stroke k of the character in column 0 along its reference path.
+    void Write(size_t k) {
+        const std::span<const TRefPoint> ref = StrokeOrderRef()->Find(CharRow.chars[0]).Stroke(k);
+        const TCharFit fit = CharFitOf(0);
+        const auto at = [&](TRefPoint p) {
+            const TPointD q = fit.Map(p);
+            return plat::Point{static_cast<int32_t>(std::lround(q.x)),
+                               static_cast<int32_t>(std::lround(q.y))};
+        };
+        const plat::Point p0 = at(ref.front());
+        surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, p0.x, p0.y);
+        for (const TRefPoint p : ref.subspan(1)) surface->MouseMove(plat::ssLeft, at(p).x, at(p).y);
+        const plat::Point p1 = at(ref.back());
+        surface->MouseUp(plat::MouseButton::Left, 0, p1.x, p1.y);
+    }
+    // The page pictures the PDF gets.
+    std::vector<std::vector<uint8_t>> Pictures() {
+        std::vector<std::vector<uint8_t>> out;
+        EXPECT_TRUE(PagePicturesRender(*frm, [&out](const plat::Bitmap& page) {
+            out.push_back(BitmapBytes(page));
+            return true;
+        }));
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TMainFrm> frm;
+    TPenImage* surface = nullptr;
+};
+
+TEST_F(ModelPagesTest, TheNextStrokeLiesUnderTheInkWrittenSoFar) {
+    // 木: the first stroke crosses the second, which is the next one once it is written.
+    Load("木\n");
+    Toggle(frm->Commands->ActOrderModel);
+    Toggle(frm->Commands->ActOrderCheck);
+    Write(0);
+    int32_t orange = 0, inked = 0, uncovered = 0;
+    for (int32_t y = 0; y < surface->sh; ++y) {
+        const uint32_t* back = surface->BBitmap.Row32(y);
+        const uint32_t* ink = surface->PBitmap.Row32(y);
+        const uint32_t* plain = frm->PICT.Row32(y);
+        for (int32_t x = 0; x < surface->sw; ++x) {
+            orange += (back[x] & 0xFFFFFF) == kHighlight;
+            if ((ink[x] & 0xFFFFFF) == surface::kNoInk) continue;
+            ++inked;
+            // Under the ink the background is the template's: the highlighter's ink shows
+            // no orange through it.
+            uncovered += back[x] != plain[x];
+        }
+    }
+    EXPECT_GT(orange, 100);
+    EXPECT_GT(inked, 100);
+    EXPECT_EQ(uncovered, 0);
+    // The second stroke, highlighted, runs under the first one's ink where they cross.
+    const TCharFit fit = CharFitOf(0);
+    const TPointD top = fit.Map(StrokeOrderRef()->Find(U'木').Stroke(1).front());
+    int32_t orangeAboveInk = 0;
+    for (int32_t y = static_cast<int32_t>(top.y); y < surface->sh; ++y) {
+        const auto x = static_cast<int32_t>(std::lround(top.x));
+        if ((surface->PBitmap.Row32(y)[x] & 0xFFFFFF) != surface::kNoInk) break;
+        orangeAboveInk += (surface->BBitmap.Row32(y)[x] & 0xFFFFFF) == kHighlight;
+    }
+    EXPECT_GT(orangeAboveInk, 0);
+}
+
+TEST_F(ModelPagesTest, PdfPagesShowTheModelExactlyWhenTheScreenDoes) {
+    Load("山\n学校\n");
+    const std::vector<uint8_t> plainFirst = BitmapBytes(frm->PICT);
+    std::vector<std::vector<uint8_t>> pages = Pictures();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], plainFirst);
+
+    Toggle(frm->Commands->ActOrderModel);
+    const std::vector<uint8_t> modelFirst = BitmapBytes(frm->PICT);
+    ASSERT_NE(modelFirst, plainFirst);
+    // With the check on the screen highlights the next stroke; the pages show the model.
+    Toggle(frm->Commands->ActOrderCheck);
+    pages = Pictures();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(pages[0], modelFirst);
+    frm->WordPages->ActImgFExecute();
+    EXPECT_EQ(pages[1], BitmapBytes(frm->PICT));
+    // The page on show keeps its own columns.
+    EXPECT_EQ(CharRow.chars, U"学校");
+    Pictures();
+    EXPECT_EQ(CharRow.chars, U"学校");
+    EXPECT_EQ(CharColumns.size(), 2u);
+
+    Toggle(frm->Commands->ActOrderModel);
+    pages = Pictures();
+    EXPECT_EQ(pages[0], plainFirst);
+    EXPECT_EQ(pages[1], BitmapBytes(frm->PICT));
+}
+
+} // namespace
