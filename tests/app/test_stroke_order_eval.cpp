@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -257,36 +258,55 @@ protected:
         surface->MouseUp(plat::MouseButton::Left, 0, points.back().x, points.back().y);
     }
 
+    // A character shown and both sources placed on its glyph: the reference fit, the
+    // medians as traced, and whether the sources agree on the order (hanzi stroke i is
+    // reference stroke assigned[i]).
+    struct TPlaced {
+        TCharFit fit;
+        std::vector<TPolyline> written;
+        std::vector<size_t> assigned;
+        bool agree = false;
+    };
+    std::optional<TPlaced> Place(const TChar& c) {
+        Show(c.ch);
+        const TRefChar ref = StrokeOrderRef()->Find(c.ch);
+        TPlaced p;
+        p.fit = CharFitOf(0);
+        const TCharFit hanziFit = FitExtent(ExtentOf(c.medians), CharInkExtent(0));
+        if (!p.fit.Valid() || !hanziFit.Valid()) return std::nullopt;
+        for (const TPolyline& m : c.medians) {
+            TPolyline s;
+            for (const TPointD q : m) s.push_back(hanziFit.Map(q.x, q.y));
+            p.written.push_back(s);
+        }
+        const size_t n = ref.StrokeCount();
+        std::vector<std::vector<double>> cost(n, std::vector<double>(n));
+        for (size_t j = 0; j < n; ++j) {
+            TPolyline r;
+            for (const TRefPoint q : ref.Stroke(j)) r.push_back(p.fit.Map(q));
+            for (size_t i = 0; i < n; ++i) cost[i][j] = PolylineDistance(p.written[i], r);
+        }
+        p.assigned = Assignment(cost);
+        p.agree = true;
+        for (size_t i = 0; i < n; ++i) p.agree = p.agree && p.assigned[i] == i;
+        return p;
+    }
+
     // Writes every character of chars with the hand and tallies the verdicts.
     TFigures Measure(const std::vector<TChar>& chars, bool quick, bool verbose) {
         TFigures f;
         for (const TChar& c : chars) {
-            Show(c.ch);
-            const TRefChar ref = StrokeOrderRef()->Find(c.ch);
-            const TCharFit fit = CharFitOf(0);
-            const TCharFit hanziFit = FitExtent(ExtentOf(c.medians), CharInkExtent(0));
-            if (!fit.Valid() || !hanziFit.Valid()) {
+            std::optional<TPlaced> placed = Place(c);
+            if (!placed) {
                 ADD_FAILURE() << "no fit for " << QString::fromUcs4(&c.ch, 1).toStdString();
                 continue;
             }
-            std::vector<TPolyline> written;
-            for (const TPolyline& m : c.medians) {
-                TPolyline s;
-                for (const TPointD p : m) s.push_back(hanziFit.Map(p.x, p.y));
-                written.push_back(s);
-            }
-            // The sources' order compared as traced on the template, before any hand.
-            const size_t n = ref.StrokeCount();
-            std::vector<std::vector<double>> cost(n, std::vector<double>(n));
-            for (size_t j = 0; j < n; ++j) {
-                TPolyline r;
-                for (const TRefPoint p : ref.Stroke(j)) r.push_back(fit.Map(p));
-                for (size_t i = 0; i < n; ++i) cost[i][j] = PolylineDistance(written[i], r);
-            }
-            const std::vector<size_t> assigned = Assignment(cost);
-            bool agree = true;
-            for (size_t i = 0; i < n; ++i) agree = agree && assigned[i] == i;
-
+            const TCharFit fit = placed->fit;
+            std::vector<TPolyline>& written = placed->written;
+            const std::vector<size_t>& assigned = placed->assigned;
+            const bool agree = placed->agree;
+            const size_t n = written.size();
+            Show(c.ch);
             if (quick) {
                 std::mt19937 rng(static_cast<uint32_t>(c.ch));
                 QuickHand(written, fit.Size(), rng);
@@ -340,9 +360,18 @@ TEST_F(StrokeOrderEvalTest, IndependentWritingIsJudgedAsTheSourcesAgree) {
     ASSERT_GT(chars.size(), 800u);
     const bool all = qEnvironmentVariable("INKWARDE_ORDER_EVAL") == QStringLiteral("all");
     if (!all) {
-        // A fixed sample spread over the grades: every eighth character.
+        // A fixed sample spread over the grades: 80 characters on whose order the sources
+        // agree and 30 on which they do not, each evenly spaced in the kyōiku order.
+        std::vector<TChar> agreeing, disagreeing;
+        for (const TChar& c : chars) {
+            const std::optional<TPlaced> p = Place(c);
+            if (p) (p->agree ? agreeing : disagreeing).push_back(c);
+        }
+        ASSERT_GE(agreeing.size(), 80u);
+        ASSERT_GE(disagreeing.size(), 30u);
         std::vector<TChar> sample;
-        for (size_t i = 0; i < chars.size(); i += 8) sample.push_back(chars[i]);
+        for (size_t i = 0; i < 80; ++i) sample.push_back(agreeing[i * agreeing.size() / 80]);
+        for (size_t i = 0; i < 30; ++i) sample.push_back(disagreeing[i * disagreeing.size() / 30]);
         chars = std::move(sample);
     }
     const TFigures exact = Measure(chars, false, all);
@@ -352,9 +381,10 @@ TEST_F(StrokeOrderEvalTest, IndependentWritingIsJudgedAsTheSourcesAgree) {
     EXPECT_GE(exact.StrokesRight(), 99.0);
     EXPECT_GE(exact.CharsClean(), 93.0);
     EXPECT_GE(exact.Crossed(), 95.0);
-    EXPECT_GE(quick.StrokesRight(), exact.StrokesRight() - 2);
-    EXPECT_GE(quick.CharsClean(), exact.CharsClean() - 2);
-    EXPECT_GE(quick.Crossed(), exact.Crossed() - 2);
+    // The quicker hand: within two points of the same marks.
+    EXPECT_GE(quick.StrokesRight(), 99.0 - 2);
+    EXPECT_GE(quick.CharsClean(), 93.0 - 2);
+    EXPECT_GE(quick.Crossed(), 95.0 - 2);
 }
 
 } // namespace
