@@ -129,7 +129,7 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
 
     const double sx = fit.sx / size, sy = fit.sy / size;
     int32_t best = 0;
-    double bestCost = INFINITY;
+    double bestCost = INFINITY, bestTurn = -1;
     TStrokeFitness ownForward, ownBackward;
     double ownNeed = 0;
     for (int32_t k = 1; k <= count; ++k) {
@@ -148,11 +148,15 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
         }
         if (Fits(forward, need) && Cost(forward) < bestCost) {
             bestCost = Cost(forward);
+            bestTurn = forward.turn;
             best = k;
         }
     }
 
-    if (Fits(ownForward, ownNeed) && Cost(ownForward) <= bestCost + kJudgeTieMargin) {
+    // A rival that runs clearly more the written way wins by any amount.
+    const double margin =
+        bestTurn - ownForward.turn > kJudgeTurnLead && best != number ? 0 : kJudgeTieMargin;
+    if (Fits(ownForward, ownNeed) && Cost(ownForward) <= bestCost + margin) {
         j.verdict = TStrokeVerdict::Right;
     } else if (Fits(ownBackward, ownNeed) && Cost(ownBackward) <= bestCost) {
         j.verdict = TStrokeVerdict::WrongDirection;

@@ -17,7 +17,9 @@
 // only must not run backwards. Among the strokes it fits, the one with the lowest cost
 // (mean, plus a little for direction) is the stroke written. The stroke with its number
 // wins when it fits and is at most a small margin costlier than the best: written in dense
-// characters, neighbouring parallel strokes are never far apart.
+// characters, neighbouring parallel strokes are never far apart. The margin does not cover
+// a better stroke that also runs clearly more the written way: a stroke of another
+// direction, not a neighbour a little off.
 
 #include "strokes/StrokeFit.h"
 #include "strokes/StrokeOrderData.h"
@@ -63,15 +65,20 @@ inline constexpr double kJudgeMeanTolerance = 0.2;
 inline constexpr double kJudgeWorstTolerance = 0.24;
 // Direction needed (turn) of a long stroke and of a short one, and the reference lengths
 // (parts of the size) up to which a stroke counts as short and from which as long; in
-// between the need grows with the length.
-inline constexpr double kJudgeTurnLong = 0.3;
-inline constexpr double kJudgeTurnShort = -0.2;
+// between the need grows with the length. Lenient: a quick hand moves the ends of a short
+// stroke by a good part of its length; a stroke written backwards has a turn near -1.
+inline constexpr double kJudgeTurnLong = 0.1;
+inline constexpr double kJudgeTurnShort = -0.4;
 inline constexpr double kJudgeShortLength = 0.06;
-inline constexpr double kJudgeLongLength = 0.15;
+inline constexpr double kJudgeLongLength = 0.2;
 // Cost of a fit: mean + this * (1 - turn).
 inline constexpr double kJudgeTurnWeight = 0.1;
 // How much costlier than the best-fitting stroke the stroke with the number may be.
-inline constexpr double kJudgeTieMargin = 0.02;
+inline constexpr double kJudgeTieMargin = 0.03;
+// A better-fitting stroke whose turn is higher than that of the stroke with the number by
+// this much wins without the margin: it runs the written way, the numbered one does not
+// (the vertical of 糸 written where its left dot is due).
+inline constexpr double kJudgeTurnLead = 0.15;
 
 // How written points compare with one reference stroke (see above).
 struct TStrokeFitness {

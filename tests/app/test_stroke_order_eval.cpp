@@ -6,7 +6,9 @@
 // by the assignment of hanzi strokes to reference strokes with the least total distance.
 //
 // A fixed sample runs by default; INKWARDE_ORDER_EVAL=all runs every character and prints
-// the figures. Skipped when the npm data has not been fetched (scripts/npm-data.sh).
+// the figures, =tune the half the judge's tolerances were chosen on (even code points),
+// =holdout the other half, on which they are measured honestly. Skipped when the npm data
+// has not been fetched (scripts/npm-data.sh).
 
 #include "AppFixture.h"
 #include "app/CharColumns.h"
@@ -358,7 +360,15 @@ protected:
 TEST_F(StrokeOrderEvalTest, IndependentWritingIsJudgedAsTheSourcesAgree) {
     std::vector<TChar> chars = Candidates();
     ASSERT_GT(chars.size(), 800u);
-    const bool all = qEnvironmentVariable("INKWARDE_ORDER_EVAL") == QStringLiteral("all");
+    const QString eval = qEnvironmentVariable("INKWARDE_ORDER_EVAL");
+    const bool all = eval == QStringLiteral("all") || eval == QStringLiteral("tune") ||
+                     eval == QStringLiteral("holdout");
+    if (eval == QStringLiteral("tune") || eval == QStringLiteral("holdout")) {
+        // The tolerances were chosen on the even code points only.
+        const char32_t odd = eval == QStringLiteral("holdout") ? 1 : 0;
+        std::erase_if(chars, [&](const TChar& c) { return c.ch % 2 != odd; });
+        std::printf("%s half: %zu characters\n", eval.toUtf8().constData(), chars.size());
+    }
     if (!all) {
         // A fixed sample spread over the grades: 80 characters on whose order the sources
         // agree and 30 on which they do not, each evenly spaced in the kyōiku order.
