@@ -1,10 +1,10 @@
 #include "tools/KanjiVgSvg.h"
 
-#include "strokes/StrokeOrderData.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <cctype>
 
 namespace {
@@ -261,4 +261,68 @@ std::optional<std::vector<std::vector<TRefPoint>>> KanjiVgStrokes(std::string_vi
         strokes.push_back(std::move(stroke));
     }
     return strokes;
+}
+
+namespace {
+
+// The code point of a file name of 5 hex digits and ".svg"; 0 for any other name.
+char32_t CodePointOf(const std::string& name) {
+    if (name.size() != 9 || name.substr(5) != ".svg") return 0;
+    char32_t ch = 0;
+    for (size_t i = 0; i < 5; ++i) {
+        const char c = name[i];
+        int v = 0;
+        if (c >= '0' && c <= '9')
+            v = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            v = c - 'a' + 10;
+        else
+            return 0;
+        ch = ch * 16 + static_cast<char32_t>(v);
+    }
+    return ch;
+}
+
+} // namespace
+
+std::optional<TStrokeOrderData> KanjiVgPackageRead(const std::filesystem::path& folder,
+                                                   std::string& error) {
+    namespace fs = std::filesystem;
+    const fs::path main = folder / "dist" / "main";
+    std::error_code ec;
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(main, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".svg")
+            files.push_back(entry.path());
+    if (ec || files.empty()) {
+        error = "no KanjiVG files in " + main.string();
+        return std::nullopt;
+    }
+    std::sort(files.begin(), files.end());
+
+    std::vector<std::pair<char32_t, TStrokeOrderData::TStrokes>> chars;
+    size_t strokes = 0;
+    for (const fs::path& file : files) {
+        const char32_t ch = CodePointOf(file.filename().string());
+        if (ch == 0) {
+            error = "unexpected file name " + file.string();
+            return std::nullopt;
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::optional<TStrokeOrderData::TStrokes> got = KanjiVgStrokes(text.str());
+        if (!in || !got) {
+            error = "cannot read the strokes of " + file.string();
+            return std::nullopt;
+        }
+        strokes += got->size();
+        chars.emplace_back(ch, std::move(*got));
+    }
+    TStrokeOrderData data = TStrokeOrderData::FromChars(chars, kKanjiVgCredit);
+    if (data.CharCount() != chars.size() || data.StrokeCount() != strokes) {
+        error = "characters or strokes were lost on the way";
+        return std::nullopt;
+    }
+    return data;
 }

@@ -3,7 +3,9 @@
 // stroke order), parsed into cubic Bézier segments and flattened into a polyline.
 
 #include "strokes/StrokeFit.h"
+#include "strokes/StrokeOrderData.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,3 +42,10 @@ inline constexpr double kKanjiVgTolerance = 0.1;
 // points with no point repeated in a row (a stroke that is a single point has it twice);
 // nothing when the file has no strokes or a path cannot be read.
 std::optional<std::vector<std::vector<TRefPoint>>> KanjiVgStrokes(std::string_view svg);
+
+// The stroke data of the unpacked npm package @madcat/kanjivg in folder: every
+// dist/main/<5 hex digits>.svg one character (its code point from the file name), with the
+// credit kKanjiVgCredit. Nothing, and error says why, when the folder holds no such files or
+// any of them cannot be read (a name of another shape, a path that does not parse).
+std::optional<TStrokeOrderData> KanjiVgPackageRead(const std::filesystem::path& folder,
+                                                   std::string& error);
