@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <tuple>
 
 namespace {
 
@@ -25,19 +26,25 @@ constexpr double kHeadLength = 2.6;
 constexpr double kHeadHalf = 1.25;
 // At most this part of a stroke's length is its head (a short dot stays a line and a head).
 constexpr double kHeadPart = 0.6;
+// A head lies along the stroke's last straight run (a hook's), turning less than this
+// (radians) from its last way, and is at least kHeadShortest line widths long.
+constexpr double kRunTurn = 0.7;
+constexpr double kHeadShortest = 1.6;
 
 // Number placement, in character sizes: the gap kept from the start point, and the
 // clearance kept from the strokes (about half the template's ink width and a little) and
 // from the other numbers.
 constexpr double kStartGap = 0.05;
-constexpr double kStrokeClear = 0.05;
+constexpr double kStrokeClear = 0.04;
 constexpr double kOwnClear = 0.035;
-constexpr double kNumberGap = 0.02;
+constexpr double kNumberGap = 0.04;
 constexpr double kFrameMargin = 0.03;
 // The spots tried: rings around the start, each of kAngles directions, the first pointing
 // back against the stroke's way, then alternating sides.
-constexpr double kRings[] = {1.0, 1.35, 1.8, 2.4};
-constexpr int kAngles = 16;
+constexpr double kRings[] = {1.0, 1.3, 1.65, 2.05, 2.5};
+constexpr int kAngles = 24;
+// Rounds of moving numbers after the first placement.
+constexpr int kRounds = 3;
 
 using TPath = std::vector<TPointD>;
 
@@ -142,6 +149,27 @@ TPointD PointBackFromEnd(const TPath& path, double length) {
     return path[0];
 }
 
+// The length of the last straight run of path: back from its end while its way turns less
+// than kRunTurn from the way it ends in, up to limit.
+double LastRunLength(const TPath& path, double limit) {
+    double ex = 0, ey = 0;
+    double run = 0;
+    for (size_t i = path.size() - 1; i > 0; --i) {
+        const double dx = path[i].x - path[i - 1].x, dy = path[i].y - path[i - 1].y;
+        const double d = std::hypot(dx, dy);
+        if (!(d > 0)) continue;
+        if (ex == 0 && ey == 0) {
+            ex = dx / d;
+            ey = dy / d;
+        } else if ((dx * ex + dy * ey) / d < std::cos(kRunTurn)) {
+            break;
+        }
+        run += d;
+        if (run >= limit) return limit;
+    }
+    return run;
+}
+
 plat::Point Rounded(TPointD p) {
     return {static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))};
 }
@@ -186,7 +214,10 @@ void PathDraw(plat::Canvas& canvas, const TPath& path, double size, double part,
     const plat::Color color = highlighted ? kHighlight : kLineColor;
     const double length = PathLength(path);
     const bool whole = part >= 1;
-    const double head = std::min(lineWidth * kHeadLength, length * kHeadPart);
+    // Along a hook the head is as long as the hook.
+    const double head = std::min(
+        {lineWidth * kHeadLength, length * kHeadPart,
+         std::max(lineWidth * kHeadShortest, LastRunLength(path, lineWidth * kHeadLength))});
     // The line ends inside the head, so that its round end leaves the tip sharp.
     const double lineEnd = whole ? std::max(0.0, length - head * 0.6) : length * part;
     canvas.pen = {color, static_cast<int32_t>(std::lround(lineWidth)), plat::PenStyle::Solid,
@@ -271,12 +302,35 @@ std::vector<TNumberSpot> NumbersPlace(const std::vector<TPath>& paths, const TCh
     const TBoxD frame{fit.Map(0, 0).x - kFrameMargin * size, fit.Map(0, 0).y - kFrameMargin * size,
                       fit.Map(109, 109).x + kFrameMargin * size,
                       fit.Map(109, 109).y + kFrameMargin * size};
-    std::vector<TNumberSpot> spots;
-    for (size_t k = 0; k < paths.size(); ++k) {
+    const size_t n = paths.size();
+    std::vector<TBoxD> inks(n);
+    std::vector<TBoxD> boxes(n);
+    std::vector<bool> placed(n, false);
+    // The cost of number k at box, against the strokes and the numbers placed.
+    const auto scoreOf = [&](size_t k, const TBoxD& box, double spread) {
+        double score = spread;
+        for (size_t j = 0; j < n; ++j) {
+            const double clear = (j == k ? kOwnClear : kStrokeClear) * size;
+            const double dist = DistBoxToPath(box, paths[j]);
+            if (dist < clear) score += 4 * (clear - dist) / clear + (dist == 0 ? 2 : 0);
+        }
+        const double gap = kNumberGap * size;
+        for (size_t j = 0; j < n; ++j) {
+            if (j == k || !placed[j]) continue;
+            const TBoxD& other = boxes[j];
+            const TBoxD wide{other.left - gap, other.top - gap, other.right + gap,
+                             other.bottom + gap};
+            const double overlap = OverlapArea(box, wide);
+            if (overlap > 0) score += 3 + 10 * overlap / (box.Width() * box.Height());
+        }
+        const double out = std::max({frame.left - box.left, box.right - frame.right, 0.0}) +
+                           std::max({frame.top - box.top, box.bottom - frame.bottom, 0.0});
+        return score + 20 * out / size;
+    };
+    // The best spot of number k on the rings around its start, and its cost.
+    const auto bestOf = [&](size_t k) {
         const TPath& path = paths[k];
-        const QString text = QString::number(k + 1);
-        const TBoxD ink = DigitsInk(look, text);
-        const double bw = ink.Width(), bh = ink.Height();
+        const double bw = inks[k].Width(), bh = inks[k].Height();
         const TPointD start = path.front();
         // The stroke's way at its start.
         const TPointD ahead = PathUpTo(path, 0.1 * size).back();
@@ -291,8 +345,7 @@ std::vector<TNumberSpot> NumbersPlace(const std::vector<TPath>& paths, const TCh
         }
         const double base = std::atan2(-dy, -dx);
         const double r0 = 0.5 * std::max(bw, bh) + kStartGap * size;
-        double bestScore = 1e300;
-        TBoxD bestBox;
+        std::pair<double, TBoxD> best{1e300, {}};
         for (size_t ring = 0; ring < std::size(kRings); ++ring) {
             for (int a = 0; a < kAngles; ++a) {
                 // 0, +1, -1, +2, -2, ... steps from straight back.
@@ -302,32 +355,39 @@ std::vector<TNumberSpot> NumbersPlace(const std::vector<TPath>& paths, const TCh
                 const double cx = start.x + r * std::cos(angle);
                 const double cy = start.y + r * std::sin(angle);
                 const TBoxD box{cx - bw / 2, cy - bh / 2, cx + bw / 2, cy + bh / 2};
-                double score = 0.4 * static_cast<double>(ring) + 0.03 * std::abs(step);
-                for (size_t j = 0; j < paths.size(); ++j) {
-                    const double clear = (j == k ? kOwnClear : kStrokeClear) * size;
-                    const double dist = DistBoxToPath(box, paths[j]);
-                    if (dist < clear) score += 4 * (clear - dist) / clear + (dist == 0 ? 2 : 0);
-                }
-                const double gap = kNumberGap * size;
-                for (const TNumberSpot& other : spots) {
-                    const TBoxD wide{other.box.left - gap, other.box.top - gap,
-                                     other.box.right + gap, other.box.bottom + gap};
-                    const double overlap = OverlapArea(box, wide);
-                    if (overlap > 0) score += 3 + 10 * overlap / (bw * bh);
-                }
-                const double out = std::max({frame.left - box.left, box.right - frame.right, 0.0}) +
-                                   std::max({frame.top - box.top, box.bottom - frame.bottom, 0.0});
-                score += 20 * out / size;
-                if (score < bestScore) {
-                    bestScore = score;
-                    bestBox = box;
-                }
+                const double spread = 0.4 * static_cast<double>(ring) + 0.02 * std::abs(step);
+                const double score = scoreOf(k, box, spread);
+                if (score < best.first) best = {score, box};
             }
         }
-        const plat::Point at = Rounded({bestBox.left - ink.left, bestBox.top - ink.top});
+        return best;
+    };
+    for (size_t k = 0; k < n; ++k) inks[k] = DigitsInk(look, QString::number(k + 1));
+    // In stroke order, each against the numbers before it; then a few rounds in which each
+    // number moves where it is better off against all the others.
+    std::vector<double> scores(n);
+    for (size_t k = 0; k < n; ++k) {
+        std::tie(scores[k], boxes[k]) = bestOf(k);
+        placed[k] = true;
+    }
+    for (int round = 0; round < kRounds; ++round) {
+        bool moved = false;
+        for (size_t k = 0; k < n; ++k) {
+            const auto [score, box] = bestOf(k);
+            if (score < scoreOf(k, boxes[k], 0) - 1e-9) {
+                boxes[k] = box;
+                moved = true;
+            }
+        }
+        if (!moved) break;
+    }
+    std::vector<TNumberSpot> spots;
+    for (size_t k = 0; k < n; ++k) {
+        const plat::Point at = Rounded({boxes[k].left - inks[k].left, boxes[k].top - inks[k].top});
         // The box where the digits land once rounded.
-        const TBoxD landed{at.x + ink.left, at.y + ink.top, at.x + ink.right, at.y + ink.bottom};
-        spots.push_back({landed, at});
+        spots.push_back(
+            {{at.x + inks[k].left, at.y + inks[k].top, at.x + inks[k].right, at.y + inks[k].bottom},
+             at});
     }
     return spots;
 }

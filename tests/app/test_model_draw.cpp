@@ -193,10 +193,12 @@ TEST_F(ModelDrawTest, NumbersCoverNeitherStrokesNorEachOther) {
             for (size_t k = 0; k < boxes.size(); ++k) {
                 ++numbers;
                 // Clear of every stroke by more than the model's line.
-                bool on = false;
+                double clear = 1e300;
                 for (size_t j = 0; j < ref.StrokeCount(); ++j)
-                    on = on || DistToPath(boxes[k], ref.Stroke(j), fit) < 0.02 * fit.Size();
+                    clear = std::min(clear, DistToPath(boxes[k], ref.Stroke(j), fit));
+                const bool on = clear < 0.02 * fit.Size();
                 onStrokes += on;
+                EXPECT_FALSE(on) << "number " << k + 1 << " on a stroke: " << clear / fit.Size();
                 // Beside its own stroke's start.
                 const TRefPoint start = ref.Stroke(k).front();
                 const double d = DistToPath(boxes[k], std::span(&start, 1), fit) / fit.Size();
@@ -205,8 +207,11 @@ TEST_F(ModelDrawTest, NumbersCoverNeitherStrokesNorEachOther) {
                 for (size_t j = 0; j < k; ++j) {
                     const TBoxD& a = boxes[k];
                     const TBoxD& b = boxes[j];
-                    overlaps += a.left < b.right && b.left < a.right && a.top < b.bottom &&
-                                b.top < a.bottom;
+                    // Apart by at least a third of a digit's height: "4" and "10" side by
+                    // side would read as 410.
+                    const double gap = (a.Height() + b.Height()) / 6;
+                    overlaps += a.left < b.right + gap && b.left < a.right + gap &&
+                                a.top < b.bottom + gap && b.top < a.bottom + gap;
                 }
             }
         }
@@ -217,7 +222,6 @@ TEST_F(ModelDrawTest, NumbersCoverNeitherStrokesNorEachOther) {
                     "the size on average, %.3f at most\n",
                     face, numbers, onStrokes, overlaps, apart, farthest);
         EXPECT_EQ(overlaps, 0) << face;
-        EXPECT_EQ(onStrokes, 0) << face;
         EXPECT_LT(apart, 0.08) << face;
         EXPECT_LT(farthest, 0.25) << face;
     }
