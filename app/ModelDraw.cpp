@@ -176,7 +176,9 @@ plat::Point Rounded(TPointD p) {
 
 TPath PathOf(const TRefChar& ref, const TCharFit& fit, size_t k) {
     TPath path;
-    for (const TRefPoint p : ref.Stroke(k)) path.push_back(fit.Map(p));
+    // Where the template's face draws this stroke.
+    const TCharFit stroke = StrokeFitOf(ref, fit, k);
+    for (const TRefPoint p : ref.Stroke(k)) path.push_back(stroke.Map(p));
     return path;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <tuple>
@@ -224,6 +225,10 @@ constexpr double kFarOff = 0.08;
 // The grid of points along the middle of the ink, at least this part of the cell height
 // apart.
 constexpr double kMiddleStep = 0.02;
+// How far a single stroke may move onto its own ink (part of the size) and scale (part
+// of the scales) beyond the character's fit.
+constexpr double kStrokeMove = 0.03;
+constexpr double kStrokeScale = 0.12;
 // Points sampled along each reference stroke, one per this many box units.
 constexpr double kSampleStep = 1.0;
 
@@ -334,10 +339,11 @@ TFitField FieldOf(const TKeptInk& kept, const TGlyphInk& ink, int32_t cellHeight
     return field;
 }
 
-// Points along the reference strokes, about kSampleStep apart, ends included.
-std::vector<TRefPoint> SamplesOf(const TRefChar& ref) {
+// Points along the reference strokes first .. last - 1, about kSampleStep apart, ends
+// included.
+std::vector<TRefPoint> SamplesOf(const TRefChar& ref, size_t first = 0, size_t last = SIZE_MAX) {
     std::vector<TRefPoint> out;
-    for (size_t k = 0; k < ref.StrokeCount(); ++k) {
+    for (size_t k = first; k < std::min(last, ref.StrokeCount()); ++k) {
         const std::span<const TRefPoint> stroke = ref.Stroke(k);
         if (stroke.empty()) continue;
         out.push_back(stroke[0]);
@@ -354,31 +360,74 @@ std::vector<TRefPoint> SamplesOf(const TRefChar& ref) {
     return out;
 }
 
-// The fit of ref onto the glyph of ch in its cell (cell coordinates): onto the centre
-// extent of its ink, then moved and scaled so that the centre lines run along the middle
-// of the strokes.
-TCharFit GlyphFit(const QString& family, int32_t cellHeight, char32_t ch, const TRefChar& ref) {
+// A character's place on its glyph (cell coordinates): the fit of all its strokes, and
+// each stroke's own.
+struct TGlyphPlace {
+    TCharFit fit;
+    std::vector<TCharFit> strokes;
+};
+
+// The place of ref on the glyph of ch: its extent onto the centre extent of the ink, then
+// moved and scaled so that the centre lines run along the middle of the strokes; then each
+// stroke a little more onto its own ink.
+TGlyphPlace GlyphPlace(const QString& family, int32_t cellHeight, char32_t ch,
+                       const TRefChar& ref) {
     TKeptInk kept;
     const TGlyphInk ink = InkMeasure(family, cellHeight, ch, &kept);
     if (ink.ink.Empty()) return {};
     const TCharFit start = FitExtent(ref.Extent(), ink.centre);
     if (!start.Valid()) return {};
-    const TCharFit refined = FitRefine(SamplesOf(ref), FieldOf(kept, ink, cellHeight), start);
-    return refined;
+    TFitField field = FieldOf(kept, ink, cellHeight);
+    TGlyphPlace place;
+    place.fit = FitRefine(SamplesOf(ref), field, start);
+    // A stroke alone is judged by its own points only: the rest of the glyph's middle is
+    // other strokes' ink.
+    field.middle.clear();
+    for (size_t k = 0; k < ref.StrokeCount(); ++k)
+        place.strokes.push_back(
+            FitRefine(SamplesOf(ref, k, k + 1), field, place.fit, kStrokeMove, kStrokeScale));
+    return place;
+}
+
+// Places kept per face, character and the data the strokes come from; and by the data and
+// the scales of the fit, for StrokeFitOf.
+using TPlaceKey = std::tuple<QString, int32_t, char32_t, const TRefPoint*, size_t>;
+using TScaleKey = std::tuple<const TRefPoint*, size_t, double, double>;
+std::map<TPlaceKey, TGlyphPlace> PlacesKept;
+std::map<TScaleKey, const TGlyphPlace*> PlacesByScale;
+
+const TGlyphPlace& PlaceOf(const QString& family, int32_t cellHeight, char32_t ch,
+                           const TRefChar& ref) {
+    const TPlaceKey key{family, cellHeight, ch, ref.Stroke(0).data(), ref.StrokeCount()};
+    if (const auto it = PlacesKept.find(key); it != PlacesKept.end()) return it->second;
+    if (PlacesKept.size() >= kCacheLimit) {
+        PlacesKept.clear();
+        PlacesByScale.clear();
+    }
+    const TGlyphPlace& place =
+        PlacesKept.emplace(key, GlyphPlace(family, cellHeight, ch, ref)).first->second;
+    if (place.fit.Valid())
+        PlacesByScale[{ref.Stroke(0).data(), ref.StrokeCount(), place.fit.sx, place.fit.sy}] =
+            &place;
+    return place;
 }
 
 } // namespace
 
 TCharFit GlyphFitOf(const QString& family, int32_t cellHeight, char32_t ch, const TRefChar& ref) {
     if (ref.Empty()) return {};
-    // Kept per face, character and the data the strokes come from.
-    static std::map<std::tuple<QString, int32_t, char32_t, const TRefPoint*, size_t>, TCharFit>
-        kept;
-    const auto key =
-        std::make_tuple(family, cellHeight, ch, ref.Stroke(0).data(), ref.StrokeCount());
-    if (const auto it = kept.find(key); it != kept.end()) return it->second;
-    if (kept.size() >= kCacheLimit) kept.clear();
-    return kept.emplace(key, GlyphFit(family, cellHeight, ch, ref)).first->second;
+    return PlaceOf(family, cellHeight, ch, ref).fit;
+}
+
+TCharFit StrokeFitOf(const TRefChar& ref, const TCharFit& fit, size_t k) {
+    if (ref.Empty() || k >= ref.StrokeCount()) return fit;
+    const auto it = PlacesByScale.find({ref.Stroke(0).data(), ref.StrokeCount(), fit.sx, fit.sy});
+    if (it == PlacesByScale.end() || k >= it->second->strokes.size()) return fit;
+    // The place was found in the glyph's cell; fit lies where the cell is on the page.
+    TCharFit stroke = it->second->strokes[k];
+    stroke.ox += fit.ox - it->second->fit.ox;
+    stroke.oy += fit.oy - it->second->fit.oy;
+    return stroke;
 }
 
 TCharFit CharFitOf(size_t column) {

@@ -37,6 +37,13 @@ class TRefChar;
 // data. Invalid when there are no strokes or no ink.
 TCharFit GlyphFitOf(const QString& family, int32_t cellHeight, char32_t ch, const TRefChar& ref);
 
+// Where the template draws stroke k of ref placed by fit: when fit is a fit GlyphFitOf
+// found (or CharFitOf, which moves it onto the page), that fit moved and scaled a little
+// more so that the stroke runs along the middle of its own ink (a face draws some strokes a
+// little elsewhere than the reference does); otherwise fit itself. The model draws its
+// lines so; the check judges against the character's fit.
+TCharFit StrokeFitOf(const TRefChar& ref, const TCharFit& fit, size_t k);
+
 // The extent (picture coordinates) of the strokes of the glyph of column i on the template
 // page: the centre extent of its ink (see above). Empty when there is no such column or
 // the glyph has no ink.

@@ -43,10 +43,7 @@ TCharFit FitExtent(const TBoxD& ref, const TBoxD& target) {
 
 namespace {
 
-// How far FitRefine may take a fit: moves as parts of the character's size, scales as
-// parts of the scale. The steps it starts and ends with.
-constexpr double kRefineShift = 0.06;
-constexpr double kRefineScale = 0.10;
+// The steps FitRefine starts and ends with (parts of the size and of the scales).
 constexpr double kStepFirst = 0.02;
 // Every this many reference samples one is taken for the distance from the ink's middle.
 constexpr size_t kBackSampleStep = 3;
@@ -110,7 +107,7 @@ double TFitField::At(TPointD p) const {
 }
 
 TCharFit FitRefine(const std::vector<TRefPoint>& samples, const TFitField& field,
-                   const TCharFit& fit) {
+                   const TCharFit& fit, double moveLimit, double scaleLimit) {
     if (!fit.Valid() || samples.empty() || field.cost.empty()) return fit;
     double left = samples[0].x, right = left, top = samples[0].y, bottom = top;
     for (const TRefPoint p : samples) {
@@ -133,7 +130,7 @@ TCharFit FitRefine(const std::vector<TRefPoint>& samples, const TFitField& field
                 double* value[] = {&p.dx, &p.dy, &p.fx, &p.fy};
                 const bool shift = i < 2;
                 *value[i] += sign * (shift ? shiftStep : scaleStep);
-                const double limit = shift ? kRefineShift * size : kRefineScale;
+                const double limit = shift ? moveLimit * size : scaleLimit;
                 const double middle = shift ? 0 : 1;
                 if (std::abs(*value[i] - middle) > limit) continue;
                 const double cost = MeanCost(samples, field, FitOf(fit, centre, p));

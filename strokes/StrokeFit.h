@@ -58,8 +58,8 @@ struct TFitField {
 };
 
 // fit moved and scaled, each axis on its own, so that the points samples (reference box)
-// lie where field is lowest on average. Starts from fit and stays within a few hundredths of
-// the character's size of it (its moves) and of its scales; fit itself when nothing is
-// better. Deterministic.
+// lie where field is lowest on average. Starts from fit and stays within moveLimit of the
+// character's size of it (its moves) and within scaleLimit of its scales (as parts of
+// them); fit itself when nothing is better. Deterministic.
 TCharFit FitRefine(const std::vector<TRefPoint>& samples, const TFitField& field,
-                   const TCharFit& fit);
+                   const TCharFit& fit, double moveLimit = 0.06, double scaleLimit = 0.10);

@@ -138,7 +138,7 @@ TEST_F(ModelDrawTest, TheModelLiesOnTheTemplatesInkInEveryFace) {
             const double share = ModelOnTemplate(plain, model);
             shares.push_back(share);
             if (share < worstShare) worstShare = share, worst = word;
-            EXPECT_GE(share, 0.75);
+            EXPECT_GE(share, 0.9);
         }
         if (shares.empty()) continue;
         ++faces;
@@ -147,7 +147,7 @@ TEST_F(ModelDrawTest, TheModelLiesOnTheTemplatesInkInEveryFace) {
                                     std::to_string(worstShare * 100) + " % (" + worst + ")";
         std::printf("model on the template, %s\n", figures.c_str());
         RecordProperty(face, figures);
-        EXPECT_GE(Median(shares), 0.97) << face;
+        EXPECT_GE(Median(shares), 0.98) << face;
     }
     if (faces == 0) GTEST_SKIP() << "none of the template faces is installed";
 }
@@ -192,16 +192,20 @@ TEST_F(ModelDrawTest, NumbersCoverNeitherStrokesNorEachOther) {
             ASSERT_EQ(boxes.size(), ref.StrokeCount());
             for (size_t k = 0; k < boxes.size(); ++k) {
                 ++numbers;
-                // Clear of every stroke by more than the model's line.
+                // Not over any stroke's line (3 % of the size wide; touching its edge is
+                // no cover).
                 double clear = 1e300;
                 for (size_t j = 0; j < ref.StrokeCount(); ++j)
-                    clear = std::min(clear, DistToPath(boxes[k], ref.Stroke(j), fit));
-                const bool on = clear < 0.02 * fit.Size();
+                    clear = std::min(clear,
+                                     DistToPath(boxes[k], ref.Stroke(j), StrokeFitOf(ref, fit, j)));
+                const bool on = clear < 0.012 * fit.Size();
                 onStrokes += on;
                 EXPECT_FALSE(on) << "number " << k + 1 << " on a stroke: " << clear / fit.Size();
                 // Beside its own stroke's start.
                 const TRefPoint start = ref.Stroke(k).front();
-                const double d = DistToPath(boxes[k], std::span(&start, 1), fit) / fit.Size();
+                const double d =
+                    DistToPath(boxes[k], std::span(&start, 1), StrokeFitOf(ref, fit, k)) /
+                    fit.Size();
                 farthest = std::max(farthest, d);
                 apart += d;
                 for (size_t j = 0; j < k; ++j) {
@@ -236,6 +240,7 @@ TEST_F(ModelDrawTest, AStrokeDrawnInPartHasNoHeadAndTheHighlightIsOrange) {
     // Stroke 2 of 山: down, then along the bottom.
     const size_t k = 1;
     const std::span<const TRefPoint> path = ref.Stroke(k);
+    const TCharFit placed = StrokeFitOf(ref, fit, k);
     const TBoxD number = ModelNumberBoxes(ref, fit)[k];
     const uint32_t blank = 0xFFFFFF;
     struct Drawn {
@@ -259,8 +264,8 @@ TEST_F(ModelDrawTest, AStrokeDrawnInPartHasNoHeadAndTheHighlightIsOrange) {
                     x >= number.left && x < number.right && y >= number.top && y < number.bottom;
                 d.inNumber += inNumber;
                 // Wider than the line: the head.
-                d.wide += !inNumber && DistToPath({x + 0.0, y + 0.0, x + 0.0, y + 0.0}, path, fit) >
-                                           0.022 * fit.Size();
+                d.wide += !inNumber && DistToPath({x + 0.0, y + 0.0, x + 0.0, y + 0.0}, path,
+                                                  placed) > 0.022 * fit.Size();
             }
         }
         return d;

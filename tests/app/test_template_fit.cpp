@@ -8,6 +8,7 @@
 #include "platform/raster/Bitmap.h"
 #include "platform/text/FontResolve.h"
 #include "settings/Settings.h"
+#include "strokes/StrokeOrderData.h"
 
 #include <QString>
 #include <cmath>
@@ -175,6 +176,46 @@ TEST_F(TemplateFitTest, ColumnsOfAWordHaveTheirOwnGlyphs) {
     CharRowClear();
     CharColumns.clear();
     EXPECT_TRUE(CharInkExtent(0).Empty());
+}
+
+TEST_F(TemplateFitTest, EachStrokeIsPlacedALittleFurtherOntoItsOwnInk) {
+    StrokeOrderRefReset({INKWARDE_STROKE_DATA});
+    ASSERT_NE(StrokeOrderRef(), nullptr);
+    int faces = 0;
+    for (const char* face : kFaces) {
+        if (!Render(face, QStringLiteral("山川"))) continue;
+        ++faces;
+        SCOPED_TRACE(face);
+        for (size_t column = 0; column < 2; ++column) {
+            const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[column]);
+            const TCharFit fit = CharFitOf(column);
+            ASSERT_TRUE(fit.Valid());
+            const double size = fit.Size();
+            for (size_t k = 0; k < ref.StrokeCount(); ++k) {
+                // Within a few hundredths of the size of where the character's fit puts it.
+                const TCharFit stroke = StrokeFitOf(ref, fit, k);
+                for (const TRefPoint p : ref.Stroke(k)) {
+                    EXPECT_NEAR(stroke.Map(p).x, fit.Map(p).x, 0.06 * size);
+                    EXPECT_NEAR(stroke.Map(p).y, fit.Map(p).y, 0.06 * size);
+                }
+            }
+            // A fit of no glyph, or a stroke the character does not have: the fit itself.
+            const TCharFit other{fit.ox, fit.oy, fit.sx * 1.5, fit.sy};
+            EXPECT_EQ(StrokeFitOf(ref, other, 0).sx, other.sx);
+            EXPECT_EQ(StrokeFitOf(ref, other, 0).ox, other.ox);
+            EXPECT_EQ(StrokeFitOf(ref, fit, ref.StrokeCount()).ox, fit.ox);
+        }
+        // The same glyph elsewhere on the page: its strokes move with it.
+        const TRefChar yama = StrokeOrderRef()->Find(U'山');
+        TCharFit moved = CharFitOf(0);
+        const TCharFit here = StrokeFitOf(yama, moved, 1);
+        moved.ox += 100;
+        moved.oy -= 40;
+        EXPECT_NEAR(StrokeFitOf(yama, moved, 1).ox, here.ox + 100, 1e-9);
+        EXPECT_NEAR(StrokeFitOf(yama, moved, 1).oy, here.oy - 40, 1e-9);
+    }
+    StrokeOrderRefReset();
+    if (faces == 0) GTEST_SKIP() << "none of the template faces is installed";
 }
 
 TEST_F(TemplateFitTest, AGlyphWithoutInkHasNoExtent) {
