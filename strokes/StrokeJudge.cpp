@@ -105,7 +105,7 @@ TStrokeFitness JudgeFitness(const TJudgeSamples& w, const TJudgeSamples& r, bool
 }
 
 TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
-                             std::span<const TPointD> points) {
+                             std::span<const TPointD> points, std::span<const size_t> done) {
     TStrokeJudgement j;
     j.expected = number;
     const auto count = static_cast<int32_t>(ref.StrokeCount());
@@ -133,6 +133,9 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
     TStrokeFitness ownForward, ownBackward;
     double ownNeed = 0;
     for (int32_t k = 1; k <= count; ++k) {
+        // A stroke already written right is no rival: the writer has put it elsewhere.
+        if (k != number && std::ranges::find(done, static_cast<size_t>(k - 1)) != done.end())
+            continue;
         const std::span<const TRefPoint> stroke = ref.Stroke(static_cast<size_t>(k - 1));
         TJudgeSamples r;
         if (!Resample(

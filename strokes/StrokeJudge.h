@@ -74,7 +74,7 @@ inline constexpr double kJudgeLongLength = 0.2;
 // Cost of a fit: mean + this * (1 - turn).
 inline constexpr double kJudgeTurnWeight = 0.1;
 // How much costlier than the best-fitting stroke the stroke with the number may be.
-inline constexpr double kJudgeTieMargin = 0.03;
+inline constexpr double kJudgeTieMargin = 0.025;
 // A better-fitting stroke whose turn is higher than that of the stroke with the number by
 // this much wins without the margin: it runs the written way, the numbered one does not
 // (the vertical of 糸 written where its left dot is due).
@@ -97,10 +97,12 @@ TStrokeFitness JudgeFitness(const TJudgeSamples& w, const TJudgeSamples& r, bool
 
 // The verdict for the stroke numbered number (1-based) of character ref, written through
 // points (picture coordinates), with the character's strokes placed on the page by fit.
-// NotRecognised for no usable points or no valid fit; TooMany for a number past the
-// character's strokes.
+// done: the strokes of the character (0-based) already written and judged right; they are
+// no rivals of this one. NotRecognised for no usable points or no valid fit; TooMany
+// for a number past the character's strokes.
 TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
-                             std::span<const TPointD> points);
+                             std::span<const TPointD> points,
+                             std::span<const size_t> done = {});
 
 // Where a writer puts a character, learnt from the strokes judged right: each axis scaled
 // about the character's centre and moved, by a least-squares fit of the written points to
