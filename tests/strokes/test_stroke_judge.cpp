@@ -222,6 +222,31 @@ TEST(StrokeJudge, StrokesWrittenRightAreNoRivals) {
               TStrokeVerdict::Right);
 }
 
+// A written stroke between its place and a parallel neighbour's, nearer the neighbour, is
+// still its own stroke while within the shift a writer may have; written on the
+// neighbour's place, it is the neighbour.
+TEST(StrokeJudge, ParallelNeighbourBetterOnlyByPlace) {
+    const TRefChar ref = Data().Find(U'言');
+    ASSERT_EQ(ref.StrokeCount(), 7u);
+    const auto meanY = [&](size_t k) {
+        double sum = 0;
+        for (const TRefPoint p : ref.Stroke(k)) sum += p.y;
+        return sum / static_cast<double>(ref.Stroke(k).size()) / 109;
+    };
+    // Strokes 3 and 4: short horizontals one above the other.
+    const double gap = meanY(3) - meanY(2);
+    ASSERT_GT(gap, 0.08);
+    ASSERT_LT(gap, 0.16);
+    const std::vector<size_t> done{0, 1};
+    const std::vector<TPointD> between = Traced(ref.Stroke(2), 0.003, false, 0, 0.6 * gap);
+    EXPECT_EQ(StrokeJudge(ref, kFit, 3, between, done).verdict, TStrokeVerdict::Right);
+
+    const std::vector<TPointD> onFourth = Traced(ref.Stroke(2), 0.003, false, 0, gap);
+    const TStrokeJudgement j = StrokeJudge(ref, kFit, 3, onFourth, done);
+    EXPECT_EQ(j.verdict, TStrokeVerdict::WrongOrder);
+    EXPECT_EQ(j.matched, 4);
+}
+
 // A character written a little low and large all through: its later strokes lie closer to
 // the reference's next strokes than to their own, until the writer's fit has learnt the
 // hand from the strokes before.
