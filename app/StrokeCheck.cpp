@@ -210,7 +210,11 @@ void TStrokeCheck::StrokeJudgeLast() {
         return;
     }
     const TCharFit fit = CharFitOf(i);
-    const TStrokeJudgement j = StrokeJudge(ref, WriterFitOf(i, ref, fit), number, points);
+    const TCharFit writerFit = WriterFitOf(i, ref, fit);
+    std::vector<size_t> done;
+    if (i < written_.size())
+        for (const TWritten& w : written_[i]) done.push_back(w.stroke);
+    const TStrokeJudgement j = StrokeJudge(ref, writerFit, number, points, done);
     const bool right = j.verdict == TStrokeVerdict::Right;
     if (right) {
         if (written_.size() <= i) written_.resize(i + 1);

@@ -63,6 +63,25 @@ double Cost(const TStrokeFitness& f) {
     return f.mean + kJudgeTurnWeight * (1 - f.turn);
 }
 
+// How a written stroke compares with a reference stroke apart from their places: the
+// distance of their centroids, and the cost once the centroids are one.
+struct ShapeFit {
+    double offset = 0, cost = 0;
+};
+
+ShapeFit ShapeFitOf(const TJudgeSamples& w, const TJudgeSamples& r) {
+    double dx = 0, dy = 0;
+    for (size_t i = 0; i < w.size(); ++i) {
+        dx += w[i].x - r[i].x;
+        dy += w[i].y - r[i].y;
+    }
+    dx /= static_cast<double>(w.size());
+    dy /= static_cast<double>(w.size());
+    TJudgeSamples moved = w;
+    for (TPointD& p : moved) p = {p.x - dx, p.y - dy};
+    return {std::hypot(dx, dy), Cost(JudgeFitness(moved, r, false))};
+}
+
 } // namespace
 
 TCellBox CellBoxOf(int32_t left, int32_t right, int32_t top, int32_t height) {
@@ -105,7 +124,7 @@ TStrokeFitness JudgeFitness(const TJudgeSamples& w, const TJudgeSamples& r, bool
 }
 
 TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
-                             std::span<const TPointD> points) {
+                             std::span<const TPointD> points, std::span<const size_t> done) {
     TStrokeJudgement j;
     j.expected = number;
     const auto count = static_cast<int32_t>(ref.StrokeCount());
@@ -132,7 +151,11 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
     double bestCost = INFINITY, bestTurn = -1;
     TStrokeFitness ownForward, ownBackward;
     double ownNeed = 0;
+    TJudgeSamples ownSamples{}, bestSamples{};
     for (int32_t k = 1; k <= count; ++k) {
+        // A stroke already written right is no rival: the writer has put it elsewhere.
+        if (k != number && std::ranges::find(done, static_cast<size_t>(k - 1)) != done.end())
+            continue;
         const std::span<const TRefPoint> stroke = ref.Stroke(static_cast<size_t>(k - 1));
         TJudgeSamples r;
         if (!Resample(
@@ -145,18 +168,31 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
             ownForward = forward;
             ownBackward = JudgeFitness(w, r, true);
             ownNeed = need;
+            ownSamples = r;
         }
         if (Fits(forward, need) && Cost(forward) < bestCost) {
             bestCost = Cost(forward);
             bestTurn = forward.turn;
             best = k;
+            bestSamples = r;
         }
     }
 
     // A rival that runs clearly more the written way wins by any amount.
-    const double margin =
-        bestTurn - ownForward.turn > kJudgeTurnLead && best != number ? 0 : kJudgeTieMargin;
-    if (Fits(ownForward, ownNeed) && Cost(ownForward) <= bestCost + margin) {
+    const bool turnLead = bestTurn - ownForward.turn > kJudgeTurnLead && best != number;
+    const double margin = turnLead ? 0 : kJudgeTieMargin;
+    const bool ownFits = Fits(ownForward, ownNeed);
+    bool placeOnly = false;
+    if (ownFits && !turnLead && best != 0 && best != number && Cost(ownForward) > bestCost + margin) {
+        // The rival fits better by its place alone: the stroke with the number keeps it while
+        // its shape fits as well, the written stroke lies within the shift a writer may have
+        // (less as strokes are written right) and not on the rival's own place.
+        const auto learnt = static_cast<double>(done.size());
+        const double slack = kJudgeShiftSlack / (1 + learnt / kJudgeShiftStrokes);
+        const ShapeFit own = ShapeFitOf(w, ownSamples), rival = ShapeFitOf(w, bestSamples);
+        placeOnly = own.offset <= slack && rival.offset >= kJudgeOnRival && own.cost <= rival.cost;
+    }
+    if (ownFits && (Cost(ownForward) <= bestCost + margin || placeOnly)) {
         j.verdict = TStrokeVerdict::Right;
     } else if (Fits(ownBackward, ownNeed) && Cost(ownBackward) <= bestCost) {
         j.verdict = TStrokeVerdict::WrongDirection;

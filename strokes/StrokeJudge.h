@@ -14,12 +14,15 @@
 // tolerances hold for any size. A stroke fits reference stroke k when mean and worst are
 // within their tolerances and turn is at least the direction needed for k: the pieces of a
 // long stroke must run its way; a dot or a short tick, whose angle varies from hand to hand,
-// only must not run backwards. Among the strokes it fits, the one with the lowest cost
-// (mean, plus a little for direction) is the stroke written. The stroke with its number
-// wins when it fits and is at most a small margin costlier than the best: written in dense
-// characters, neighbouring parallel strokes are never far apart. The margin does not cover
-// a better stroke that also runs clearly more the written way: a stroke of another
-// direction, not a neighbour a little off.
+// only must not run backwards. Among the strokes it fits and not yet written right, the one
+// with the lowest cost (mean, plus a little for direction) is the stroke written. The
+// stroke with its number wins when it fits and is at most a small margin costlier than the
+// best: written in dense characters, neighbouring parallel strokes are never far apart. The
+// margin does not cover a better stroke that also runs clearly more the written way: a
+// stroke of another direction, not a neighbour a little off. Nor does a rival win by its
+// place alone (the written stroke's shape, moved onto each, fits the numbered stroke as
+// well) while the written stroke lies within a shift a writer may have of its own place and
+// not on the rival's.
 
 #include "strokes/StrokeFit.h"
 #include "strokes/StrokeOrderData.h"
@@ -74,11 +77,20 @@ inline constexpr double kJudgeLongLength = 0.2;
 // Cost of a fit: mean + this * (1 - turn).
 inline constexpr double kJudgeTurnWeight = 0.1;
 // How much costlier than the best-fitting stroke the stroke with the number may be.
-inline constexpr double kJudgeTieMargin = 0.03;
+inline constexpr double kJudgeTieMargin = 0.025;
 // A better-fitting stroke whose turn is higher than that of the stroke with the number by
 // this much wins without the margin: it runs the written way, the numbered one does not
 // (the vertical of 糸 written where its left dot is due).
 inline constexpr double kJudgeTurnLead = 0.15;
+// A rival that fits better by its place alone (the written stroke moved onto each, the
+// stroke with the number fits as well) does not win while the written stroke lies within
+// kJudgeShiftSlack / (1 + strokes written right / kJudgeShiftStrokes) of the numbered
+// stroke's place, and not within kJudgeOnRival of the rival's: a hand shifted, or a font
+// spacing parallel strokes otherwise, puts a stroke between its place and its neighbour's.
+// Parts of the size.
+inline constexpr double kJudgeShiftSlack = 0.15;
+inline constexpr double kJudgeShiftStrokes = 5;
+inline constexpr double kJudgeOnRival = 0.05;
 
 // How written points compare with one reference stroke (see above).
 struct TStrokeFitness {
@@ -97,10 +109,12 @@ TStrokeFitness JudgeFitness(const TJudgeSamples& w, const TJudgeSamples& r, bool
 
 // The verdict for the stroke numbered number (1-based) of character ref, written through
 // points (picture coordinates), with the character's strokes placed on the page by fit.
-// NotRecognised for no usable points or no valid fit; TooMany for a number past the
-// character's strokes.
+// done: the strokes of the character (0-based) already written and judged right; they are
+// no rivals of this one. NotRecognised for no usable points or no valid fit; TooMany
+// for a number past the character's strokes.
 TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
-                             std::span<const TPointD> points);
+                             std::span<const TPointD> points,
+                             std::span<const size_t> done = {});
 
 // Where a writer puts a character, learnt from the strokes judged right: each axis scaled
 // about the character's centre and moved, by a least-squares fit of the written points to

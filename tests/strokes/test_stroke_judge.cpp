@@ -193,6 +193,60 @@ TEST(StrokeJudge, VerdictsDoNotDependOnTheSizeOnThePage) {
     }
 }
 
+// A stroke already written right is no rival of the next: the second stroke of 三 written
+// high, nearer the first than its own place, is the second stroke once the first is
+// written; the first written twice is not the second.
+TEST(StrokeJudge, StrokesWrittenRightAreNoRivals) {
+    const TRefChar ref = Data().Find(U'三');
+    ASSERT_EQ(ref.StrokeCount(), 3u);
+    const auto meanY = [&](size_t k) {
+        double sum = 0;
+        for (const TRefPoint p : ref.Stroke(k)) sum += p.y;
+        return sum / static_cast<double>(ref.Stroke(k).size()) / 109;
+    };
+    const std::vector<TPointD> high =
+        Traced(ref.Stroke(1), 0.005, false, 0, 0.6 * (meanY(0) - meanY(1)));
+    const std::vector<size_t> first{0};
+
+    const TStrokeJudgement before = StrokeJudge(ref, kFit, 2, high);
+    EXPECT_EQ(before.verdict, TStrokeVerdict::WrongOrder);
+    EXPECT_EQ(before.matched, 1);
+    EXPECT_EQ(StrokeJudge(ref, kFit, 2, high, first).verdict, TStrokeVerdict::Right);
+
+    const std::vector<TPointD> again = Traced(ref.Stroke(0), 0.005);
+    EXPECT_NE(StrokeJudge(ref, kFit, 2, again, first).verdict, TStrokeVerdict::Right);
+    // The stroke with the number counts even when listed as written (taken back and
+    // written again).
+    const std::vector<size_t> all{0, 1};
+    EXPECT_EQ(StrokeJudge(ref, kFit, 2, Traced(ref.Stroke(1), 0.005), all).verdict,
+              TStrokeVerdict::Right);
+}
+
+// A written stroke between its place and a parallel neighbour's, nearer the neighbour, is
+// still its own stroke while within the shift a writer may have; written on the
+// neighbour's place, it is the neighbour.
+TEST(StrokeJudge, ParallelNeighbourBetterOnlyByPlace) {
+    const TRefChar ref = Data().Find(U'言');
+    ASSERT_EQ(ref.StrokeCount(), 7u);
+    const auto meanY = [&](size_t k) {
+        double sum = 0;
+        for (const TRefPoint p : ref.Stroke(k)) sum += p.y;
+        return sum / static_cast<double>(ref.Stroke(k).size()) / 109;
+    };
+    // Strokes 3 and 4: short horizontals one above the other.
+    const double gap = meanY(3) - meanY(2);
+    ASSERT_GT(gap, 0.08);
+    ASSERT_LT(gap, 0.16);
+    const std::vector<size_t> done{0, 1};
+    const std::vector<TPointD> between = Traced(ref.Stroke(2), 0.003, false, 0, 0.6 * gap);
+    EXPECT_EQ(StrokeJudge(ref, kFit, 3, between, done).verdict, TStrokeVerdict::Right);
+
+    const std::vector<TPointD> onFourth = Traced(ref.Stroke(2), 0.003, false, 0, gap);
+    const TStrokeJudgement j = StrokeJudge(ref, kFit, 3, onFourth, done);
+    EXPECT_EQ(j.verdict, TStrokeVerdict::WrongOrder);
+    EXPECT_EQ(j.matched, 4);
+}
+
 // A character written a little low and large all through: its later strokes lie closer to
 // the reference's next strokes than to their own, until the writer's fit has learnt the
 // hand from the strokes before.
