@@ -23,7 +23,8 @@
 
 namespace {
 
-const char* const kFaces[] = {"Klee One", "IPAMincho", "KanjiStrokeOrders"};
+// The template faces the program offers, and IPA P明朝 as a face a user picks.
+const char* const kFaces[] = {"Klee One", "IPAMincho", "KanjiStrokeOrders", "IPAPMincho"};
 // One-character words: kanji whose model was far off the template before, and kana.
 const char* const kWords[] = {"山", "川", "田", "口", "日", "木", "水", "火", "月", "本",
                               "子", "女", "手", "右", "左", "必", "書", "馬", "長", "糸",
