@@ -428,7 +428,7 @@ void TCommands::ActOrderUpdate(plat::TAction& sender) {
     sender.SetEnabled(hooked && !missing);
     for (const TCommandRow& row : CommandTable()) {
         if (sender.Name() != QString::fromUtf8(row.name)) continue;
-        sender.SetHint(missing ? QStringLiteral("筆順データがありません（python3-kanjidraw）")
+        sender.SetHint(missing ? QStringLiteral("筆順データがありません")
                                : QString::fromUtf8(row.hint));
     }
 }

@@ -39,12 +39,17 @@ TCellBox CharCellBox(size_t column) {
                      CharRow.height);
 }
 
-void ModelArrowDraw(plat::Canvas& canvas, const TCellBox& box, const TRefStroke& ref,
+TCharFit CharFitOf(size_t column) {
+    return CellFit(CharCellBox(column));
+}
+
+void ModelArrowDraw(plat::Canvas& canvas, const TCharFit& fit, std::span<const TRefPoint> ref,
                     int32_t number, bool highlighted) {
-    if (box.size <= 0) return;
-    const TPointD a = CellPoint(box, ref.x0, ref.y0);
-    const TPointD b = CellPoint(box, ref.x1, ref.y1);
-    const int32_t width = std::max(1, static_cast<int32_t>(std::lround(box.size * kArrowWidth))) *
+    if (!fit.Valid() || ref.empty()) return;
+    const double size = fit.Size();
+    const TPointD a = fit.Map(ref.front());
+    const TPointD b = fit.Map(ref.back());
+    const int32_t width = std::max(1, static_cast<int32_t>(std::lround(size * kArrowWidth))) *
                           (highlighted ? 3 : 1);
     const plat::Color color = highlighted ? kArrowHighlight : kArrowColor;
     canvas.pen = {color, width, plat::PenStyle::Solid, plat::PenMode::Copy};
@@ -57,7 +62,7 @@ void ModelArrowDraw(plat::Canvas& canvas, const TCellBox& box, const TRefStroke&
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     const double ux = len > 0 ? (b.x - a.x) / len : 1;
     const double uy = len > 0 ? (b.y - a.y) / len : 0;
-    const double head = box.size * kArrowHead;
+    const double head = size * kArrowHead;
     const double c = std::cos(0.44), s = std::sin(0.44);
     for (const double side : {1.0, -1.0}) {
         const double hx = -(ux * c - side * uy * s);
@@ -70,7 +75,7 @@ void ModelArrowDraw(plat::Canvas& canvas, const TCellBox& box, const TRefStroke&
     // The number just before the start, against the direction of the stroke.
     const QString text = QString::number(number);
     canvas.font.family.clear();
-    canvas.font.height = std::max(8, static_cast<int32_t>(std::lround(box.size * kNumberHeight)));
+    canvas.font.height = std::max(8, static_cast<int32_t>(std::lround(size * kNumberHeight)));
     canvas.font.color = highlighted ? kArrowHighlight : kArrowNumber;
     canvas.brush.style = plat::BrushStyle::Clear;
     const plat::Size extent = canvas.TextExtent(text);
@@ -133,10 +138,10 @@ void TStrokeCheck::TemplateDecorate(plat::Bitmap& pict) {
     const TStrokeOrderData& data = *StrokeOrderRef();
     plat::Canvas& canvas = pict.GetCanvas();
     for (size_t i = 0; i < CharColumns.size() && i < CharRow.chars.size(); ++i) {
-        const std::span<const TRefStroke> refs = data.Find(CharRow.chars[i]);
-        const TCellBox box = CharCellBox(i);
-        for (size_t k = 0; k < refs.size(); ++k)
-            ModelArrowDraw(canvas, box, refs[k], static_cast<int32_t>(k + 1), false);
+        const TRefChar ref = data.Find(CharRow.chars[i]);
+        const TCharFit fit = CharFitOf(i);
+        for (size_t k = 0; k < ref.StrokeCount(); ++k)
+            ModelArrowDraw(canvas, fit, ref.Stroke(k), static_cast<int32_t>(k + 1), false);
     }
 }
 
@@ -169,11 +174,11 @@ void TStrokeCheck::HighlightNext() {
     if (want) {
         const TStrokeOrderData& data = *StrokeOrderRef();
         for (size_t i = 0; i < CharColumns.size() && i < CharRow.chars.size(); ++i) {
-            const std::span<const TRefStroke> refs = data.Find(CharRow.chars[i]);
+            const TRefChar ref = data.Find(CharRow.chars[i]);
             const int32_t next = NextNumber(i);
-            if (next < 1 || next > static_cast<int32_t>(refs.size())) continue;
-            ModelArrowDraw(background, CharCellBox(i), refs[static_cast<size_t>(next - 1)], next,
-                           true);
+            if (next < 1 || next > static_cast<int32_t>(ref.StrokeCount())) continue;
+            ModelArrowDraw(background, CharFitOf(i), ref.Stroke(static_cast<size_t>(next - 1)),
+                           next, true);
             highlighted_ = true;
         }
     }
@@ -184,9 +189,9 @@ void TStrokeCheck::HighlightNext() {
 
 QString TStrokeCheck::CharStatus(size_t column, int32_t strokes) const {
     const char32_t ch = CharRow.chars[column];
-    const std::span<const TRefStroke> refs = StrokeOrderRef()->Find(ch);
-    if (refs.empty()) return CharText(ch) + QStringLiteral("：筆順データなし");
-    return QStringLiteral("%1 %2/%3").arg(CharText(ch)).arg(strokes).arg(refs.size());
+    const TRefChar ref = StrokeOrderRef()->Find(ch);
+    if (ref.Empty()) return CharText(ch) + QStringLiteral("：筆順データなし");
+    return QStringLiteral("%1 %2/%3").arg(CharText(ch)).arg(strokes).arg(ref.StrokeCount());
 }
 
 void TStrokeCheck::PageShown() {
@@ -238,13 +243,13 @@ void TStrokeCheck::StrokeJudgeLast() {
     }
     const auto i = static_cast<size_t>(column);
     const int32_t number = PenCounter;
-    const std::span<const TRefStroke> refs = StrokeOrderRef()->Find(CharRow.chars[i]);
-    if (refs.empty()) {
+    const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[i]);
+    if (ref.Empty()) {
         StatusSet(CharStatus(i, number));
         return;
     }
     const TStrokeJudgement j =
-        StrokeJudge(refs, CharCellBox(i), number,
+        StrokeJudge(ref, CharFitOf(i), number,
                     TPointD{static_cast<double>(first.x), static_cast<double>(first.y)},
                     TPointD{static_cast<double>(last.x), static_cast<double>(last.y)});
     const bool right = j.verdict == TStrokeVerdict::Right;

@@ -15,6 +15,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace plat {
 class Bitmap;
@@ -27,9 +28,13 @@ class TMainFrm;
 // when there is no such column.
 TCellBox CharCellBox(size_t column);
 
-// Draws reference stroke ref (numbered number) on canvas as an arrow from its start to
-// its end in box: thin and light, or wider and stronger when highlighted.
-void ModelArrowDraw(plat::Canvas& canvas, const TCellBox& box, const TRefStroke& ref,
+// Where the template on show draws the character of column i: the reference box on the
+// square of CharCellBox. Invalid when there is no such column.
+TCharFit CharFitOf(size_t column);
+
+// Draws reference stroke ref (numbered number) placed by fit on canvas as an arrow from its
+// first point to its last: thin and light, or wider and stronger when highlighted.
+void ModelArrowDraw(plat::Canvas& canvas, const TCharFit& fit, std::span<const TRefPoint> ref,
                     int32_t number, bool highlighted);
 
 // The verdict in words, with ○ or ✕ in front.

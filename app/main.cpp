@@ -5,10 +5,12 @@
 #include "app/AboutDlg.h"
 #include "app/Language.h"
 #include "app/MainFrm.h"
+#include "platform/io/ShareFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CursorSlots.h"
 #include "settings/PlatformHelpers.h"
 #include "settings/SetupDlg.h"
+#include "strokes/StrokeOrderData.h"
 #include "strokes/Undo.h"
 
 #include <QApplication>
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
     LanguageSet(QLocale());
     plat::SetApplicationTitle(TMainFrm::kCaption);
     plat::SetDesktopEntry(QStringLiteral(INKWARDE_APP_ID));
+    // The stroke data lies among the shipped files (the strokes layer knows no Qt).
+    StrokeOrderShareFolderSet(plat::ShareFolder().toStdString());
 
     int result = 0;
     {

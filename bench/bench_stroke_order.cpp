@@ -14,9 +14,9 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -24,21 +24,18 @@ namespace {
 constexpr int32_t kW = 1920;
 constexpr int32_t kH = 1080;
 
-std::string DataText() {
-    for (const std::string& path : StrokeOrderDataPaths()) {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) continue;
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    return {};
+// The committed data file, as the build lays it out beside the program.
+const char* const kDataFile = INKWARDE_STROKE_DATA;
+
+std::vector<uint8_t> DataBytes() {
+    std::ifstream in(kDataFile, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 void BM_StrokeOrderParse(benchmark::State& state) {
-    const std::string text = DataText();
+    const std::vector<uint8_t> text = DataBytes();
     if (text.empty()) {
-        state.SkipWithError("no reference data installed (python3-kanjidraw)");
+        state.SkipWithError("no stroke data file");
         return;
     }
     size_t chars = 0, bytes = 0;
@@ -56,18 +53,18 @@ BENCHMARK(BM_StrokeOrderParse)->Unit(benchmark::kMillisecond);
 
 // One stroke of 森 (12 reference strokes) judged: the right one and a swapped one.
 void BM_StrokeJudge(benchmark::State& state) {
-    StrokeOrderRefReset();
+    StrokeOrderRefReset({kDataFile});
     const TStrokeOrderData* data = StrokeOrderRef();
     if (data == nullptr) {
-        state.SkipWithError("no reference data installed (python3-kanjidraw)");
+        state.SkipWithError("no stroke data file");
         return;
     }
-    const std::span<const TRefStroke> refs = data->Find(U'森');
-    const TCellBox box{300, 100, 800};
-    const TRefStroke& s = refs[state.range(0) == 0 ? 9 : 10];
-    const TPointD a = CellPoint(box, s.x0, s.y0);
-    const TPointD b = CellPoint(box, s.x1, s.y1);
-    for (auto _ : state) benchmark::DoNotOptimize(StrokeJudge(refs, box, 10, a, b));
+    const TRefChar ref = data->Find(U'森');
+    const TCharFit fit = CellFit(TCellBox{300, 100, 800});
+    const std::span<const TRefPoint> s = ref.Stroke(state.range(0) == 0 ? 9 : 10);
+    const TPointD a = fit.Map(s.front());
+    const TPointD b = fit.Map(s.back());
+    for (auto _ : state) benchmark::DoNotOptimize(StrokeJudge(ref, fit, 10, a, b));
 }
 BENCHMARK(BM_StrokeJudge)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
 
@@ -111,10 +108,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // Memory of loading the data once, as the program does on first use: what the process
-    // keeps afterwards and its peak while reading (the file text is freed after parsing).
+    // keeps afterwards and its peak while reading (the file's bytes are freed after parsing).
     {
         const long before = StatusKiB("VmRSS:");
-        StrokeOrderRefReset();
+        StrokeOrderRefReset({kDataFile});
         const TStrokeOrderData* data = StrokeOrderRef();
         const long after = StatusKiB("VmRSS:");
         std::printf("reference data: %s, %zu characters, tables %zu KiB; resident memory "

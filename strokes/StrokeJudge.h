@@ -1,7 +1,8 @@
 #pragma once
 // Judging a written stroke against the reference strokes of its character: the
-// reference box (0-255) is mapped onto the character's cell of the template, and the
-// stroke's first and last point are compared with the mapped start and end points.
+// reference box (109 x 109) is placed on the page by the character's fit, and the
+// stroke's first and last point are compared with the placed start and end points of the
+// reference polylines.
 //
 // Distance of a written stroke to reference stroke k: the mean of the distance between
 // the start points and the distance between the end points, divided by the side of the
@@ -16,7 +17,7 @@
 #include <cstdint>
 #include <span>
 
-// The square on the page that the reference box 0-255 maps onto.
+// A square on the page.
 struct TCellBox {
     double x = 0, y = 0; // top left, picture coordinates
     double size = 0;     // side
@@ -27,8 +28,8 @@ struct TCellBox {
 // the cell's smaller side, centred in the cell.
 TCellBox CellBoxOf(int32_t left, int32_t right, int32_t top, int32_t height);
 
-// A point of the reference box on the page.
-TPointD CellPoint(const TCellBox& box, int32_t rx, int32_t ry);
+// The fit that maps the reference box onto the square box.
+TCharFit CellFit(const TCellBox& box);
 
 enum class TStrokeVerdict : uint8_t {
     Right,          // the stroke with its number, in its direction
@@ -51,15 +52,15 @@ inline constexpr double kStrokeTolerance = 0.2;
 // further than the best-matching stroke (close neighbours in dense characters).
 inline constexpr double kStrokeTieMargin = 0.03;
 
-// Distance (in box sides) of the stroke from first to last to reference stroke ref,
-// forwards or, with reversed, from its end to its start.
-double StrokeDistance(const TCellBox& box, const TRefStroke& ref, TPointD first, TPointD last,
-                      bool reversed);
+// Distance (in character sizes, TCharFit::Size) of the stroke from first to last to
+// reference stroke ref placed by fit, forwards or, with reversed, from its end to its start.
+double StrokeDistance(const TCharFit& fit, std::span<const TRefPoint> ref, TPointD first,
+                      TPointD last, bool reversed);
 
-// The verdict for a stroke numbered number (1-based) of a character with the reference
-// strokes refs, written from first to last in the character's box.
-TStrokeJudgement StrokeJudge(std::span<const TRefStroke> refs, const TCellBox& box, int32_t number,
+// The verdict for a stroke numbered number (1-based) of character ref placed on the page
+// by fit, written from first to last.
+TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
                              TPointD first, TPointD last);
 // The same for a stroke given by its points (NotRecognised for none).
-TStrokeJudgement StrokeJudge(std::span<const TRefStroke> refs, const TCellBox& box, int32_t number,
+TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
                              std::span<const TPointD> points);

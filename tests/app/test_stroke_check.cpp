@@ -1,5 +1,5 @@
 // The stroke-order check and the model strokes on the word pages of the main window,
-// with the reference data of the test fixture.
+// with the committed reference data.
 
 #include "AppFixture.h"
 #include "app/CharColumns.h"
@@ -36,7 +36,7 @@ class StrokeCheckTest : public AppStateTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
-        StrokeOrderRefReset({INKWARDE_FIXTURES "/strokeorder.json"});
+        StrokeOrderRefReset({INKWARDE_STROKE_DATA});
         CharColumns.clear();
         CharRowClear();
         frm = std::make_unique<TMainFrm>();
@@ -68,10 +68,12 @@ protected:
     // Writes reference stroke k (0-based) of the character in column i with a little
     // wobble, or backwards.
     void Write(size_t column, size_t k, bool reversed = false) {
-        const std::span<const TRefStroke> refs = StrokeOrderRef()->Find(CharRow.chars[column]);
+        const std::span<const TRefPoint> ref =
+            StrokeOrderRef()->Find(CharRow.chars[column]).Stroke(k);
         const TCellBox box = CharCellBox(column);
-        TPointD a = CellPoint(box, refs[k].x0, refs[k].y0);
-        TPointD b = CellPoint(box, refs[k].x1, refs[k].y1);
+        const TCharFit fit = CharFitOf(column);
+        TPointD a = fit.Map(ref.front());
+        TPointD b = fit.Map(ref.back());
         if (reversed) std::swap(a, b);
         const auto at = [&](double t) {
             const double side = 0.02 * box.size * std::sin(t * 9);
@@ -238,7 +240,7 @@ TEST_F(StrokeCheckTest, SwitchedOffNothingChanges) {
 }
 
 TEST_F(StrokeCheckTest, ModelArrowsLieInTheCellsAndTheNextOneIsHighlighted) {
-    Load("木\nあ\n");
+    Load("木\n〇\n");
     const std::vector<uint8_t> plain = BitmapBytes(frm->PICT);
     Toggle(frm->Commands->ActOrderModel);
     // Changes only near the character's box.
@@ -261,10 +263,11 @@ TEST_F(StrokeCheckTest, ModelArrowsLieInTheCellsAndTheNextOneIsHighlighted) {
 
     // With the check on as well the next stroke's arrow is highlighted under the ink.
     Toggle(frm->Commands->ActOrderCheck);
-    const std::span<const TRefStroke> refs = StrokeOrderRef()->Find(U'木');
+    const TRefChar ki = StrokeOrderRef()->Find(U'木');
+    const TCharFit fit = CharFitOf(0);
     const auto highlightNear = [&](size_t k) {
-        const TPointD a = CellPoint(box, refs[k].x0, refs[k].y0);
-        const TPointD b = CellPoint(box, refs[k].x1, refs[k].y1);
+        const TPointD a = fit.Map(ki.Stroke(k).front());
+        const TPointD b = fit.Map(ki.Stroke(k).back());
         const int32_t x = static_cast<int32_t>(std::lround(a.x * 0.4 + b.x * 0.6));
         const int32_t y = static_cast<int32_t>(std::lround(a.y * 0.4 + b.y * 0.6));
         int32_t n = 0;
@@ -288,18 +291,18 @@ TEST_F(StrokeCheckTest, ModelArrowsLieInTheCellsAndTheNextOneIsHighlighted) {
     frm->WordPages->ToPICT();
     EXPECT_GT(highlightNear(0), 0);
 
-    // A kana has no reference data: no arrows, no verdict, the status says so.
+    // A character without reference data: no arrows, no verdict, the status says so.
     frm->WordPages->ActImgFExecute();
     Toggle(frm->Commands->ActOrderModel);
     const std::vector<uint8_t> kanaModel = BitmapBytes(frm->PICT);
     Toggle(frm->Commands->ActOrderModel);
     EXPECT_EQ(BitmapBytes(frm->PICT), kanaModel);
-    EXPECT_EQ(Status(), QStringLiteral("あ：筆順データなし"));
+    EXPECT_EQ(Status(), QStringLiteral("〇：筆順データなし"));
     surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, 150, 100);
     surface->MouseMove(plat::ssLeft, 160, 140);
     surface->MouseUp(plat::MouseButton::Left, 0, 160, 140);
     EXPECT_TRUE(surface->ScreenMarks().empty());
-    EXPECT_EQ(Status(), QStringLiteral("あ：筆順データなし"));
+    EXPECT_EQ(Status(), QStringLiteral("〇：筆順データなし"));
 }
 
 TEST_F(StrokeCheckTest, SwitchesAreStoredAtOnce) {
@@ -318,8 +321,15 @@ TEST_F(StrokeCheckTest, SwitchesAreStoredAtOnce) {
 }
 
 TEST_F(StrokeCheckTest, WithoutReferenceDataBothSwitchesStayOff) {
-    for (const char* file : {"/no-such-file.json", "/strokeorder-damaged.json"}) {
-        StrokeOrderRefReset({std::string(INKWARDE_FIXTURES) + file});
+    // A damaged copy of the data file: cut short.
+    QFile whole(QStringLiteral(INKWARDE_STROKE_DATA));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile damaged(dir.filePath("damaged.bin"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(whole.read(whole.size() - 100));
+    damaged.close();
+    for (const char* file : {"no-such-file.bin", "damaged.bin"}) {
+        StrokeOrderRefReset({dir.filePath(file).toStdString()});
         Load("木\n");
         const std::vector<uint8_t> page = BitmapBytes(frm->PICT);
         plat::TAction* check = frm->Commands->ActOrderCheck;

@@ -6,9 +6,6 @@
 #   stroke_order_check.sh PROGRAM
 . "$(dirname "$0")/lib.sh"
 
-[ -f /usr/lib/python3/dist-packages/kanjidraw/data.json ] ||
-    { echo "SKIP: python3-kanjidraw is not installed"; exit 0; }
-
 printf '川\n木\n' > "$E2E_TMP/words.txt"
 e2e_start_x
 e2e_start_program "$1" "$E2E_TMP/words.txt"
@@ -19,14 +16,15 @@ NEXT_BUTTON=1242
 ORDER_MENU_BUTTON=115
 STRIP=30
 
-# Reference strokes (x0 y0 x1 y1 in a box of 0-255) of the two characters.
-KAWA="63 60 40 196
-125 55 128 177
-200 36 204 221"
-KI="45 93 203 85
-121 24 125 230
-118 92 36 187
-127 91 219 185"
+# Start and end points of the reference strokes (x0 y0 x1 y1 in the 109 box of the stroke
+# data file, rounded) of the two characters.
+KAWA="27 26 17 84
+54 24 55 76
+86 16 87 95"
+KI="20 40 87 37
+52 10 54 98
+51 40 16 80
+54 39 94 79"
 
 # The bounding box "x0 y0 x1 y1" of the template's grey glyph in the last screenshot.
 glyph_box() {

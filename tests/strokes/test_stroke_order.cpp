@@ -5,31 +5,35 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
 
-const std::string kFixtures = INKWARDE_FIXTURES;
-const std::string kRealData = "/usr/lib/python3/dist-packages/kanjidraw/data.json";
+const std::string kDataFile = INKWARDE_STROKE_DATA;
 
-std::string FileText(const std::string& path) {
+std::vector<uint8_t> FileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+void FileWrite(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The committed data file.
 const TStrokeOrderData& Fixture() {
-    static const std::optional<TStrokeOrderData> data =
-        TStrokeOrderData::Parse(FileText(kFixtures + "/strokeorder.json"));
-    return *data;
+    static const std::optional<TStrokeOrderData> data = TStrokeOrderData::Parse(FileBytes(kDataFile));
+    if (!data) ADD_FAILURE() << "the data file does not read: " << kDataFile;
+    static const TStrokeOrderData none;
+    return data ? *data : none;
 }
 
-// --- reading the data ---
+// --- the committed data ---
 
-TEST(StrokeOrderData, LooksUpCharactersOfTheFixture) {
+TEST(StrokeOrderData, TheCommittedFileHoldsKanjiAndKana) {
     const TStrokeOrderData& data = Fixture();
     struct Case {
         char32_t ch;
@@ -37,144 +41,143 @@ TEST(StrokeOrderData, LooksUpCharactersOfTheFixture) {
     };
     for (const Case& c :
          {Case{U'山', 3}, Case{U'川', 3}, Case{U'木', 4}, Case{U'森', 12}, Case{U'右', 5},
-          Case{U'左', 5}, Case{U'必', 5}, Case{U'\U0002000B', 2}, Case{U'あ', 0}, Case{U'x', 0}})
-        EXPECT_EQ(data.Find(c.ch).size(), c.strokes) << static_cast<uint32_t>(c.ch);
-    EXPECT_EQ(data.CharCount(), 8u);
-    // 山 begins with its middle vertical, top to bottom.
-    EXPECT_EQ(data.Find(U'山')[0], (TRefStroke{122, 36, 127, 188}));
-    // 右 begins with the falling stroke, 左 with the horizontal: the two differ in order.
-    const TRefStroke migi = data.Find(U'右')[0];
-    const TRefStroke hidari = data.Find(U'左')[0];
-    EXPECT_GT(migi.y1 - migi.y0, 100);
-    EXPECT_LT(std::abs(hidari.y1 - hidari.y0), 20);
-    EXPECT_EQ(data.Find(U'右')[1].x1 - data.Find(U'右')[1].x0, 198);
-    EXPECT_EQ(data.Find(U'左')[1], (TRefStroke{129, 29, 26, 212}));
-    // 必's first stroke is the short dot at the top.
-    const TRefStroke dot = data.Find(U'必')[0];
-    EXPECT_LT(std::hypot(dot.x1 - dot.x0, dot.y1 - dot.y0), 30);
-}
+          Case{U'左', 5}, Case{U'必', 5}, Case{U'書', 10}, Case{U'あ', 3}, Case{U'ア', 2},
+          Case{U'ン', 2}, Case{U'を', 3}, Case{U'〇', 0}, Case{U'x', 2}, Case{U'\U0002000B', 0}})
+        EXPECT_EQ(data.Find(c.ch).StrokeCount(), c.strokes) << static_cast<uint32_t>(c.ch);
+    EXPECT_EQ(data.CharCount(), 6744u);
+    EXPECT_EQ(data.StrokeCount(), 79745u);
+    EXPECT_NE(data.Credit().find("KanjiVG"), std::string::npos);
+    EXPECT_NE(data.Credit().find("Ulrich Apel"), std::string::npos);
+    EXPECT_NE(data.Credit().find("CC BY-SA 3.0"), std::string::npos);
 
-TEST(StrokeOrderData, AcceptsWellFormedVariants) {
-    struct Case {
-        const char* json;
-        char32_t ch;
-        size_t strokes;
-    };
-    const Case cases[] = {
-        {"{}", U'山', 0},
-        {" {\n\"1\" : { } }\n", U'一', 0},
-        {"{\"1\": {\"一\": [[25, 126, 226, 116]]}}", U'一', 1}, // UTF-8 key
-        {"{\"1\": {\"\\u4E00\": [[0,0,255,255]]}}", U'一', 1},  // upper-case hex
-        {"{\"2\": {\"\\ud840\\udc0b\": [[1,2,3,4],[5,6,7,8]]}}", U'\U0002000B', 2},
-        {"{\"1\": {\"\\u4e00\": []}}", U'一', 0}, // no strokes: no data
-        {"{\"1\": {\"\\u4e00\": [[1,1,1,1]], \"\\u4e00\": [[2,2,2,2],[3,3,3,3]]}}", U'一', 1},
-    };
-    for (const Case& c : cases) {
-        const std::optional<TStrokeOrderData> data = TStrokeOrderData::Parse(c.json);
-        ASSERT_TRUE(data) << c.json;
-        EXPECT_EQ(data->Find(c.ch).size(), c.strokes) << c.json;
+    // 山 begins with its middle vertical, top to bottom; its second stroke bends: down,
+    // then right along the bottom.
+    const TRefChar yama = data.Find(U'山');
+    const std::span<const TRefPoint> mid = yama.Stroke(0);
+    EXPECT_NEAR(mid.front().x, 52.5, 0.05);
+    EXPECT_NEAR(mid.front().y, 15.5, 0.05);
+    EXPECT_NEAR(mid.back().x, 54.5, 0.05);
+    EXPECT_NEAR(mid.back().y, 80.5, 0.05);
+    const std::span<const TRefPoint> bend = yama.Stroke(1);
+    const auto lowest = std::max_element(bend.begin(), bend.end(),
+                                         [](TRefPoint a, TRefPoint b) { return a.y < b.y; });
+    EXPECT_LT(lowest->x - bend.front().x, 5);  // the corner lies below the start
+    EXPECT_GT(bend.back().x - lowest->x, 50);  // and the stroke goes on to the right
+    EXPECT_GT(bend.size(), 6u);
+    const TBoxD extent = yama.Extent();
+    EXPECT_NEAR(extent.left, 20.3, 0.5);
+    EXPECT_NEAR(extent.right, 90.7, 0.5);
+    EXPECT_NEAR(extent.top, 15.5, 0.05);
+    EXPECT_NEAR(extent.bottom, 87, 0.5);
+    // 右 begins with the falling stroke, 左 with the horizontal: the two differ in order.
+    EXPECT_GT(data.Find(U'右').Stroke(0).back().y - data.Find(U'右').Stroke(0).front().y, 40);
+    EXPECT_LT(std::abs(data.Find(U'左').Stroke(0).back().y - data.Find(U'左').Stroke(0).front().y),
+              10);
+    // Every stroke has at least two points, all near the box.
+    for (const char32_t ch : data.Chars()) {
+        const TRefChar ref = data.Find(ch);
+        for (size_t k = 0; k < ref.StrokeCount(); ++k) {
+            ASSERT_GE(ref.Stroke(k).size(), 2u) << static_cast<uint32_t>(ch);
+            for (const TRefPoint p : ref.Stroke(k))
+                ASSERT_TRUE(p.x > -10 && p.x < 119 && p.y > -10 && p.y < 119)
+                    << static_cast<uint32_t>(ch);
+        }
     }
 }
 
-TEST(StrokeOrderData, RefusesDamagedText) {
-    const char* cases[] = {
-        "",
-        "[]",
-        "{",
-        "{\"1\": {\"\\u4e00\": [[25, 126, 226, 116]]}",          // cut short
-        "{\"1\": {\"\\u4e00\": [[25, 126, 226, 116]]}} x",       // trailing text
-        "{\"1\": {\"\\u4e00\": [[25, 126, 226]]}}",              // three numbers
-        "{\"1\": {\"\\u4e00\": [[25, 126, 226, 116, 1]]}}",      // five numbers
-        "{\"1\": {\"\\u4e00\": [[25, 126, 226, 256]]}}",         // outside the box
-        "{\"1\": {\"\\u4e00\": [[25, -1, 226, 116]]}}",          // negative
-        "{\"1\": {\"\\u4e00\": [[25, 1.5, 226, 116]]}}",         // not an integer
-        "{\"1\": {\"\\u4e00\": [[25, 99999999999, 226, 116]]}}", // huge
-        "{\"1\": {\"\\u4e00\": [\"a\"]}}",
-        "{\"1\": {\"\\u4e00\\u4e01\": [[1, 2, 3, 4]]}}", // two characters as a key
-        "{\"1\": {\"\\ud840\": [[1, 2, 3, 4]]}}",        // lone surrogate
-        "{\"1\": {\"\\u4eXX\": [[1, 2, 3, 4]]}}",
-        "{\"1\": {\"\xff\": [[1, 2, 3, 4]]}}",             // not UTF-8
-        "{\"1\": {\"\xed\xa0\x80\": [[1, 2, 3, 4]]}}",     // a surrogate in UTF-8
-        "{\"1\": {\"\xc1\x81\": [[1, 2, 3, 4]]}}",         // "A" in an overlong form
-        "{\"1\": {\"\xe0\x80\xa2\": [[1, 2, 3, 4]]}}",     // '"' in an overlong form
-        "{\"1\": {\"\xf4\x90\x80\x80\": [[1, 2, 3, 4]]}}", // above U+10FFFF
-        "{\"1\": [[1, 2, 3, 4]]}",
-        "{\"1\": {\"\\u4e00\": [[1, 2, 3, 4],]}}", // trailing comma
-    };
-    for (const char* json : cases) EXPECT_FALSE(TStrokeOrderData::Parse(json)) << json;
+TEST(StrokeOrderData, DamagedFilesAreNoData) {
+    std::vector<uint8_t> bytes = FileBytes(kDataFile);
+    ASSERT_TRUE(TStrokeOrderData::Parse(bytes));
+    const std::vector<uint8_t> whole = bytes;
+    bytes[bytes.size() / 2] ^= 0x10;
+    EXPECT_FALSE(TStrokeOrderData::Parse(bytes));
+    bytes = whole;
+    bytes.pop_back();
+    EXPECT_FALSE(TStrokeOrderData::Parse(bytes));
+    EXPECT_FALSE(TStrokeOrderData::Parse({}));
 }
 
 class StrokeOrderRefTest : public ::testing::Test {
 protected:
-    void TearDown() override { StrokeOrderRefReset(); }
+    void TearDown() override {
+        StrokeOrderRefReset();
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir = [] {
+        const auto d = std::filesystem::temp_directory_path() / "inkwarde-strokeorder-test";
+        std::filesystem::create_directories(d);
+        return d;
+    }();
 };
 
 TEST_F(StrokeOrderRefTest, MissingOrDamagedFileMeansNoData) {
-    const std::string missing = kFixtures + "/no-such-file.json";
+    std::vector<uint8_t> damaged = FileBytes(kDataFile);
+    damaged.resize(damaged.size() / 3);
+    FileWrite(dir / "damaged.bin", damaged);
+    const std::string missing = (dir / "no-such-file.bin").string();
+    const std::string broken = (dir / "damaged.bin").string();
     for (const std::vector<std::string>& paths :
          {std::vector<std::string>{missing},
-          {kFixtures + "/strokeorder-damaged.json"},
-          {kFixtures}, // a folder, not a file
-          {kFixtures + "/strokeorder-damaged.json", kFixtures + "/strokeorder.json"}}) {
+          {broken},
+          {dir.string()}, // a folder, not a file
+          {broken, kDataFile}}) {
         StrokeOrderRefReset(paths);
         EXPECT_EQ(StrokeOrderRef(), nullptr) << paths.front();
+        EXPECT_TRUE(StrokeOrderRefMissing());
     }
 }
 
 TEST_F(StrokeOrderRefTest, LoadsTheFirstFileFoundOnceAndKeepsIt) {
-    const std::filesystem::path copy =
-        std::filesystem::temp_directory_path() / "inkwarde-strokeorder-test.json";
-    std::filesystem::copy_file(kFixtures + "/strokeorder.json", copy,
-                               std::filesystem::copy_options::overwrite_existing);
-    StrokeOrderRefReset({kFixtures + "/no-such-file.json", copy.string()});
+    const std::filesystem::path copy = dir / "copy.bin";
+    std::filesystem::copy_file(kDataFile, copy);
+    StrokeOrderRefReset({(dir / "no-such-file.bin").string(), copy.string()});
+    EXPECT_FALSE(StrokeOrderRefMissing());
     const TStrokeOrderData* first = StrokeOrderRef();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->Find(U'森').size(), 12u);
+    EXPECT_EQ(first->Find(U'森').StrokeCount(), 12u);
     // Later calls do not read the file again.
     std::filesystem::remove(copy);
     EXPECT_EQ(StrokeOrderRef(), first);
 }
 
-TEST_F(StrokeOrderRefTest, RealDataFileWhenInstalled) {
-    if (!std::filesystem::exists(kRealData)) GTEST_SKIP() << "python3-kanjidraw not installed";
-    StrokeOrderRefReset({kRealData});
-    const TStrokeOrderData* data = StrokeOrderRef();
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(data->CharCount(), 6394u);
-    EXPECT_EQ(data->Find(U'山').size(), 3u);
-    EXPECT_EQ(data->Find(U'森').size(), 12u);
-    EXPECT_EQ(data->Find(U'あ').size(), 0u);
+TEST_F(StrokeOrderRefTest, ThePlacesBeginWithTheProgramsSharedFiles) {
+    StrokeOrderShareFolderSet((dir / "share").string());
+    const std::vector<std::string> paths = StrokeOrderDataPaths();
+    ASSERT_GE(paths.size(), 2u);
+    EXPECT_EQ(paths[0], (dir / "share" / "kanjivg-strokes.bin").string());
+    EXPECT_EQ(paths[1], "/usr/share/inkwarde/kanjivg-strokes.bin");
+    std::filesystem::create_directories(dir / "share");
+    std::filesystem::copy_file(kDataFile, dir / "share" / "kanjivg-strokes.bin");
+    StrokeOrderRefReset();
+    ASSERT_NE(StrokeOrderRef(), nullptr);
+    EXPECT_EQ(StrokeOrderRef()->CharCount(), 6744u);
+    StrokeOrderShareFolderSet({});
+    EXPECT_EQ(StrokeOrderDataPaths()[0], "/usr/share/inkwarde/kanjivg-strokes.bin");
 }
 
-TEST_F(StrokeOrderRefTest, EveryCharacterOfTheRealDataIsJudgedSoundly) {
-    if (!std::filesystem::exists(kRealData)) GTEST_SKIP() << "python3-kanjidraw not installed";
-    StrokeOrderRefReset({kRealData});
-    const TStrokeOrderData* data = StrokeOrderRef();
-    ASSERT_NE(data, nullptr);
+TEST(StrokeJudge, EveryCharacterOfTheDataIsJudgedSoundly) {
+    const TStrokeOrderData& data = Fixture();
     // Every character of the file: each reference stroke as written is right, and each
     // stroke written in place of the one before it is not (unless the two lie within the
-    // tie margin of each other, as in 實, 貫 and 慣: the measure cannot tell those apart).
-    const TCellBox box{0, 0, 255};
+    // tie margin of each other: the measure cannot tell those apart).
+    const TCharFit fit{0, 0, 1, 1};
     size_t strokes = 0;
-    for (char32_t ch = 0x3000; ch < 0x30000; ++ch) {
-        const std::span<const TRefStroke> refs = data->Find(ch);
-        for (size_t k = 0; k < refs.size(); ++k) {
+    for (const char32_t ch : data.Chars()) {
+        const TRefChar ref = data.Find(ch);
+        for (size_t k = 0; k < ref.StrokeCount(); ++k) {
             ++strokes;
-            const TRefStroke& r = refs[k];
+            const std::span<const TRefPoint> r = ref.Stroke(k);
             const auto number = static_cast<int32_t>(k + 1);
-            EXPECT_EQ(
-                StrokeJudge(refs, box, number, {1.0 * r.x0, 1.0 * r.y0}, {1.0 * r.x1, 1.0 * r.y1})
-                    .verdict,
-                TStrokeVerdict::Right)
+            const auto at = [&](TRefPoint p) { return fit.Map(p); };
+            EXPECT_EQ(StrokeJudge(ref, fit, number, at(r.front()), at(r.back())).verdict,
+                      TStrokeVerdict::Right)
                 << "U+" << std::hex << static_cast<uint32_t>(ch) << std::dec << " " << number;
-            if (k + 1 == refs.size()) continue;
-            const TRefStroke& next = refs[k + 1];
-            if (StrokeDistance(box, r, CellPoint(box, next.x0, next.y0),
-                               CellPoint(box, next.x1, next.y1), false) <= kStrokeTieMargin)
+            if (k + 1 == ref.StrokeCount()) continue;
+            const std::span<const TRefPoint> next = ref.Stroke(k + 1);
+            if (StrokeDistance(fit, r, at(next.front()), at(next.back()), false) <=
+                kStrokeTieMargin)
                 continue;
-            EXPECT_NE(StrokeJudge(refs, box, number, {1.0 * next.x0, 1.0 * next.y0},
-                                  {1.0 * next.x1, 1.0 * next.y1})
-                          .verdict,
+            EXPECT_NE(StrokeJudge(ref, fit, number, at(next.front()), at(next.back())).verdict,
                       TStrokeVerdict::Right)
                 << "U+" << std::hex << static_cast<uint32_t>(ch) << std::dec << " " << number;
             if (HasFailure()) return;
@@ -203,23 +206,25 @@ TEST(CellBox, IsTheLargestSquareCentredInTheCell) {
         EXPECT_DOUBLE_EQ(b.y, c.box.y) << c.left;
         EXPECT_DOUBLE_EQ(b.size, c.box.size) << c.left;
     }
-    const TCellBox box{10, 20, 255};
-    EXPECT_DOUBLE_EQ(CellPoint(box, 0, 0).x, 10);
-    EXPECT_DOUBLE_EQ(CellPoint(box, 255, 255).y, 275);
-    EXPECT_DOUBLE_EQ(CellPoint(box, 51, 102).x, 61);
+    const TCharFit fit = CellFit(TCellBox{10, 20, 218});
+    EXPECT_DOUBLE_EQ(fit.Map(0, 0).x, 10);
+    EXPECT_DOUBLE_EQ(fit.Map(109, 109).y, 238);
+    EXPECT_DOUBLE_EQ(fit.Map(51, 102).x, 112);
+    EXPECT_DOUBLE_EQ(fit.Size(), 218);
 }
 
 // --- judging strokes ---
 
 const TCellBox kBox{40, 30, 400};
+const TCharFit kFit = CellFit(kBox);
 
 // Reference stroke s as a hand would write it on kBox: a polyline of 24 points with a
 // sideways wobble of amplitude wobble (box sides), begun early (before the start, along
 // the stroke) and ended long (past the end) by the given parts of the box.
-std::vector<TPointD> Written(const TRefStroke& s, double wobble, double early = 0,
+std::vector<TPointD> Written(std::span<const TRefPoint> s, double wobble, double early = 0,
                              double longer = 0, bool reversed = false) {
-    TPointD a = CellPoint(kBox, s.x0, s.y0);
-    TPointD b = CellPoint(kBox, s.x1, s.y1);
+    TPointD a = kFit.Map(s.front());
+    TPointD b = kFit.Map(s.back());
     if (reversed) std::swap(a, b);
     const double len = std::hypot(b.x - a.x, b.y - a.y);
     const double ux = len > 0 ? (b.x - a.x) / len : 1;
@@ -249,12 +254,12 @@ TEST(StrokeJudge, ReferenceStrokesWrittenByHandAreRight) {
         {"early and long", 0.02, 0.06, 0.08},
     };
     for (const char32_t ch : {U'山', U'川', U'木', U'森', U'右', U'左', U'必'}) {
-        const std::span<const TRefStroke> refs = Fixture().Find(ch);
+        const TRefChar ref = Fixture().Find(ch);
         for (const Hand& hand : hands) {
-            for (size_t k = 0; k < refs.size(); ++k) {
+            for (size_t k = 0; k < ref.StrokeCount(); ++k) {
                 const TStrokeJudgement j =
-                    StrokeJudge(refs, kBox, static_cast<int32_t>(k + 1),
-                                Written(refs[k], hand.wobble, hand.early, hand.longer));
+                    StrokeJudge(ref, kFit, static_cast<int32_t>(k + 1),
+                                Written(ref.Stroke(k), hand.wobble, hand.early, hand.longer));
                 EXPECT_EQ(j.verdict, TStrokeVerdict::Right)
                     << "U+" << std::hex << static_cast<uint32_t>(ch) << std::dec << " stroke "
                     << k + 1 << " " << hand.what << " matched " << j.matched;
@@ -271,10 +276,10 @@ TEST(StrokeJudge, SwappedStrokesAreWrongOrderNamingTheOther) {
     const Case cases[] = {{U'木', 3, 4}, {U'木', 1, 2}, {U'川', 1, 2},   {U'山', 2, 3},
                           {U'右', 1, 2}, {U'左', 1, 2}, {U'森', 10, 11}, {U'必', 2, 3}};
     for (const Case& c : cases) {
-        const std::span<const TRefStroke> refs = Fixture().Find(c.ch);
+        const TRefChar ref = Fixture().Find(c.ch);
         for (const auto& [number, written] : {std::pair{c.a, c.b}, std::pair{c.b, c.a}}) {
             const TStrokeJudgement j = StrokeJudge(
-                refs, kBox, number, Written(refs[static_cast<size_t>(written - 1)], 0.02));
+                ref, kFit, number, Written(ref.Stroke(static_cast<size_t>(written - 1)), 0.02));
             EXPECT_EQ(j.verdict, TStrokeVerdict::WrongOrder) << number;
             EXPECT_EQ(j.matched, written) << number;
             EXPECT_EQ(j.expected, number);
@@ -284,10 +289,10 @@ TEST(StrokeJudge, SwappedStrokesAreWrongOrderNamingTheOther) {
 
 TEST(StrokeJudge, ReversedStrokesAreWrongDirection) {
     for (const char32_t ch : {U'山', U'川', U'木', U'右', U'左', U'必'}) {
-        const std::span<const TRefStroke> refs = Fixture().Find(ch);
-        for (size_t k = 0; k < refs.size(); ++k) {
-            const TStrokeJudgement j = StrokeJudge(refs, kBox, static_cast<int32_t>(k + 1),
-                                                   Written(refs[k], 0.02, 0, 0, true));
+        const TRefChar ref = Fixture().Find(ch);
+        for (size_t k = 0; k < ref.StrokeCount(); ++k) {
+            const TStrokeJudgement j = StrokeJudge(ref, kFit, static_cast<int32_t>(k + 1),
+                                                   Written(ref.Stroke(k), 0.02, 0, 0, true));
             EXPECT_EQ(j.verdict, TStrokeVerdict::WrongDirection)
                 << "U+" << std::hex << static_cast<uint32_t>(ch) << std::dec << " " << k + 1;
         }
@@ -295,42 +300,42 @@ TEST(StrokeJudge, ReversedStrokesAreWrongDirection) {
 }
 
 TEST(StrokeJudge, StrokesOfOtherPartsTooManyAndStrayStrokes) {
-    const std::span<const TRefStroke> mori = Fixture().Find(U'森');
+    const TRefChar mori = Fixture().Find(U'森');
     // The lower left 木 begins with stroke 5; writing the top 木's horizontal instead is
     // stroke 1 out of order, however well it is written.
-    TStrokeJudgement j = StrokeJudge(mori, kBox, 5, Written(mori[0], 0.0));
+    TStrokeJudgement j = StrokeJudge(mori, kFit, 5, Written(mori.Stroke(0), 0.0));
     EXPECT_EQ(j.verdict, TStrokeVerdict::WrongOrder);
     EXPECT_EQ(j.matched, 1);
     // The lower right 木's vertical (10) where the lower left's (6) is due.
-    j = StrokeJudge(mori, kBox, 6, Written(mori[9], 0.0));
+    j = StrokeJudge(mori, kFit, 6, Written(mori.Stroke(9), 0.0));
     EXPECT_EQ(j.verdict, TStrokeVerdict::WrongOrder);
     EXPECT_EQ(j.matched, 10);
     // A 13th stroke, even one that looks like the first.
-    j = StrokeJudge(mori, kBox, 13, Written(mori[0], 0.0));
+    j = StrokeJudge(mori, kFit, 13, Written(mori.Stroke(0), 0.0));
     EXPECT_EQ(j.verdict, TStrokeVerdict::TooMany);
     EXPECT_EQ(j.expected, 13);
     // A stroke across the bottom edge matches nothing.
     const std::vector<TPointD> stray{{kBox.x, kBox.y + kBox.size},
                                      {kBox.x + kBox.size, kBox.y + kBox.size}};
-    EXPECT_EQ(StrokeJudge(mori, kBox, 1, stray).verdict, TStrokeVerdict::NotRecognised);
+    EXPECT_EQ(StrokeJudge(mori, kFit, 1, stray).verdict, TStrokeVerdict::NotRecognised);
     // No points, no box, no reference strokes, number 0.
-    EXPECT_EQ(StrokeJudge(mori, kBox, 1, std::span<const TPointD>{}).verdict,
+    EXPECT_EQ(StrokeJudge(mori, kFit, 1, std::span<const TPointD>{}).verdict,
               TStrokeVerdict::NotRecognised);
-    EXPECT_EQ(StrokeJudge(mori, TCellBox{0, 0, 0}, 1, Written(mori[0], 0)).verdict,
+    EXPECT_EQ(StrokeJudge(mori, TCharFit{}, 1, Written(mori.Stroke(0), 0)).verdict,
               TStrokeVerdict::NotRecognised);
-    EXPECT_EQ(StrokeJudge({}, kBox, 1, Written(mori[0], 0)).verdict, TStrokeVerdict::TooMany);
-    EXPECT_EQ(StrokeJudge(mori, kBox, 0, Written(mori[0], 0)).verdict,
+    EXPECT_EQ(StrokeJudge(TRefChar{}, kFit, 1, Written(mori.Stroke(0), 0)).verdict, TStrokeVerdict::TooMany);
+    EXPECT_EQ(StrokeJudge(mori, kFit, 0, Written(mori.Stroke(0), 0)).verdict,
               TStrokeVerdict::NotRecognised);
 }
 
 TEST(StrokeJudge, FarOffStrokesAreNotTakenForNeighbours) {
     // Moving a right stroke further and further away: right, then never right again.
-    const std::span<const TRefStroke> ki = Fixture().Find(U'木');
+    const TRefChar ki = Fixture().Find(U'木');
     bool left = false;
     for (double shift = 0; shift <= 0.6; shift += 0.05) {
-        std::vector<TPointD> points = Written(ki[1], 0.0);
+        std::vector<TPointD> points = Written(ki.Stroke(1), 0.0);
         for (TPointD& p : points) p.x += shift * kBox.size;
-        const TStrokeVerdict v = StrokeJudge(ki, kBox, 2, points).verdict;
+        const TStrokeVerdict v = StrokeJudge(ki, kFit, 2, points).verdict;
         if (v != TStrokeVerdict::Right) left = true;
         if (left) {
             EXPECT_NE(v, TStrokeVerdict::Right) << shift;
