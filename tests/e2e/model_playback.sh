@@ -28,6 +28,9 @@ half_difference() {
     compare -metric AE "$E2E_TMP/half-a.png" "$E2E_TMP/half-b.png" null: 2>&1 || true
 }
 
+# Without a window manager the window takes window shortcuts (F7) once it was clicked: a
+# click on the empty middle of the top strip.
+xdotool mousemove 640 12 click 1
 xdotool mousemove 640 700
 sleep 0.3
 e2e_shot
