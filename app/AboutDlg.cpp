@@ -31,8 +31,8 @@ const QString kAcknowledgements = QStringLiteral(
     "IPAフォント（IPA明朝・IPAゴシック、© 独立行政法人 情報処理推進機構 (IPA)、"
     "IPAフォントライセンス v1.0）、筆順の図には KanjiStrokeOrders フォント（© Ulrich Apel "
     "ほか、BSD ライセンス）を使用しています。\n"
-    "筆順チェックとお手本の筆順データは KanjiVG（© Ulrich Apel、CC BY-SA 3.0）に"
-    "基づくものです（Debian の python3-kanjidraw が収める data.json）。");
+    "筆順チェックとお手本の筆順データは KanjiVG（© Ulrich Apel、CC BY-SA 3.0）の"
+    "筆画をこのプログラム用に変換したもので、同じ CC BY-SA 3.0 のもとで配布しています。");
 const QString kNote1 =
     QStringLiteral("インクワード 筆順 のバージョンアップや製品群などの最新情報に");
 const QString kNote2 = QStringLiteral("関しては，以下のホームページをご覧ください");

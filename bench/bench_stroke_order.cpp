@@ -1,5 +1,6 @@
-// The stroke-order check: loading the reference data file (time, and the memory it keeps
-// and needs while reading), judging one stroke, and one move of the stroke-order pen on a
+// The stroke-order check: loading the reference data file (parsing it from memory, and
+// reading and parsing it from disk as the program does; time, and the memory it keeps and
+// needs while reading), judging one stroke, and one move of the stroke-order pen on a
 // 1920x1080 page with no marks and with 40 verdict marks on the screen.
 
 #include "WhitePage.h"
@@ -50,6 +51,22 @@ void BM_StrokeOrderParse(benchmark::State& state) {
     state.counters["file_KiB"] = static_cast<double>(text.size()) / 1024;
 }
 BENCHMARK(BM_StrokeOrderParse)->Unit(benchmark::kMillisecond);
+
+// Loading as the program does on first use: the file read from disk, then parsed.
+void BM_StrokeOrderLoad(benchmark::State& state) {
+    size_t bytes = 0;
+    for (auto _ : state) {
+        StrokeOrderRefReset({kDataFile});
+        const TStrokeOrderData* data = StrokeOrderRef();
+        if (data == nullptr) {
+            state.SkipWithError("no stroke data file");
+            return;
+        }
+        bytes = data->MemoryBytes();
+    }
+    state.counters["table_KiB"] = static_cast<double>(bytes) / 1024;
+}
+BENCHMARK(BM_StrokeOrderLoad)->Unit(benchmark::kMillisecond);
 
 // One stroke of 森 (12 reference strokes) judged: the right one and a swapped one.
 void BM_StrokeJudge(benchmark::State& state) {
