@@ -7,6 +7,8 @@ void CharColumnSet(const plat::Canvas& canvas, const QString& word, int32_t left
     CharRow.left = left;
     CharRow.top = top;
     CharRow.height = canvas.TextExtent(word).cy;
+    CharRow.family = canvas.font.family;
+    CharRow.cellHeight = canvas.font.height;
     CharRow.chars.clear();
     for (const char32_t ch : word.toUcs4()) CharRow.chars.push_back(ch);
 

@@ -19,14 +19,17 @@ struct TCharColumn {
 
 extern std::vector<TCharColumn> CharColumns;
 
-// The template's line of text: its top, its line height, the left edge of the word and
-// the word's characters (the first CharColumns.size() of them have a column). Empty when
-// the page on show has no word.
+// The template's line of text: its top, its line height, the left edge of the word, the
+// word's characters (the first CharColumns.size() of them have a column) and the face they
+// are drawn in (family and cell height as the canvas had them). Empty when the page on show
+// has no word.
 struct TCharRow {
     int32_t left = 0;
     int32_t top = 0;
     int32_t height = 0;
     std::u32string chars;
+    QString family;
+    int32_t cellHeight = 0;
 };
 
 extern TCharRow CharRow;

@@ -2,7 +2,7 @@
 
 #include "app/CharColumns.h"
 #include "app/ModelDraw.h"
-#include "app/StrokeCheck.h"
+#include "app/TemplateFit.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/Color.h"
 #include "platform/ui/Application.h"

@@ -39,18 +39,14 @@ TCellBox CharCellBox(size_t column) {
                      CharRow.height);
 }
 
-TCharFit CharFitOf(size_t column) {
-    return CellFit(CharCellBox(column));
-}
-
 void ModelArrowDraw(plat::Canvas& canvas, const TCharFit& fit, std::span<const TRefPoint> ref,
                     int32_t number, bool highlighted) {
     if (!fit.Valid() || ref.empty()) return;
     const double size = fit.Size();
     const TPointD a = fit.Map(ref.front());
     const TPointD b = fit.Map(ref.back());
-    const int32_t width = std::max(1, static_cast<int32_t>(std::lround(size * kArrowWidth))) *
-                          (highlighted ? 3 : 1);
+    const int32_t width =
+        std::max(1, static_cast<int32_t>(std::lround(size * kArrowWidth))) * (highlighted ? 3 : 1);
     const plat::Color color = highlighted ? kArrowHighlight : kArrowColor;
     canvas.pen = {color, width, plat::PenStyle::Solid, plat::PenMode::Copy};
     const plat::Point pa = Rounded(a);

@@ -10,6 +10,7 @@
 // switches stay off and the status says so. The judging and the mapping onto a cell are
 // plain functions of strokes/StrokeJudge.
 
+#include "app/TemplateFit.h"
 #include "strokes/StrokeJudge.h"
 
 #include <QString>
@@ -27,10 +28,6 @@ class TMainFrm;
 // centred in the cell of the character's column and the template's line height. Size 0
 // when there is no such column.
 TCellBox CharCellBox(size_t column);
-
-// Where the template on show draws the character of column i: the reference box on the
-// square of CharCellBox. Invalid when there is no such column.
-TCharFit CharFitOf(size_t column);
 
 // Draws reference stroke ref (numbered number) placed by fit on canvas as an arrow from its
 // first point to its last: thin and light, or wider and stronger when highlighted.

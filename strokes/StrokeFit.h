@@ -3,6 +3,7 @@
 // character's reference strokes where the template draws that character.
 
 #include <cstdint>
+#include <vector>
 
 // A point of a reference stroke in KanjiVG's 109 x 109 box, y pointing down.
 struct TRefPoint {
@@ -38,3 +39,27 @@ struct TCharFit {
 // scale and is centred; when both are thin, the reference box maps onto target's larger
 // side. Invalid when target has no extent.
 TCharFit FitExtent(const TBoxD& ref, const TBoxD& target);
+
+// A cost over a grid of picture pixels: low where the centre lines of the template's ink
+// run, higher away from them. Cell (0, 0) lies at picture (left, top); points beyond the
+// grid cost outside.
+struct TFitField {
+    int32_t width = 0, height = 0;
+    double left = 0, top = 0;
+    double outside = 0;
+    std::vector<float> cost; // width * height, row by row
+    // Points along the middle of the ink (picture coordinates): their distance to the
+    // nearest reference point, up to far, counts as much as the cost of the reference
+    // points, so that a fit covering only part of the glyph is no good.
+    std::vector<TPointD> middle;
+    double far = 0;
+    // The cost at p, interpolated between the four cells around it.
+    double At(TPointD p) const;
+};
+
+// fit moved and scaled, each axis on its own, so that the points samples (reference box)
+// lie where field is lowest on average. Starts from fit and stays within a few hundredths of
+// the character's size of it (its moves) and of its scales; fit itself when nothing is
+// better. Deterministic.
+TCharFit FitRefine(const std::vector<TRefPoint>& samples, const TFitField& field,
+                   const TCharFit& fit);

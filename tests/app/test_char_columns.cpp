@@ -60,11 +60,15 @@ TEST_F(ColumnsTest, ACharacterOutsideTheBasicPlaneGivesAnExtraLastColumn) {
 
 TEST_F(ColumnsTest, TheRowKnowsItsCharactersAndColumnEdges) {
     const QString word = QStringLiteral("森林木");
+    canvas.font.family = QStringLiteral("IPAMincho");
     CharColumnSet(canvas, word, 40, 25);
     EXPECT_EQ(CharRow.left, 40);
     EXPECT_EQ(CharRow.top, 25);
     EXPECT_EQ(CharRow.height, canvas.TextExtent(word).cy);
     EXPECT_EQ(CharRow.chars, U"森林木");
+    // The face, so that a glyph of the row can be drawn again alone.
+    EXPECT_EQ(CharRow.family, canvas.font.family);
+    EXPECT_EQ(CharRow.cellHeight, canvas.font.height);
     EXPECT_EQ(CharColumnLeft(0), 40);
     EXPECT_EQ(CharColumnLeft(1), CharColumns[0].XRight);
     EXPECT_EQ(CharColumnLeft(2), CharColumns[1].XRight);

@@ -1,0 +1,47 @@
+#pragma once
+// Where the template on show draws each character, for the model, the check and the
+// model's playback: the extent of the glyph's strokes as the template's face draws them,
+// and the reference strokes of the character fitted onto it.
+//
+// Reference strokes are centre lines, while the glyph's ink has a width: the extent the
+// strokes are fitted to is the ink's extent inset by half the face's stroke thickness, so
+// that the centre lines land on the middle of the ink. Marks of a face that are not
+// strokes (the small stroke numbers of KanjiStrokeOrders) are left out: thin ink in small
+// separate pieces.
+
+#include "strokes/StrokeFit.h"
+
+#include <QString>
+#include <cstdint>
+
+// A glyph's ink measured from its mask (cell coordinates: the glyph's cell at (0, 0)).
+struct TGlyphInk {
+    TBoxD ink;           // the extent of the ink kept (the strokes' outer edges)
+    TBoxD centre;        // ink inset by half the stroke thickness on each axis
+    double across = 0;   // the strokes' thickness measured across rows (vertical strokes)
+    double down = 0;     // measured down columns (horizontal strokes)
+    int32_t dropped = 0; // pieces left out as marks that are no strokes
+};
+
+// The ink of ch drawn alone in family at cellHeight (as Canvas::TextOut draws it). Kept per
+// family, cell height and character. Empty boxes when the glyph has no ink.
+TGlyphInk GlyphInkOf(const QString& family, int32_t cellHeight, char32_t ch);
+// The same measured every time (what the kept answers are checked against).
+TGlyphInk GlyphInkMeasure(const QString& family, int32_t cellHeight, char32_t ch);
+
+class TRefChar;
+
+// The fit of ref onto the glyph of ch drawn alone in family at cellHeight (cell
+// coordinates): its extent onto the glyph's centre extent, then moved and scaled a little
+// so that its centre lines run along the middle of the ink. Kept per face, character and
+// data. Invalid when there are no strokes or no ink.
+TCharFit GlyphFitOf(const QString& family, int32_t cellHeight, char32_t ch, const TRefChar& ref);
+
+// The extent (picture coordinates) of the strokes of the glyph of column i on the template
+// page: the centre extent of its ink (see above). Empty when there is no such column or
+// the glyph has no ink.
+TBoxD CharInkExtent(size_t column);
+// Where the template on show draws the character of column i: the reference strokes of
+// that character fitted to CharInkExtent (each axis on its own), refined as GlyphFitOf
+// does. Invalid fit when there is no such column, no data for the character or no ink.
+TCharFit CharFitOf(size_t column);
