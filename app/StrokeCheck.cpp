@@ -192,6 +192,7 @@ QString TStrokeCheck::CharStatus(size_t column, int32_t strokes) const {
 
 void TStrokeCheck::PageShown() {
     downCount_ = -1;
+    written_.clear();
     HighlightNext();
     if (!CheckOn()) {
         StatusSet(QString());
@@ -228,10 +229,16 @@ void TStrokeCheck::StrokeJudgeLast() {
         StatusSet(QStringLiteral("文字がありません"));
         return;
     }
-    const TPenList& list = *surface.PenList;
-    const int32_t count = list.Count();
-    const TPoint first = list.NearP_DN(count, 1);
-    const TPoint last = list.NearP_UP(count, 1);
+    // The stroke's points: from its pen-down header to the pen-up at the end of the list.
+    const std::vector<TPenE>& elements = surface.PenList->Elements();
+    auto header = static_cast<int32_t>(elements.size()) - 1;
+    while (header >= 0 && elements[static_cast<size_t>(header)].x != PE_DN) --header;
+    std::vector<TPointD> points;
+    for (size_t e = static_cast<size_t>(header + 1); e < elements.size(); ++e)
+        if (PenEIsPoint(elements[e].x))
+            points.push_back({static_cast<double>(elements[e].x), static_cast<double>(elements[e].y)});
+    if (header < 0 || points.empty()) return;
+    const TPoint first{static_cast<int32_t>(points.front().x), static_cast<int32_t>(points.front().y)};
     const int32_t column = CharColumnAt(first.x);
     if (column < 0 || static_cast<size_t>(column) >= CharRow.chars.size()) {
         StatusSet(QStringLiteral("文字がありません"));
@@ -244,14 +251,32 @@ void TStrokeCheck::StrokeJudgeLast() {
         StatusSet(CharStatus(i, number));
         return;
     }
-    const TStrokeJudgement j =
-        StrokeJudge(ref, CharFitOf(i), number,
-                    TPointD{static_cast<double>(first.x), static_cast<double>(first.y)},
-                    TPointD{static_cast<double>(last.x), static_cast<double>(last.y)});
+    const TCharFit fit = CharFitOf(i);
+    const TStrokeJudgement j = StrokeJudge(ref, WriterFitOf(i, ref, fit), number, points);
     const bool right = j.verdict == TStrokeVerdict::Right;
+    if (right) {
+        if (written_.size() <= i) written_.resize(i + 1);
+        written_[i].push_back({header, first.x, first.y, static_cast<size_t>(number - 1), std::move(points)});
+    }
     surface.ScreenMarkAdd({{first.x, first.y}, right, number});
     StatusSet(CharStatus(i, number) + QStringLiteral("  ") + VerdictText(j));
     HighlightNext();
+}
+
+TCharFit TStrokeCheck::WriterFitOf(size_t column, const TRefChar& ref, const TCharFit& fit) {
+    if (column >= written_.size()) return fit;
+    // Strokes taken back (undo, erasing) are forgotten.
+    const TPenList& list = *frm_.PenImage->PenList;
+    std::vector<TWritten>& strokes = written_[column];
+    std::erase_if(strokes, [&](const TWritten& w) {
+        if (w.at + 1 >= list.Count()) return true;
+        const TPenE header = list.PenE(w.at);
+        const TPenE point = list.PenE(w.at + 1);
+        return header.x != PE_DN || point.x != w.firstX || point.y != w.firstY;
+    });
+    TWriterFit writer;
+    for (const TWritten& w : strokes) writer.Add(ref, fit, w.stroke, w.points);
+    return writer.Adjusted(fit);
 }
 
 void TStrokeCheck::StatusSet(const QString& text) {

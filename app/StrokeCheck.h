@@ -16,6 +16,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <span>
 
 namespace plat {
@@ -74,7 +75,20 @@ private:
     // "森 5/12" for column i with strokes written.
     QString CharStatus(size_t column, int32_t strokes) const;
 
+    // The strokes of a column judged right, which teach the writer's fit: where in the list
+    // each begins (its pen-down header, to see that it is still there), its first point,
+    // the reference stroke it was, and its points.
+    struct TWritten {
+        int32_t at = 0;
+        int32_t firstX = 0, firstY = 0;
+        size_t stroke = 0;
+        std::vector<TPointD> points;
+    };
+    // The writer's fit of column i from its strokes still in the list.
+    TCharFit WriterFitOf(size_t column, const TRefChar& ref, const TCharFit& fit);
+
     TMainFrm& frm_;
+    std::vector<std::vector<TWritten>> written_; // per column
     int32_t downCount_ = -1; // list length at the press; -1: no press of the stroke-order pen
     bool highlighted_ = false;
     QString status_;

@@ -13,12 +13,14 @@
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -68,7 +70,9 @@ void BM_StrokeOrderLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_StrokeOrderLoad)->Unit(benchmark::kMillisecond);
 
-// One stroke of 森 (12 reference strokes) judged: the right one and a swapped one.
+// One stroke of 鬱 (29 reference strokes) judged as the check judges it on a 1920x1080
+// page: its 15th stroke written point by point every 3 pixels, as the 15th (right) and as
+// the 14th (another stroke).
 void BM_StrokeJudge(benchmark::State& state) {
     StrokeOrderRefReset({kDataFile});
     const TStrokeOrderData* data = StrokeOrderRef();
@@ -76,14 +80,23 @@ void BM_StrokeJudge(benchmark::State& state) {
         state.SkipWithError("no stroke data file");
         return;
     }
-    const TRefChar ref = data->Find(U'森');
-    const TCharFit fit = CellFit(TCellBox{300, 100, 800});
-    const std::span<const TRefPoint> s = ref.Stroke(state.range(0) == 0 ? 9 : 10);
-    const TPointD a = fit.Map(s.front());
-    const TPointD b = fit.Map(s.back());
-    for (auto _ : state) benchmark::DoNotOptimize(StrokeJudge(ref, fit, 10, a, b));
+    const TRefChar ref = data->Find(U'鬱');
+    const TCharFit fit{300, 100, 800 / 109.0, 800 / 109.0};
+    const std::span<const TRefPoint> s = ref.Stroke(14);
+    std::vector<TPointD> points;
+    for (size_t i = 1; i < s.size(); ++i) {
+        const TPointD a = fit.Map(s[i - 1]), b = fit.Map(s[i]);
+        const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 3));
+        for (int k = 0; k < n; ++k)
+            points.push_back({std::round(a.x + (b.x - a.x) * k / n), std::round(a.y + (b.y - a.y) * k / n)});
+    }
+    points.push_back(fit.Map(s.back()));
+    const int32_t number = state.range(0) == 0 ? 15 : 14;
+    for (auto _ : state) benchmark::DoNotOptimize(StrokeJudge(ref, fit, number, points));
+    state.counters["points"] = static_cast<double>(points.size());
+    state.counters["strokes"] = static_cast<double>(ref.StrokeCount());
 }
-BENCHMARK(BM_StrokeJudge)->Arg(0)->Arg(1)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_StrokeJudge)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // One pointer move of the stroke-order pen (segment, compose, copy to the screen) with
 // marks on the screen: the refresh draws again those it uncovers.

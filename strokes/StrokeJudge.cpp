@@ -2,6 +2,68 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+namespace {
+
+double Distance(TPointD a, TPointD b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// Resamples a polyline given point by point through at(i), i < count.
+template <typename At> bool Resample(size_t count, At at, TJudgeSamples& out) {
+    if (count == 0) return false;
+    double length = 0;
+    for (size_t i = 1; i < count; ++i) length += Distance(at(i - 1), at(i));
+    if (!(length > 0) || !std::isfinite(length)) {
+        out.fill(at(0));
+        return true;
+    }
+    // Walk the pieces once, placing sample s at s / (n - 1) of the length.
+    constexpr int n = kJudgeSamples;
+    size_t piece = 1;
+    TPointD a = at(0), b = count > 1 ? at(1) : at(0);
+    double done = 0; // length before piece
+    double pieceLength = Distance(a, b);
+    for (int s = 0; s < n; ++s) {
+        const double want = length * s / (n - 1);
+        while (done + pieceLength < want && piece + 1 < count) {
+            done += pieceLength;
+            ++piece;
+            a = b;
+            b = at(piece);
+            pieceLength = Distance(a, b);
+        }
+        const double t = pieceLength > 0 ? std::clamp((want - done) / pieceLength, 0.0, 1.0) : 0;
+        out[static_cast<size_t>(s)] = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+    }
+    out.back() = at(count - 1);
+    return true;
+}
+
+double Length(const TJudgeSamples& s) {
+    double length = 0;
+    for (size_t i = 1; i < s.size(); ++i) length += Distance(s[i - 1], s[i]);
+    return length;
+}
+
+// The direction a reference stroke of this length (parts of the size) needs.
+double TurnNeeded(double length) {
+    const double t = std::clamp((length - kJudgeShortLength) / (kJudgeLongLength - kJudgeShortLength),
+                                0.0, 1.0);
+    return kJudgeTurnShort + (kJudgeTurnLong - kJudgeTurnShort) * t;
+}
+
+bool Fits(const TStrokeFitness& f, double turnNeeded) {
+    return f.mean <= kJudgeMeanTolerance && f.worst <= kJudgeWorstTolerance &&
+           f.turn >= turnNeeded;
+}
+
+double Cost(const TStrokeFitness& f) {
+    return f.mean + kJudgeTurnWeight * (1 - f.turn);
+}
+
+} // namespace
 
 TCellBox CellBoxOf(int32_t left, int32_t right, int32_t top, int32_t height) {
     const double width = std::max(0, right - left);
@@ -16,19 +78,34 @@ TCharFit CellFit(const TCellBox& box) {
     return {box.x, box.y, scale, scale};
 }
 
-double StrokeDistance(const TCharFit& fit, std::span<const TRefPoint> ref, TPointD first,
-                      TPointD last, bool reversed) {
-    if (!fit.Valid() || ref.empty()) return INFINITY;
-    TPointD start = fit.Map(ref.front());
-    TPointD end = fit.Map(ref.back());
-    if (reversed) std::swap(start, end);
-    const double d0 = std::hypot(first.x - start.x, first.y - start.y);
-    const double d1 = std::hypot(last.x - end.x, last.y - end.y);
-    return (d0 + d1) / 2 / fit.Size();
+bool JudgeResample(std::span<const TPointD> points, TJudgeSamples& out) {
+    return Resample(points.size(), [&](size_t i) { return points[i]; }, out);
+}
+
+TStrokeFitness JudgeFitness(const TJudgeSamples& w, const TJudgeSamples& r, bool reversed) {
+    constexpr size_t n = kJudgeSamples;
+    const auto at = [&](size_t i) { return reversed ? r[n - 1 - i] : r[i]; };
+    TStrokeFitness f;
+    double sum = 0, turn = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double d = Distance(w[i], at(i));
+        sum += d;
+        f.worst = std::max(f.worst, d);
+        if (i == 0) continue;
+        const double ax = w[i].x - w[i - 1].x, ay = w[i].y - w[i - 1].y;
+        const TPointD r0 = at(i - 1), r1 = at(i);
+        const double bx = r1.x - r0.x, by = r1.y - r0.y;
+        const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
+        // A piece without length (a tap, a point written twice) says nothing of direction.
+        if (la > 0 && lb > 0) turn += (ax * bx + ay * by) / (la * lb);
+    }
+    f.mean = sum / n;
+    f.turn = turn / (n - 1);
+    return f;
 }
 
 TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
-                             TPointD first, TPointD last) {
+                             std::span<const TPointD> points) {
     TStrokeJudgement j;
     j.expected = number;
     const auto count = static_cast<int32_t>(ref.StrokeCount());
@@ -36,40 +113,113 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
         j.verdict = TStrokeVerdict::TooMany;
         return j;
     }
-    if (number < 1 || !fit.Valid()) return j;
+    const double size = fit.Size();
+    if (number < 1 || !fit.Valid() || !std::isfinite(size)) return j;
 
+    // The written points in parts of the size (points that are no numbers left out).
+    const TPointD origin = fit.Map(0, 0);
+    std::vector<TPointD> written;
+    written.reserve(points.size());
+    for (const TPointD p : points)
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            written.push_back({(p.x - origin.x) / size, (p.y - origin.y) / size});
+    TJudgeSamples w;
+    // A tap has no direction to judge.
+    if (!JudgeResample(written, w) || !(Length(w) > 0)) return j;
+
+    const double sx = fit.sx / size, sy = fit.sy / size;
     int32_t best = 0;
-    double bestDistance = INFINITY;
+    double bestCost = INFINITY;
+    TStrokeFitness ownForward, ownBackward;
+    double ownNeed = 0;
     for (int32_t k = 1; k <= count; ++k) {
-        const double d =
-            StrokeDistance(fit, ref.Stroke(static_cast<size_t>(k - 1)), first, last, false);
-        if (d < bestDistance) {
-            bestDistance = d;
+        const std::span<const TRefPoint> stroke = ref.Stroke(static_cast<size_t>(k - 1));
+        TJudgeSamples r;
+        if (!Resample(
+                stroke.size(),
+                [&](size_t i) { return TPointD{sx * stroke[i].x, sy * stroke[i].y}; }, r))
+            continue;
+        const double need = TurnNeeded(Length(r));
+        const TStrokeFitness forward = JudgeFitness(w, r, false);
+        if (k == number) {
+            ownForward = forward;
+            ownBackward = JudgeFitness(w, r, true);
+            ownNeed = need;
+        }
+        if (Fits(forward, need) && Cost(forward) < bestCost) {
+            bestCost = Cost(forward);
             best = k;
         }
     }
-    const std::span<const TRefPoint> own = ref.Stroke(static_cast<size_t>(number - 1));
-    const double forward = StrokeDistance(fit, own, first, last, false);
-    const double backward = StrokeDistance(fit, own, first, last, true);
 
-    if (forward <= kStrokeTolerance && forward <= backward &&
-        forward <= bestDistance + kStrokeTieMargin) {
+    if (Fits(ownForward, ownNeed) && Cost(ownForward) <= bestCost + kJudgeTieMargin) {
         j.verdict = TStrokeVerdict::Right;
-    } else if (backward <= kStrokeTolerance && backward < bestDistance) {
+    } else if (Fits(ownBackward, ownNeed) && Cost(ownBackward) <= bestCost) {
         j.verdict = TStrokeVerdict::WrongDirection;
-    } else if (best != number && bestDistance <= kStrokeTolerance) {
+    } else if (best != 0 && best != number) {
         j.verdict = TStrokeVerdict::WrongOrder;
         j.matched = best;
     }
     return j;
 }
 
-TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
-                             std::span<const TPointD> points) {
-    if (points.empty()) {
-        TStrokeJudgement j;
-        j.expected = number;
-        return j;
+void TWriterFit::Add(const TRefChar& ref, const TCharFit& fit, size_t k,
+                     std::span<const TPointD> points) {
+    if (k >= ref.StrokeCount() || !fit.Valid()) return;
+    const double size = fit.Size();
+    const TPointD centre = fit.Map(54.5, 54.5);
+    std::vector<TPointD> written;
+    written.reserve(points.size());
+    for (const TPointD p : points)
+        if (std::isfinite(p.x) && std::isfinite(p.y))
+            written.push_back({(p.x - centre.x) / size, (p.y - centre.y) / size});
+    const std::span<const TRefPoint> stroke = ref.Stroke(k);
+    TJudgeSamples w, r;
+    if (!JudgeResample(written, w) ||
+        !Resample(
+            stroke.size(),
+            [&](size_t i) {
+                const TPointD p = fit.Map(stroke[i]);
+                return TPointD{(p.x - centre.x) / size, (p.y - centre.y) / size};
+            },
+            r))
+        return;
+    for (size_t i = 0; i < w.size(); ++i) {
+        const double rv[2] = {r[i].x, r[i].y}, wv[2] = {w[i].x, w[i].y};
+        for (size_t a = 0; a < 2; ++a) {
+            r_[a] += rv[a];
+            w_[a] += wv[a];
+            rr_[a] += rv[a] * rv[a];
+            rw_[a] += rv[a] * wv[a];
+        }
     }
-    return StrokeJudge(ref, fit, number, points.front(), points.back());
+    n_ += static_cast<double>(w.size());
+}
+
+TCharFit TWriterFit::Adjusted(const TCharFit& fit) const {
+    if (n_ <= 0 || !fit.Valid()) return fit;
+    const double size = fit.Size();
+    const TPointD centre = fit.Map(54.5, 54.5);
+    // The spread that a stroke across the character has, weighed as kPrior pairs: holds the
+    // scale of an axis toward 1 while the strokes written so far barely span it.
+    constexpr double kSpread = 0.15;
+    const double lambda = kPrior * kSpread * kSpread;
+    TCharFit out = fit;
+    for (size_t a = 0; a < 2; ++a) {
+        const double mr = r_[a] / n_, mw = w_[a] / n_;
+        const double covariance = rw_[a] - n_ * mr * mw;
+        const double variance = rr_[a] - n_ * mr * mr;
+        const double scale =
+            std::clamp((covariance + lambda) / (variance + lambda), 1 - kScaleLimit, 1 + kScaleLimit);
+        const double shift =
+            std::clamp((mw - scale * mr) * n_ / (n_ + kPrior), -kShiftLimit, kShiftLimit);
+        if (!std::isfinite(scale) || !std::isfinite(shift)) return fit;
+        // page = centre + scale (reference page - centre) + shift size
+        const double c = a == 0 ? centre.x : centre.y;
+        double& o = a == 0 ? out.ox : out.oy;
+        double& s = a == 0 ? out.sx : out.sy;
+        o = c + scale * (o - c) + shift * size;
+        s *= scale;
+    }
+    return out;
 }

@@ -1,19 +1,28 @@
 #pragma once
-// Judging a written stroke against the reference strokes of its character: the
-// reference box (109 x 109) is placed on the page by the character's fit, and the
-// stroke's first and last point are compared with the placed start and end points of the
-// reference polylines.
+// Judging a written stroke against the reference strokes of its character, each a polyline
+// placed on the page by the character's fit.
 //
-// Distance of a written stroke to reference stroke k: the mean of the distance between
-// the start points and the distance between the end points, divided by the side of the
-// box on the page. A hand stroke wobbles in between, but where it starts and ends, and so
-// its direction, is what stroke order is about. Reference strokes of one character lie
-// a tenth of the box apart (the median over all 6,394 characters of the closest pair), so
-// the verdict takes the best-matching stroke, not just any stroke within the tolerance.
+// The written points and every reference stroke are resampled to the same number of points
+// evenly spaced along their length, and compared point by point (the i-th written point
+// with the i-th reference point, or with the reference run backwards): this weighs where
+// the stroke runs, its shape and its direction at once. From the pairs come
+//   mean   the mean distance of the pairs,
+//   worst  the largest distance of a pair (a bend cut short, a hook drawn the other way),
+//   turn   the mean cosine between the directions of the pieces of both (1: the same way
+//          all along, -1: backwards),
+// distances in parts of the character's size on the page (TCharFit::Size), so that the
+// tolerances hold for any size. A stroke fits reference stroke k when mean and worst are
+// within their tolerances and turn is at least the direction needed for k: the pieces of a
+// long stroke must run its way; a dot or a short tick, whose angle varies from hand to hand,
+// only must not run backwards. Among the strokes it fits, the one with the lowest cost
+// (mean, plus a little for direction) is the stroke written. The stroke with its number
+// wins when it fits and is at most a small margin costlier than the best: written in dense
+// characters, neighbouring parallel strokes are never far apart.
 
 #include "strokes/StrokeFit.h"
 #include "strokes/StrokeOrderData.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -22,7 +31,6 @@ struct TCellBox {
     double x = 0, y = 0; // top left, picture coordinates
     double size = 0;     // side
 };
-
 
 // The box of a character cell (left..right, top..top + height): a square as large as
 // the cell's smaller side, centred in the cell.
@@ -45,22 +53,72 @@ struct TStrokeJudgement {
     int32_t matched = 0;  // WrongOrder: the reference stroke it matches (1-based); else 0
 };
 
-// A stroke is taken for reference stroke k when its distance to k is at most this part
-// of the box: a stroke begun or ended a tenth of the box away still counts.
-inline constexpr double kStrokeTolerance = 0.2;
-// The stroke with its number wins when it is within the tolerance and at most this much
-// further than the best-matching stroke (close neighbours in dense characters).
-inline constexpr double kStrokeTieMargin = 0.03;
+// Points both polylines are resampled to.
+inline constexpr int kJudgeSamples = 24;
+// Tolerances in parts of the character's size: the mean and the largest distance of the
+// pairs. A stroke traced over a template of another face runs up to a tenth of the size
+// from the reference; a bend written as a straight line (the second stroke of 山) is off
+// by more than a quarter at its corner.
+inline constexpr double kJudgeMeanTolerance = 0.2;
+inline constexpr double kJudgeWorstTolerance = 0.24;
+// Direction needed (turn) of a long stroke and of a short one, and the reference lengths
+// (parts of the size) up to which a stroke counts as short and from which as long; in
+// between the need grows with the length.
+inline constexpr double kJudgeTurnLong = 0.3;
+inline constexpr double kJudgeTurnShort = -0.2;
+inline constexpr double kJudgeShortLength = 0.06;
+inline constexpr double kJudgeLongLength = 0.15;
+// Cost of a fit: mean + this * (1 - turn).
+inline constexpr double kJudgeTurnWeight = 0.1;
+// How much costlier than the best-fitting stroke the stroke with the number may be.
+inline constexpr double kJudgeTieMargin = 0.02;
 
-// Distance (in character sizes, TCharFit::Size) of the stroke from first to last to
-// reference stroke ref placed by fit, forwards or, with reversed, from its end to its start.
-double StrokeDistance(const TCharFit& fit, std::span<const TRefPoint> ref, TPointD first,
-                      TPointD last, bool reversed);
+// How written points compare with one reference stroke (see above).
+struct TStrokeFitness {
+    double mean = 0, worst = 0, turn = 0;
+};
 
-// The verdict for a stroke numbered number (1-based) of character ref placed on the page
-// by fit, written from first to last.
-TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
-                             TPointD first, TPointD last);
-// The same for a stroke given by its points (NotRecognised for none).
+// Points resampled along a polyline.
+using TJudgeSamples = std::array<TPointD, kJudgeSamples>;
+
+// Resamples points evenly along their length (all at the first point when they have no
+// length); false for no points.
+bool JudgeResample(std::span<const TPointD> points, TJudgeSamples& out);
+// The fitness of written samples w against reference samples r (both in the same units),
+// with r run backwards when reversed.
+TStrokeFitness JudgeFitness(const TJudgeSamples& w, const TJudgeSamples& r, bool reversed);
+
+// The verdict for the stroke numbered number (1-based) of character ref, written through
+// points (picture coordinates), with the character's strokes placed on the page by fit.
+// NotRecognised for no usable points or no valid fit; TooMany for a number past the
+// character's strokes.
 TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
                              std::span<const TPointD> points);
+
+// Where a writer puts a character, learnt from the strokes judged right: each axis scaled
+// about the character's centre and moved, by a least-squares fit of the written points to
+// the reference points, held toward no change while there is little to go on and within
+// limits always. A child who writes a whole character a little high or small keeps
+// getting the strokes of that character right, while the neighbours of dense characters
+// stay told apart.
+class TWriterFit {
+public:
+    // The most an axis is scaled (either way) and moved (parts of the size).
+    static constexpr double kScaleLimit = 0.1;
+    static constexpr double kShiftLimit = 0.08;
+    // Pairs of points that weigh as much as the assumption of no change.
+    static constexpr double kPrior = 20;
+
+    void Clear() { *this = TWriterFit(); }
+    // Stroke k (0-based) of ref, placed by fit, written through points.
+    void Add(const TRefChar& ref, const TCharFit& fit, size_t k, std::span<const TPointD> points);
+    // fit as the writer's strokes so far place the character.
+    TCharFit Adjusted(const TCharFit& fit) const;
+    bool Empty() const { return n_ == 0; }
+
+private:
+    // Per axis, in parts of the size from the centre: sums of reference r, written w, r r,
+    // r w over n pairs.
+    double n_ = 0;
+    std::array<double, 2> r_{}, w_{}, rr_{}, rw_{};
+};

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# The stroke-order check with real X input: 川 and 木 traced over their templates in the
-# standard order get green circles only, 木 with its third and fourth strokes swapped gets
-# a red cross on both; the marks are on the screen only (not in a saved picture, gone with
-# the next page), and with the check off the page is exactly as without it.
+# The stroke-order check with real X input: 川, 木 and 右 traced along their strokes over
+# their templates in the standard order get green circles only, 木 with its third and
+# fourth strokes swapped gets a red cross on both, 右 in the Chinese order (its horizontal
+# before its falling stroke) gets red crosses on those two; the marks are on the screen
+# only (not in a saved picture, gone with the next page), and with the check off the page is
+# exactly as without it.
 #   stroke_order_check.sh PROGRAM
 . "$(dirname "$0")/lib.sh"
 
-printf '川\n木\n' > "$E2E_TMP/words.txt"
+printf '川\n木\n右\n' > "$E2E_TMP/words.txt"
 e2e_start_x
 e2e_start_program "$1" "$E2E_TMP/words.txt"
 
@@ -16,15 +18,20 @@ NEXT_BUTTON=1242
 ORDER_MENU_BUTTON=115
 STRIP=30
 
-# Start and end points of the reference strokes (x0 y0 x1 y1 in the 109 box of the stroke
-# data file, rounded) of the two characters.
-KAWA="27 26 17 84
-54 24 55 76
-86 16 87 95"
-KI="20 40 87 37
-52 10 54 98
-51 40 16 80
-54 39 94 79"
+# The reference strokes of the three characters, one a line: 8 points "x y ..." evenly spaced
+# along each stroke in the 109 box of the stroke data file, rounded.
+KAWA="27 26 28 34 28 43 28 51 26 60 25 68 22 77 17 84
+54 24 55 31 55 38 55 46 55 53 55 61 55 68 55 76
+86 16 87 27 87 38 87 49 87 61 87 72 87 83 87 95"
+KI="20 40 29 40 39 39 48 38 58 37 68 37 77 36 87 37
+52 10 54 23 54 35 54 48 54 61 54 73 54 86 54 98
+51 40 48 47 43 53 39 59 33 65 28 71 22 76 16 80
+54 39 60 45 65 51 71 57 76 63 82 69 87 75 94 79"
+MIGI="54 22 52 30 50 38 46 46 42 54 37 61 31 68 25 74
+13 42 25 42 37 41 49 40 61 38 73 37 86 36 98 37
+42 66 43 70 44 75 45 79 45 83 46 87 46 92 47 96
+43 68 53 67 62 66 71 65 80 64 82 72 81 81 79 90
+47 93 52 93 57 93 62 92 66 92 71 91 76 91 81 91"
 
 # The bounding box "x0 y0 x1 y1" of the template's grey glyph in the last screenshot.
 glyph_box() {
@@ -33,31 +40,40 @@ glyph_box() {
         awk -F'[x+]' -v top="$STRIP" '{ print $3, $4 + top, $3 + $1, $4 + top + $2 }'
 }
 
-# Screen points "x0 y0 x1 y1" of stroke k (1-based) of the given strokes, tracing the
-# glyph: the strokes' extent is mapped onto the glyph's box.
+# Screen points "x y x y ..." of stroke k (1-based) of the given strokes, tracing the
+# glyph: the extent of all the strokes' points is mapped onto the glyph's box, inset by
+# half the width of the template's strokes (the points lie on their middles).
 stroke_points() {
     local strokes="$1" k="$2" box="$3"
     awk -v k="$k" -v box="$box" '
-        { s[NR] = $0; for (i = 1; i <= 4; i++) v[NR, i] = $i
-          if (NR == 1 || $1 < rx0) rx0 = $1; if (NR == 1 || $3 < rx0) rx0 = $3
-          if (NR == 1 || $1 > rx1) rx1 = $1; if ($3 > rx1) rx1 = $3
-          if (NR == 1 || $2 < ry0) ry0 = $2; if ($4 < ry0) ry0 = $4
-          if (NR == 1 || $2 > ry1) ry1 = $2; if ($4 > ry1) ry1 = $4 }
+        { for (i = 1; i <= NF; i++) v[NR, i] = $i; n[NR] = NF
+          for (i = 1; i < NF; i += 2) {
+              if (!seen || $i < rx0) rx0 = $i; if (!seen || $i > rx1) rx1 = $i
+              if (!seen || $(i+1) < ry0) ry0 = $(i+1); if (!seen || $(i+1) > ry1) ry1 = $(i+1)
+              seen = 1 } }
         END { split(box, g, " ")
+              inset = (g[3] - g[1]) * 0.03
+              g[1] += inset; g[2] += inset; g[3] -= inset; g[4] -= inset
               sx = (g[3] - g[1]) / (rx1 - rx0); sy = (g[4] - g[2]) / (ry1 - ry0)
-              printf "%d %d %d %d\n", g[1] + (v[k,1] - rx0) * sx, g[2] + (v[k,2] - ry0) * sy,
-                     g[1] + (v[k,3] - rx0) * sx, g[2] + (v[k,4] - ry0) * sy }' <<<"$strokes"
+              for (i = 1; i < n[k]; i += 2)
+                  printf "%d %d ", g[1] + (v[k,i] - rx0) * sx, g[2] + (v[k,i+1] - ry0) * sy
+              printf "\n" }' <<<"$strokes"
 }
 
-# Traces stroke k with a gentle wobble, in paced steps as a pen reports them.
+# Traces stroke k along its points with a gentle wobble, in paced steps as a pen reports
+# them.
 trace() {
-    read -r x0 y0 x1 y1 <<<"$(stroke_points "$1" "$2" "$3")"
-    xdotool mousemove "$x0" "$y0" mousedown 1
-    local steps=30
-    for i in $(seq 1 "$steps"); do
-        local wobble=$(( (i % 7 - 3) ))
-        xdotool mousemove $((x0 + (x1 - x0) * i / steps + wobble)) $((y0 + (y1 - y0) * i / steps))
-        sleep 0.004
+    local -a p
+    read -r -a p <<<"$(stroke_points "$1" "$2" "$3")"
+    xdotool mousemove "${p[0]}" "${p[1]}" mousedown 1
+    local steps=6 i j
+    for ((i = 2; i < ${#p[@]}; i += 2)); do
+        local x0=${p[i-2]} y0=${p[i-1]} x1=${p[i]} y1=${p[i+1]}
+        for j in $(seq 1 "$steps"); do
+            local wobble=$(( (i + j) % 5 - 2 ))
+            xdotool mousemove $((x0 + (x1 - x0) * j / steps + wobble)) $((y0 + (y1 - y0) * j / steps))
+            sleep 0.004
+        done
     done
     xdotool mouseup 1
     sleep 0.3
@@ -143,6 +159,35 @@ cp "$E2E_TMP/shot.png" "$E2E_TMP/ki-swapped.png"
 red2=$(colour_pixels "$RED")
 [ "$red2" -gt "$((red * 3 / 2))" ] || e2e_fail "木's third stroke written fourth got no second cross ($red2 after $red)"
 
+# --- 右 in order, then in the Chinese order: its horizontal (2) before its falling
+# stroke (1) ---
+xdotool mousemove "$NEXT_BUTTON" 12 click 1
+sleep 0.6
+shot_clear
+MIGI_BOX=$(glyph_box)
+echo "右 glyph: $MIGI_BOX"
+for k in 1 2 3 4 5; do trace "$MIGI" "$k" "$MIGI_BOX"; done
+shot_clear
+cp "$E2E_TMP/shot.png" "$E2E_TMP/migi-right.png"
+[ "$(colour_pixels "$RED")" = 0 ] || e2e_fail "右 in order got a red cross"
+migi_green=$(colour_pixels "$GREEN")
+[ "$migi_green" -gt "$((ki_green))" ] || e2e_fail "右 in order: too few green marks ($migi_green)"
+erase_all
+trace "$MIGI" 2 "$MIGI_BOX"
+shot_clear
+red=$(colour_pixels "$RED")
+[ "$red" -gt 0 ] || e2e_fail "右's horizontal written first got no red cross"
+[ "$(colour_pixels "$GREEN")" = 0 ] || e2e_fail "右's horizontal written first got a green circle"
+trace "$MIGI" 1 "$MIGI_BOX"
+shot_clear
+red2=$(colour_pixels "$RED")
+[ "$red2" -gt "$((red * 3 / 2))" ] || e2e_fail "右's falling stroke written second got no cross ($red2 after $red)"
+for k in 3 4 5; do trace "$MIGI" "$k" "$MIGI_BOX"; done
+shot_clear
+cp "$E2E_TMP/shot.png" "$E2E_TMP/migi-chinese.png"
+[ "$(colour_pixels "$GREEN")" -gt "$((migi_green / 2))" ] ||
+    e2e_fail "右's last three strokes in order got no green circles"
+
 # --- a saved picture has no marks ---
 e2e_save_as "checked.png"
 saved="$E2E_TMP/home/Documents/checked.png"
@@ -159,8 +204,10 @@ n=$(convert "$saved" -colorspace gray -format '%[fx:int(255*minima)]' info:)
 [ "$n" -lt 60 ] || e2e_fail "the saved picture has no number discs ($n)"
 
 # --- back to 川: the marks are gone and the page is the one written with the check off ---
-xdotool mousemove "$PREVIOUS_BUTTON" 12 click 1
-sleep 0.6
+for _ in 1 2; do
+    xdotool mousemove "$PREVIOUS_BUTTON" 12 click 1
+    sleep 0.6
+done
 shot_clear
 [ "$(colour_pixels "$GREEN")" = 0 ] || e2e_fail "marks came back with the page"
 # The two pages were written by two runs of paced X input; on a busy machine the X server
