@@ -37,8 +37,10 @@ namespace plat {
 class TNamedChannelListener;
 }
 
-// The express-key code of the demonstration replay (codes 1 ... 10 are the five keys).
+// The express-key codes of the demonstration replay and of the model playback (codes
+// 1 ... 10 are the five keys).
 inline constexpr uint32_t kExpressKeyReplay = 11;
+inline constexpr uint32_t kExpressKeyModel = 12;
 
 class TCintiqButton : public QObject {
     Q_OBJECT
@@ -123,7 +125,7 @@ public:
     // an error guard; other codes are ignored.
     void WndProc(uint32_t code);
     // The code hook: returns true when it took the code (e.g. 11, the demonstration
-    // replay, or any code while a demonstration runs).
+    // replay, 12, the model playback, or any code while one of them runs).
     using TCodeHook = std::function<bool(uint32_t code)>;
     void SetOnCode(TCodeHook hook) { codeHook_ = std::move(hook); }
 

@@ -1,5 +1,6 @@
 #include "app/Commands.h"
 
+#include "app/CharColumns.h"
 #include "app/CommandTable.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/ImageList.h"
@@ -100,6 +101,7 @@ void TCommands::ActionsCreate() {
     ActOrderCheck = find(QStringLiteral("ActOrderCheck"));
     ActOrderModel = find(QStringLiteral("ActOrderModel"));
     ActReplay = find(QStringLiteral("ActReplay"));
+    ActModelPlay = find(QStringLiteral("ActModelPlay"));
 
     // Dialogs that do not exist yet are offered disabled; no update handler enables them.
     ActFileSetup->SetEnabled(static_cast<bool>(host_.SetupRun));
@@ -306,6 +308,10 @@ void TCommands::ActReplayExecute(plat::TAction&) {
     if (host_.DemoReplay) host_.DemoReplay();
 }
 
+void TCommands::ActModelPlayExecute(plat::TAction&) {
+    if (host_.ModelPlay) host_.ModelPlay();
+}
+
 void TCommands::ActGroupExecute(plat::TAction&) {}
 
 void TCommands::ActOrderCheckExecute(plat::TAction&) {
@@ -412,6 +418,13 @@ void TCommands::ActReplayUpdate(plat::TAction& sender) {
     const TPenImage* surface = surface_.data();
     const TPenList* list = surface ? surface->PenList : nullptr;
     sender.SetEnabled(list != nullptr && list->Count() > 0);
+}
+
+void TCommands::ActModelPlayUpdate(plat::TAction& sender) {
+    // Something to write: a word on show (not the whiteboard) and reference data, as far
+    // as it is known (the update does not load it).
+    sender.SetEnabled(static_cast<bool>(host_.ModelPlay) && !IsWhite() && !CharRow.chars.empty() &&
+                      !StrokeOrderRefMissing());
 }
 
 void TCommands::ActFileUpdate(plat::TAction& sender) {

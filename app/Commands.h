@@ -54,7 +54,8 @@ struct TCommandHost {
     // The stroke-order check and the model strokes: ActOrderCheck, ActOrderModel.
     std::function<void()> OrderCheckToggle;
     std::function<void()> OrderModelToggle;
-    std::function<void()> DemoReplay;  // ActReplay: the page redrawn stroke by stroke
+    std::function<void()> DemoReplay; // ActReplay: the page redrawn stroke by stroke
+    std::function<void()> ModelPlay;  // ActModelPlay: the model strokes written one by one
 };
 
 // Slots of ImageList1 that the commands compute.
@@ -125,6 +126,7 @@ public:
     void ActOrderCheckExecute(plat::TAction& sender);
     void ActOrderModelExecute(plat::TAction& sender);
     void ActReplayExecute(plat::TAction& sender);
+    void ActModelPlayExecute(plat::TAction& sender);
     // The group buttons of colour, width and kind only open their menus.
     void ActGroupExecute(plat::TAction& sender);
 
@@ -148,6 +150,7 @@ public:
     void ActFileUpdate(plat::TAction& sender);
     void ActOrderUpdate(plat::TAction& sender);
     void ActReplayUpdate(plat::TAction& sender);
+    void ActModelPlayUpdate(plat::TAction& sender);
 
     // The action of that name, or nullptr.
     plat::TAction* Action(const QString& name) const;
@@ -188,6 +191,7 @@ public:
     plat::TAction* ActOrderCheck = nullptr;
     plat::TAction* ActOrderModel = nullptr;
     plat::TAction* ActReplay = nullptr;
+    plat::TAction* ActModelPlay = nullptr;
 
     // Menus.
     QMenu* MIFile = nullptr;  // "ファイル(&F)"

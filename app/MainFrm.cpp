@@ -7,6 +7,7 @@
 #include "app/Cursors.h"
 #include "app/HelpPage.h"
 #include "app/Lessons.h"
+#include "app/ModelPlayback.h"
 #include "app/OpenSaveDlg.h"
 #include "app/ProgramIcon.h"
 #include "app/StrokeCheck.h"
@@ -86,6 +87,8 @@ void TMainFrm::FormCreate() {
     PenImage = new TPenImage(this);
     DemoReplay1 = new TDemoReplay(*PenImage);
     DemoReplay1->setParent(this);
+    ModelPlayback1 = new TModelPlayback(*PenImage);
+    ModelPlayback1->setParent(this);
     PenImage->SetOnPenDown([this](plat::MouseButton button, plat::ShiftState shift, int32_t x,
                                   int32_t y) { MSDown(button, shift, x, y); });
     PenImage->SetOnPenUp(
@@ -185,6 +188,7 @@ void TMainFrm::CommandsCreate() {
     host.DemoReplay = [this] {
         if (DemoReplay1) DemoReplay1->Start(ReplaySpeed);
     };
+    host.ModelPlay = [this] { ModelPlaybackStart(); };
     Commands =
         std::make_unique<TCommands>(*this, *PenImage, *ImageList1, *ImageList2, std::move(host));
 
@@ -233,6 +237,8 @@ void TMainFrm::resizeEvent(QResizeEvent* event) {
 
 void TMainFrm::FormResize() {
     if (isLast || PenImage == nullptr) return;
+    // The model playback ends first: the page it was drawn over is shown at the new size.
+    if (ModelPlayback1) ModelPlayback1->Stop();
     PenImage->SetPictureSize(PenImage->width(), PenImage->height());
     // The page keeps its size and strokes; it is shown whole at one scale, and the pointer
     // mapping follows that scale, so ink lands under the pen at any window size. The next
@@ -306,23 +312,37 @@ void TMainFrm::ExpressKeysCreate() {
     CintiqButton1->SetOnButton3Click([this](TCintiqButton& s) { CintiqButton1Button3Click(s); });
     CintiqButton1->SetOnButton4Click([this](TCintiqButton& s) { CintiqButton1Button4Click(s); });
     CintiqButton1->SetOnButton5Click([this](TCintiqButton& s) { CintiqButton1Button5Click(s); });
-    // Code 11 starts the demonstration replay; any code while it runs only stops it, and a
-    // key pressed to stop it has its release taken too, so it does not click.
+    // Code 11 starts the demonstration replay, code 12 the model playback; any code while
+    // one runs only stops it, and a key pressed to stop it has its release taken too, so it
+    // does not click.
     CintiqButton1->SetOnCode([this, release = uint32_t{0}](uint32_t code) mutable {
-        if (!DemoReplay1) return false;
+        if (!DemoReplay1 || !ModelPlayback1) return false;
         if (code == release) {
             release = 0;
             return true;
         }
-        if (DemoReplay1->Running()) {
+        if (DemoReplay1->Running() || ModelPlayback1->Running()) {
             DemoReplay1->Stop();
+            ModelPlayback1->Stop();
             if (code >= 1 && code <= 10 && code % 2 == 1) release = code + 1;
             return true;
         }
-        if (code != kExpressKeyReplay) return false;
-        DemoReplay1->Start(ReplaySpeed);
-        return true;
+        if (code == kExpressKeyReplay) {
+            DemoReplay1->Start(ReplaySpeed);
+            return true;
+        }
+        if (code == kExpressKeyModel) {
+            ModelPlaybackStart();
+            return true;
+        }
+        return false;
     });
+}
+
+void TMainFrm::ModelPlaybackStart() {
+    if (!ModelPlayback1 || isWhite) return;
+    if (DemoReplay1) DemoReplay1->Stop();
+    ModelPlayback1->Start(ModelCharsOnShow(), ReplaySpeed);
 }
 
 void TMainFrm::CintiqButton1Button1Click(TCintiqButton&) {
@@ -373,9 +393,11 @@ void TMainFrm::MSDown(plat::MouseButton button, plat::ShiftState shift, int32_t 
 void TMainFrm::FormDestroy() {
     // 1. PICT.
     PICT.SetSize(0, 0);
-    // 2. The surface, after the demonstration replay that draws on it.
+    // 2. The surface, after the demonstration replay and the model playback that draw on it.
     delete DemoReplay1;
     DemoReplay1 = nullptr;
+    delete ModelPlayback1;
+    ModelPlayback1 = nullptr;
     delete PenImage;
     PenImage = nullptr;
     // 3. The word list.

@@ -22,6 +22,7 @@ class QTimer;
 class TAboutDlg;
 class TCintiqButton;
 class TDemoReplay;
+class TModelPlayback;
 class TCommands;
 class TLessons;
 class TPenImage;
@@ -62,6 +63,11 @@ public:
     TCintiqButton* CintiqButton1 = nullptr;
     // The demonstration replay of the page on show (筆順を再生, express-key code 11, F6).
     TDemoReplay* DemoReplay1 = nullptr;
+    // The model playback of the word on show (お手本を再生, express-key code 12, F7).
+    TModelPlayback* ModelPlayback1 = nullptr;
+    // Starts it with the characters on show at the ReplaySpeed pace; nothing on the
+    // whiteboard or without reference strokes.
+    void ModelPlaybackStart();
     // The About box; created after the window by the program entry (a child of it). When
     // absent the About command shows a box of its own.
     TAboutDlg* AboutDlg = nullptr;

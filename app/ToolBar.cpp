@@ -34,7 +34,7 @@ void TCommands::MenusCreate() {
     MIFile->setObjectName(QStringLiteral("MIFile"));
     // Stroke-order commands are rows of this list.
     MIOrder = MenuCreate(owner_, list, QStringLiteral("筆順(&J)"),
-                         {ActOrderCheck, ActOrderModel, ActReplay});
+                         {ActOrderCheck, ActOrderModel, ActReplay, ActModelPlay});
     MIOrder->setObjectName(QStringLiteral("MIOrder"));
     MIHelp = MenuCreate(owner_, list, QStringLiteral("ヘルプ(&H)"), {ActHelpAbout, ActiHelp});
     MIHelp->setObjectName(QStringLiteral("MIHelp"));

@@ -1,12 +1,11 @@
 #include "surface/DemoReplay.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/InputInterrupt.h"
 #include "settings/PenModel.h"
 #include "strokes/PenList.h"
 #include "surface/PenImage.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -60,11 +59,10 @@ TDemoReplay::TDemoReplay(TPenImage& surface, TClock clock)
     timer_ = new QTimer(this);
     timer_->setInterval(kTickMs);
     connect(timer_, &QTimer::timeout, this, [this] { Step(); });
+    interrupt_ = new plat::TInputInterrupt([this] { Stop(); }, this);
 }
 
-TDemoReplay::~TDemoReplay() {
-    FilterSet(false);
-}
+TDemoReplay::~TDemoReplay() = default;
 
 bool TDemoReplay::Start(int32_t speed) {
     if (drawing_) return false;
@@ -77,8 +75,7 @@ bool TDemoReplay::Start(int32_t speed) {
     shown_ = -1;
     running_ = true;
     stopPending_ = false;
-    swallowRelease_ = false;
-    FilterSet(true);
+    interrupt_->Arm();
     timer_->start();
     Step();
     return true;
@@ -121,7 +118,7 @@ void TDemoReplay::DrawFront(int32_t count) {
 
 void TDemoReplay::Finish() {
     timer_->stop();
-    if (!swallowRelease_) FilterSet(false);
+    interrupt_->Disarm();
     running_ = false;
     stopPending_ = false;
     drawing_ = true;
@@ -131,49 +128,4 @@ void TDemoReplay::Finish() {
     PenCounter = savedCounter_;
     front_.reset();
     shown_ = surface_.PenList ? surface_.PenList->Count() : 0;
-}
-
-void TDemoReplay::FilterSet(bool on) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (on == filtering_ || !app) return;
-    if (on)
-        app->installEventFilter(this);
-    else
-        app->removeEventFilter(this);
-    filtering_ = on;
-}
-
-bool TDemoReplay::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-    case QEvent::TabletRelease:
-        if (!swallowRelease_) break;
-        swallowRelease_ = false;
-        if (!running_) FilterSet(false);
-        return true;
-    case QEvent::MouseMove:
-    case QEvent::TabletMove:
-        if (swallowRelease_) return true; // the press was taken: no drag without it
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::TabletPress:
-        if (!running_) break;
-        swallowRelease_ = true;
-        Stop();
-        return true;
-    case QEvent::KeyPress:
-        if (!running_) break;
-        Stop();
-        return true;
-    case QEvent::ShortcutOverride:
-        if (!running_) break;
-        // Accepted, so that no shortcut fires; the key press that follows is taken above.
-        Stop();
-        event->accept();
-        return true;
-    default:
-        break;
-    }
-    return QObject::eventFilter(watched, event);
 }

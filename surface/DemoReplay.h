@@ -17,6 +17,9 @@
 class QTimer;
 class TPenImage;
 class TPenList;
+namespace plat {
+class TInputInterrupt;
+}
 
 // Replay speeds, as the ReplaySpeed setting stores them.
 inline constexpr int32_t kReplaySlow = 0;
@@ -56,14 +59,9 @@ public:
     // Elements of the list drawn so far.
     int32_t Shown() const { return shown_; }
 
-    // While running, presses on any window and keys end the demonstration and are taken
-    // (they start no stroke, no command).
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void DrawFront(int32_t count);
     void Finish();
-    void FilterSet(bool on);
 
     TPenImage& surface_;
     TClock clock_;
@@ -73,9 +71,10 @@ private:
     int32_t shown_ = 0;
     int32_t savedCounter_ = 0;
     bool running_ = false;
-    bool drawing_ = false;        // a step is drawing (the display may let events run)
-    bool stopPending_ = false;    // a stop came while drawing
-    bool filtering_ = false;      // the event filter is installed
-    bool swallowRelease_ = false; // a press that stopped us: its release is taken too
+    bool drawing_ = false;     // a step is drawing (the display may let events run)
+    bool stopPending_ = false; // a stop came while drawing
+    // While running, presses on any window and keys end the demonstration and are taken
+    // (they start no stroke, no command).
+    plat::TInputInterrupt* interrupt_ = nullptr;
     std::unique_ptr<TPenList> front_;
 };

@@ -18,6 +18,7 @@
 //   surface/PenImageLasso.cpp    lasso selection and the selection box
 //   surface/PenImageOrder.cpp    stroke-order numbers
 //   surface/PenImageMarks.cpp    verdict marks on the screen picture only
+//   surface/PenImageOverlay.cpp  a picture shown on the screen in place of the composite
 //   surface/PenImageReplay.cpp   replay of a stroke list
 //   surface/PenImageExport.cpp   saving the picture to an image file
 
@@ -177,6 +178,22 @@ public:
     // Screen rectangle a mark covers.
     plat::Rect ScreenMarkRect(const TScreenMark& mark) const;
 
+    // --- screen overlay ---
+    // A picture of the page's size shown on the screen picture in place of the composite
+    // (the model playback writes on it). The layers, the composite and saved pictures
+    // never see it; marks stay on top of it; a full redraw (a resize) shows it at the new
+    // scale. Anything that changes the page (a composition, the layers cleared, a new
+    // page size) ends it first: the screen shows the composite again and onEnd is called.
+    // Begins with a copy of the composite and returns it to be drawn on (an overlay on
+    // already ends first, without onEnd); nullptr for a page of no size.
+    plat::Bitmap* ScreenOverlayBegin(std::function<void()> onEnd);
+    // Shows the picture rectangle r of the overlay on the screen picture.
+    void ScreenOverlayShow(const plat::Rect& r);
+    // Ends it and shows the whole page as the composite gives it; onEnd is not called.
+    // Nothing happens when none is on.
+    void ScreenOverlayEnd();
+    bool ScreenOverlayOn() const { return overlay_ != nullptr; }
+
     // --- replay ---
     // Replays the list. When the layers are as ClearLayers left them and the list starts
     // with the elements of the replay checkpoint (taken by an earlier replay some strokes
@@ -249,6 +266,14 @@ private:
 
     // The full redraw of BitmapDispAll without letting pending events run first.
     void ScreenRedraw();
+    // What the screen picture shows of the page: the overlay while one is on, else the
+    // composite (settled).
+    const plat::Bitmap& ShownPicture();
+    // Ends an overlay because the page changes: the screen shows the composite again,
+    // then the overlay's end handler runs.
+    void ScreenOverlayDrop();
+    std::unique_ptr<plat::Bitmap> overlay_;
+    std::function<void()> overlayOnEnd_;
 
     void PointerDown(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerMove(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);

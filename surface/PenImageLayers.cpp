@@ -47,6 +47,7 @@ TPenImage::~TPenImage() {
 }
 
 void TPenImage::BitmapSet(int32_t x, int32_t y) {
+    ScreenOverlayDrop();
     x = std::max(x, 0);
     y = std::max(y, 0);
     sw = x;
@@ -91,6 +92,7 @@ void TPenImage::BitmapErase(bool isInit) {
 }
 
 void TPenImage::ClearLayers() {
+    ScreenOverlayDrop();
     ScreenMarksClear();
     OrderDiscs.clear();
     plat::Canvas& coverage = ABitmap.GetCanvas();
@@ -119,7 +121,14 @@ const plat::Bitmap& TPenImage::Composite() {
     return Bitmap;
 }
 
+const plat::Bitmap& TPenImage::ShownPicture() {
+    if (overlay_) return *overlay_;
+    SettleComposite();
+    return Bitmap;
+}
+
 TComposeBox TPenImage::ComposeRect(bool g) {
+    ScreenOverlayDrop();
     TComposeBox box;
     if (g) {
         box.x1 = std::min(xy0.x, xy1.x);
@@ -179,10 +188,10 @@ void CopyToScreen(plat::TImage& control, const plat::Bitmap& composite,
 } // namespace
 
 void TPenImage::RefreshRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t w) {
-    SettleComposite();
+    const plat::Bitmap& shown = ShownPicture();
     const surface::CopyPlan plan =
-        surface::RefreshPlan({px, py, bai}, x1, y1, x2, y2, w, Bitmap.Width(), Bitmap.Height());
-    CopyToScreen(*this, Bitmap, plan);
+        surface::RefreshPlan({px, py, bai}, x1, y1, x2, y2, w, shown.Width(), shown.Height());
+    CopyToScreen(*this, shown, plan);
     if (!marks_.empty()) ScreenMarksDraw(plan.dest);
 }
 
@@ -192,13 +201,13 @@ void TPenImage::BitmapDispAll() {
 }
 
 void TPenImage::ScreenRedraw() {
-    SettleComposite();
+    const plat::Bitmap& shown = ShownPicture();
     const surface::FullRedrawPlan plan =
-        surface::FullRedraw({px, py, bai}, isFixed, Bitmap.Width(), Bitmap.Height(),
+        surface::FullRedraw({px, py, bai}, isFixed, shown.Width(), shown.Height(),
                             Picture().Width(), Picture().Height());
     px = plan.view.px;
     py = plan.view.py;
-    CopyToScreen(*this, Bitmap, plan.copy);
+    CopyToScreen(*this, shown, plan.copy);
     plat::Canvas& screen = ScreenCanvas();
     screen.pen = {BackColor, 1, plat::PenStyle::Solid, plat::PenMode::Copy};
     screen.brush = {BackColor, plat::BrushStyle::Solid};
@@ -230,9 +239,9 @@ void TPenImage::BitmapDispCenter() {
 }
 
 void TPenImage::BitmapToImage() {
-    SettleComposite();
+    const plat::Bitmap& shown = ShownPicture();
     const Rect all{0, 0, Picture().Width(), Picture().Height()};
-    if (sw > 0 && sh > 0 && !all.IsEmpty()) ScreenCanvas().StretchDraw(all, Bitmap, {0, 0, sw, sh});
+    if (sw > 0 && sh > 0 && !all.IsEmpty()) ScreenCanvas().StretchDraw(all, shown, {0, 0, sw, sh});
     if (!marks_.empty()) ScreenMarksDraw(all);
     InvalidateAll();
 }

@@ -18,7 +18,7 @@ constexpr int kExitNotDelivered = 1;
 constexpr int kExitUsage = 2;
 
 const char* const kUsage = "Usage: inkwarde-key CODE\n"
-                           "Sends an express-key code (1-11) to the running program.\n"
+                           "Sends an express-key code (1-12) to the running program.\n"
                            "Try 'inkwarde-key --help' for the codes.\n";
 
 QString Help() {
@@ -33,6 +33,8 @@ QString Help() {
                     .arg(code % 2 == 1 ? QStringLiteral("pressed") : QStringLiteral("released"));
     }
     text += QStringLiteral("  11  replay the stroke order of the page (any code stops it)\n");
+    text +=
+        QStringLiteral("  12  write the model strokes of the word on show (any code stops it)\n");
     text += QStringLiteral("\nA press and the release of the same key make a click, or a long "
                            "click\nwhen held longer than the click time.\n"
                            "Exit status: 0 sent, 1 not delivered (program not running), "
@@ -45,7 +47,7 @@ void Write(FILE* stream, const QString& text) {
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
 }
 
-// The code an argument names: decimal digits only, 1 to 11; 0 for anything else.
+// The code an argument names: decimal digits only, 1 to 12; 0 for anything else.
 uint32_t ArgumentCode(const QString& argument) {
     if (argument.isEmpty() || argument.size() > 2) return 0;
     uint32_t value = 0;
@@ -53,7 +55,7 @@ uint32_t ArgumentCode(const QString& argument) {
         if (c < QLatin1Char('0') || c > QLatin1Char('9')) return 0;
         value = value * 10 + static_cast<uint32_t>(c.unicode() - '0');
     }
-    return value >= 1 && value <= 11 ? value : 0;
+    return value >= 1 && value <= 12 ? value : 0;
 }
 
 } // namespace

@@ -137,6 +137,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
         {"ActiHelp", "Web ヘルプ...(&H)", "", 0, -1, ""},
         {"ActOrderCheck", "筆順チェック(&C)", "書いた画の筆順をその場で確かめます", 0, -1, ""},
         {"ActOrderModel", "お手本(&M)", "お手本の筆順を矢印で示します", 1, -1, ""},
+        {"ActModelPlay", "お手本を再生(&P)", "", 0, -1, "F7"},
+        {"ActReplay", "筆順を再生(&R)", "", 0, -1, "F6"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -168,7 +170,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
               (L{"ActFileOpen", "ActFileSave", "ActFileClose", "-", "ActLessonOpen",
                  "ActLessonSave", "ActPdfExport", "-", "ActFileSetup", "-", "ActFileExit"}));
     EXPECT_EQ(frm->MainMenu1.value(0)->title(), QStringLiteral("ファイル(&F)"));
-    EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)), (L{"ActOrderCheck", "ActOrderModel", "ActReplay"}));
+    EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)),
+              (L{"ActOrderCheck", "ActOrderModel", "ActReplay", "ActModelPlay"}));
     EXPECT_EQ(frm->MainMenu1.value(1)->title(), QStringLiteral("筆順(&J)"));
     EXPECT_EQ(ItemNames(frm->MainMenu1.value(2)), (L{"ActHelpAbout", "ActiHelp"}));
     EXPECT_EQ(frm->MainMenu1.value(2)->title(), QStringLiteral("ヘルプ(&H)"));

@@ -72,6 +72,9 @@ TEST_F(MainFrmTest, FormCreateBuildsTheWindowWithoutAPage) {
     EXPECT_EQ(frm.MainMenu1[1]->actions().value(2), frm.Commands->ActReplay->MenuAction());
     EXPECT_EQ(frm.Commands->ActReplay->MenuAction()->text(), QStringLiteral("筆順を再生(&R)"));
     EXPECT_EQ(frm.Commands->ActReplay->MenuAction()->shortcut(), QKeySequence(Qt::Key_F6));
+    EXPECT_EQ(frm.MainMenu1[1]->actions().value(3), frm.Commands->ActModelPlay->MenuAction());
+    EXPECT_EQ(frm.Commands->ActModelPlay->MenuAction()->text(), QStringLiteral("お手本を再生(&P)"));
+    EXPECT_EQ(frm.Commands->ActModelPlay->MenuAction()->shortcut(), QKeySequence(Qt::Key_F7));
     EXPECT_EQ(frm.MainMenu1[0]->actions().value(10), frm.Commands->ActFileExit->MenuAction());
     EXPECT_EQ(frm.Commands->ActFileExit->MenuAction()->text(), QStringLiteral("終了(&X)"));
 }

@@ -16,10 +16,10 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <optional>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -378,6 +378,9 @@ TEST_F(InkwardeKeyTest, SendsTheCodeToTheRunningProgram) {
     EXPECT_EQ(Run({QStringLiteral("11")}).exitCode, 0); // the demonstration replay
     ASSERT_TRUE(Received(3));
     EXPECT_EQ(received_.back(), 11u);
+    EXPECT_EQ(Run({QStringLiteral("12")}).exitCode, 0); // the model playback
+    ASSERT_TRUE(Received(4));
+    EXPECT_EQ(received_.back(), 12u);
 }
 
 TEST_F(InkwardeKeyTest, SaysWhenTheProgramIsNotRunning) {
@@ -395,7 +398,8 @@ TEST_F(InkwardeKeyTest, RejectsWrongUsageWithoutSending) {
     const std::vector<QStringList> cases = {
         {},
         {QStringLiteral("0")},
-        {QStringLiteral("12")},
+        {QStringLiteral("13")},
+        {QStringLiteral("012")},
         {QStringLiteral("x")},
         {QStringLiteral("-1")},
         {QStringLiteral("1.5")},
@@ -424,6 +428,8 @@ TEST_F(InkwardeKeyTest, HelpListsTheCodes) {
                 .arg(code % 2 ? QStringLiteral("pressed") : QStringLiteral("released"));
         EXPECT_TRUE(run.out.contains(row)) << row.toStdString();
     }
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  11  replay the stroke order")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  12  write the model strokes")));
 }
 
 } // namespace
