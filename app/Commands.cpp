@@ -230,6 +230,7 @@ void TCommands::ActUndoExecute(plat::TAction&) {
     surface->BitmapErase(true);
     UdoUndo(*surface->PenList);
     surface->PenListPlay(false);
+    if (host_.HistoryStepped) host_.HistoryStepped();
 }
 
 void TCommands::ActRedoExecute(plat::TAction&) {
@@ -238,6 +239,7 @@ void TCommands::ActRedoExecute(plat::TAction&) {
     surface->BitmapErase(true);
     UdoRedo(*surface->PenList);
     surface->PenListPlay(false);
+    if (host_.HistoryStepped) host_.HistoryStepped();
 }
 
 void TCommands::ActLassoExecute(plat::TAction&) {

@@ -56,6 +56,7 @@ struct TCommandHost {
     std::function<void()> OrderModelToggle;
     std::function<void()> DemoReplay; // ActReplay: the page redrawn stroke by stroke
     std::function<void()> ModelPlay;  // ActModelPlay: the model strokes written one by one
+    std::function<void()> HistoryStepped; // after an undo or a redo has replayed the page
 };
 
 // Slots of ImageList1 that the commands compute.

@@ -189,6 +189,8 @@ void TMainFrm::CommandsCreate() {
         if (DemoReplay1) DemoReplay1->Start(ReplaySpeed);
     };
     host.ModelPlay = [this] { ModelPlaybackStart(); };
+    // The next stroke and the status follow the page the history step left.
+    host.HistoryStepped = [this] { StrokeCheck->PageShown(); };
     Commands =
         std::make_unique<TCommands>(*this, *PenImage, *ImageList1, *ImageList2, std::move(host));
 

@@ -282,6 +282,13 @@ TEST_F(StrokeCheckTest, ModelArrowsLieInTheCellsAndTheNextOneIsHighlighted) {
     EXPECT_EQ(highlightNear(0), 0);
     EXPECT_GT(highlightNear(1), 0);
     EXPECT_EQ(Count(frm->PICT, kHighlight), 0); // the template page itself stays plain
+    // Undo and redo move the highlight with the stroke taken back and given back.
+    frm->Commands->ActUndoExecute(*frm->Commands->ActUndo);
+    EXPECT_GT(highlightNear(0), 0);
+    EXPECT_EQ(highlightNear(1), 0);
+    frm->Commands->ActRedoExecute(*frm->Commands->ActRedo);
+    EXPECT_EQ(highlightNear(0), 0);
+    EXPECT_GT(highlightNear(1), 0);
     frm->WordPages->PageErase();
     EXPECT_GT(highlightNear(0), 0);
     // The whiteboard's background stays its own, and the template comes back highlighted.
