@@ -214,7 +214,11 @@ void TStrokeCheck::StrokeJudgeLast() {
     std::vector<size_t> done;
     if (i < written_.size())
         for (const TWritten& w : written_[i]) done.push_back(w.stroke);
-    const TStrokeJudgement j = StrokeJudge(ref, writerFit, number, points, done);
+    // Each stroke where the model shows it, carried along with the writer's placing.
+    std::vector<TCharFit> strokeFits;
+    for (size_t k = 0; k < ref.StrokeCount(); ++k)
+        strokeFits.push_back(FitCarried(StrokeFitOf(ref, fit, k), fit, writerFit));
+    const TStrokeJudgement j = StrokeJudge(ref, writerFit, number, points, done, strokeFits);
     const bool right = j.verdict == TStrokeVerdict::Right;
     if (right) {
         if (written_.size() <= i) written_.resize(i + 1);
@@ -237,7 +241,8 @@ TCharFit TStrokeCheck::WriterFitOf(size_t column, const TRefChar& ref, const TCh
         return header.x != PE_DN || point.x != w.firstX || point.y != w.firstY;
     });
     TWriterFit writer;
-    for (const TWritten& w : strokes) writer.Add(ref, fit, w.stroke, w.points);
+    for (const TWritten& w : strokes)
+        writer.Add(ref, fit, w.stroke, w.points, StrokeFitOf(ref, fit, w.stroke));
     return writer.Adjusted(fit);
 }
 

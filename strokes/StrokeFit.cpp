@@ -149,3 +149,11 @@ TCharFit FitRefine(const std::vector<TRefPoint>& samples, const TFitField& field
     }
     return FitOf(fit, centre, best);
 }
+
+TCharFit FitCarried(const TCharFit& place, const TCharFit& fitted, const TCharFit& moved) {
+    if (!place.Valid() || !fitted.Valid() || !moved.Valid()) return place;
+    // The page moved by p -> a + k p on each axis, with moved = that map after fitted.
+    const double kx = moved.sx / fitted.sx, ky = moved.sy / fitted.sy;
+    const double ax = moved.ox - kx * fitted.ox, ay = moved.oy - ky * fitted.oy;
+    return {ax + kx * place.ox, ay + ky * place.oy, kx * place.sx, ky * place.sy};
+}

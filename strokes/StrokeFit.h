@@ -63,3 +63,7 @@ struct TFitField {
 // them); fit itself when nothing is better. Deterministic.
 TCharFit FitRefine(const std::vector<TRefPoint>& samples, const TFitField& field,
                    const TCharFit& fit, double moveLimit = 0.06, double scaleLimit = 0.10);
+
+// place as it lies once the page under it has moved the way from fitted to moved (each axis
+// scaled and shifted alike): a stroke's own place, carried along with its character's.
+TCharFit FitCarried(const TCharFit& place, const TCharFit& fitted, const TCharFit& moved);

@@ -124,7 +124,8 @@ TStrokeFitness JudgeFitness(const TJudgeSamples& w, const TJudgeSamples& r, bool
 }
 
 TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
-                             std::span<const TPointD> points, std::span<const size_t> done) {
+                             std::span<const TPointD> points, std::span<const size_t> done,
+                             std::span<const TCharFit> strokeFits) {
     TStrokeJudgement j;
     j.expected = number;
     const auto count = static_cast<int32_t>(ref.StrokeCount());
@@ -156,12 +157,16 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
         // A stroke already written right is no rival: the writer has put it elsewhere.
         if (k != number && std::ranges::find(done, static_cast<size_t>(k - 1)) != done.end())
             continue;
-        const std::span<const TRefPoint> stroke = ref.Stroke(static_cast<size_t>(k - 1));
+        const auto at = static_cast<size_t>(k - 1);
+        const std::span<const TRefPoint> stroke = ref.Stroke(at);
         TJudgeSamples r;
-        if (!Resample(
-                stroke.size(),
-                [&](size_t i) { return TPointD{sx * stroke[i].x, sy * stroke[i].y}; }, r))
-            continue;
+        const bool own = at < strokeFits.size() && strokeFits[at].Valid();
+        const auto point = [&](size_t i) {
+            if (!own) return TPointD{sx * stroke[i].x, sy * stroke[i].y};
+            const TPointD p = strokeFits[at].Map(stroke[i]);
+            return TPointD{(p.x - origin.x) / size, (p.y - origin.y) / size};
+        };
+        if (!Resample(stroke.size(), point, r)) continue;
         const double need = TurnNeeded(Length(r));
         const TStrokeFitness forward = JudgeFitness(w, r, false);
         if (k == number) {
@@ -204,7 +209,7 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
 }
 
 void TWriterFit::Add(const TRefChar& ref, const TCharFit& fit, size_t k,
-                     std::span<const TPointD> points) {
+                     std::span<const TPointD> points, const TCharFit& strokeFit) {
     if (k >= ref.StrokeCount() || !fit.Valid()) return;
     const double size = fit.Size();
     const TPointD centre = fit.Map(54.5, 54.5);
@@ -219,7 +224,7 @@ void TWriterFit::Add(const TRefChar& ref, const TCharFit& fit, size_t k,
         !Resample(
             stroke.size(),
             [&](size_t i) {
-                const TPointD p = fit.Map(stroke[i]);
+                const TPointD p = (strokeFit.Valid() ? strokeFit : fit).Map(stroke[i]);
                 return TPointD{(p.x - centre.x) / size, (p.y - centre.y) / size};
             },
             r))

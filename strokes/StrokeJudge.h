@@ -110,11 +110,14 @@ TStrokeFitness JudgeFitness(const TJudgeSamples& w, const TJudgeSamples& r, bool
 // The verdict for the stroke numbered number (1-based) of character ref, written through
 // points (picture coordinates), with the character's strokes placed on the page by fit.
 // done: the strokes of the character (0-based) already written and judged right; they are
-// no rivals of this one. NotRecognised for no usable points or no valid fit; TooMany
-// for a number past the character's strokes.
+// no rivals of this one. strokeFits: where each stroke lies when a face draws it a little
+// apart from the character's fit (as the model shows it); empty, or a stroke past its end,
+// takes fit. Distances stay parts of fit's size. NotRecognised for no usable points or no
+// valid fit; TooMany for a number past the character's strokes.
 TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
                              std::span<const TPointD> points,
-                             std::span<const size_t> done = {});
+                             std::span<const size_t> done = {},
+                             std::span<const TCharFit> strokeFits = {});
 
 // Where a writer puts a character, learnt from the strokes judged right: each axis scaled
 // about the character's centre and moved, by a least-squares fit of the written points to
@@ -131,8 +134,10 @@ public:
     static constexpr double kPrior = 20;
 
     void Clear() { *this = TWriterFit(); }
-    // Stroke k (0-based) of ref, placed by fit, written through points.
-    void Add(const TRefChar& ref, const TCharFit& fit, size_t k, std::span<const TPointD> points);
+    // Stroke k (0-based) of ref, placed by fit, written through points; strokeFit, when
+    // valid, is where the stroke itself lies (see StrokeJudge).
+    void Add(const TRefChar& ref, const TCharFit& fit, size_t k, std::span<const TPointD> points,
+             const TCharFit& strokeFit = {});
     // fit as the writer's strokes so far place the character.
     TCharFit Adjusted(const TCharFit& fit) const;
     bool Empty() const { return n_ == 0; }

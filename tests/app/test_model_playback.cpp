@@ -7,6 +7,7 @@
 #include "app/Commands.h"
 #include "app/MainFrm.h"
 #include "app/ModelPlayback.h"
+#include "app/TemplateFit.h"
 #include "app/WordPages.h"
 #include "platform/ui/Action.h"
 #include "settings/Settings.h"
@@ -119,7 +120,8 @@ protected:
     // screen, differ on the screen picture from before (pixels within 1 of the path).
     int32_t Changed(const std::vector<uint8_t>& before, size_t column, size_t k) const {
         const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[column]);
-        const TCharFit fit = ModelCharsOnShow().at(column).fit;
+        // Where the model draws the stroke: its own place on the template.
+        const TCharFit fit = StrokeFitOf(ref, ModelCharsOnShow().at(column).fit, k);
         const plat::Bitmap& screen = surface->Picture();
         const std::span<const TRefPoint> path = ref.Stroke(k);
         int32_t changed = 0;

@@ -170,3 +170,24 @@ TEST(StrokeFit, TheFieldIsReadBetweenItsCellsAndCostsOutsideBeyondThem) {
     field.cost.pop_back(); // a grid of the wrong size is no grid
     EXPECT_DOUBLE_EQ(field.At({10, 20}), 99);
 }
+
+TEST(StrokeFit, AStrokesPlaceIsCarriedAlongWithItsCharacter) {
+    const TCharFit fitted{100, 50, 2, 3};
+    const TCharFit moved{110, 40, 2.2, 2.7}; // the writer's placing: moved and scaled
+    const TCharFit place{104, 47, 2.1, 2.9}; // one stroke a little apart
+    const TCharFit carried = FitCarried(place, fitted, moved);
+    // Every point goes where the page's move takes its point under the stroke's place.
+    for (const TRefPoint p : {TRefPoint{0, 0}, TRefPoint{54.5f, 20}, TRefPoint{109, 109}}) {
+        const TPointD a = place.Map(p);
+        // The move of the page: the point of fitted under a, taken to the same point of moved.
+        const TPointD want = moved.Map((a.x - fitted.ox) / fitted.sx, (a.y - fitted.oy) / fitted.sy);
+        const TPointD got = carried.Map(p);
+        EXPECT_NEAR(got.x, want.x, 1e-9);
+        EXPECT_NEAR(got.y, want.y, 1e-9);
+    }
+    // The character's own fit is carried to the moved one; an invalid place stays as it is.
+    const TCharFit self = FitCarried(fitted, fitted, moved);
+    EXPECT_NEAR(self.ox, moved.ox, 1e-9);
+    EXPECT_NEAR(self.sy, moved.sy, 1e-9);
+    EXPECT_FALSE(FitCarried({}, fitted, moved).Valid());
+}
