@@ -220,8 +220,10 @@ void PathDraw(plat::Canvas& canvas, const TPath& path, double size, double part,
     const double head = std::min(
         {lineWidth * kHeadLength, length * kHeadPart,
          std::max(lineWidth * kHeadShortest, LastRunLength(path, lineWidth * kHeadLength))});
-    // The line ends inside the head, so that its round end leaves the tip sharp.
-    const double lineEnd = whole ? std::max(0.0, length - head * 0.6) : length * part;
+    // The line ends inside the head, so that its round end leaves the tip sharp; a stroke
+    // drawn in part never reaches beyond that either (the playback draws the whole stroke
+    // over its parts).
+    const double lineEnd = std::min(std::max(0.0, length - head * 0.6), length * part);
     canvas.pen = {color, static_cast<int32_t>(std::lround(lineWidth)), plat::PenStyle::Solid,
                   plat::PenMode::Copy};
     std::vector<plat::Point> points;
