@@ -47,7 +47,7 @@ double Length(const TJudgeSamples& s) {
     return length;
 }
 
-// The direction a reference stroke of this length (parts of the size) needs.
+// The direction a stroke of this length (parts of the size) needs.
 double TurnNeeded(double length) {
     const double t = std::clamp((length - kJudgeShortLength) / (kJudgeLongLength - kJudgeShortLength),
                                 0.0, 1.0);
@@ -55,8 +55,9 @@ double TurnNeeded(double length) {
 }
 
 bool Fits(const TStrokeFitness& f, double turnNeeded) {
-    return f.mean <= kJudgeMeanTolerance && f.worst <= kJudgeWorstTolerance &&
-           f.turn >= turnNeeded;
+    const bool worst = f.worst <= kJudgeWorstTolerance ||
+                       (f.worst <= kJudgeWorstToleranceRunning && f.turn >= kJudgeRunningTurn);
+    return f.mean <= kJudgeMeanTolerance && worst && f.turn >= turnNeeded;
 }
 
 double Cost(const TStrokeFitness& f) {
@@ -148,6 +149,7 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
     if (!JudgeResample(written, w) || !(Length(w) > 0)) return j;
 
     const double sx = fit.sx / size, sy = fit.sy / size;
+    const double writtenLength = Length(w);
     int32_t best = 0;
     double bestCost = INFINITY, bestTurn = -1;
     TStrokeFitness ownForward, ownBackward;
@@ -167,7 +169,9 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
             return TPointD{(p.x - origin.x) / size, (p.y - origin.y) / size};
         };
         if (!Resample(stroke.size(), point, r)) continue;
-        const double need = TurnNeeded(Length(r));
+        // The shorter of the two sets the direction needed: the sense of a stroke written as
+        // a dot is a flick of the hand.
+        const double need = TurnNeeded(std::min(Length(r), writtenLength));
         const TStrokeFitness forward = JudgeFitness(w, r, false);
         if (k == number) {
             ownForward = forward;

@@ -14,7 +14,10 @@
 // tolerances hold for any size. A stroke fits reference stroke k when mean and worst are
 // within their tolerances and turn is at least the direction needed for k: the pieces of a
 // long stroke must run its way; a dot or a short tick, whose angle varies from hand to hand,
-// only must not run backwards. Among the strokes it fits and not yet written right, the one
+// only must not run backwards; the shorter of the written and the reference stroke counts,
+// so a stroke written as a dot is judged as one. A stroke that runs clearly the reference's
+// way all along may lie a little further off at its worst pair (a face drawing a sweep
+// longer or a corner elsewhere); one written backwards or a bend cut short does not. Among the strokes it fits and not yet written right, the one
 // with the lowest cost (mean, plus a little for direction) is the stroke written. The
 // stroke with its number wins when it fits and is at most a small margin costlier than the
 // best: written in dense characters, neighbouring parallel strokes are never far apart. The
@@ -66,8 +69,14 @@ inline constexpr int kJudgeSamples = 24;
 // by more than a quarter at its corner.
 inline constexpr double kJudgeMeanTolerance = 0.2;
 inline constexpr double kJudgeWorstTolerance = 0.24;
-// Direction needed (turn) of a long stroke and of a short one, and the reference lengths
-// (parts of the size) up to which a stroke counts as short and from which as long; in
+// The largest distance allowed to a stroke whose turn is at least kJudgeRunningTurn: a sweep
+// that one face draws longer than another. 水's second stroke (across, then down to the
+// left) written backwards has a turn below 0.4.
+inline constexpr double kJudgeWorstToleranceRunning = 0.28;
+inline constexpr double kJudgeRunningTurn = 0.6;
+// Direction needed (turn) of a long stroke and of a short one, and the lengths (parts of the
+// size; the shorter of the written and the reference stroke) up to which a stroke counts
+// as short and from which as long; in
 // between the need grows with the length. Lenient: a quick hand moves the ends of a short
 // stroke by a good part of its length; a stroke written backwards has a turn near -1.
 inline constexpr double kJudgeTurnLong = 0.1;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,6 +114,7 @@ TEST(StrokeJudge, VerdictsOfOddWriting) {
     const TRefChar yama = Data().Find(U'山');
     const TRefChar hitsu = Data().Find(U'必');
     const TRefChar ki = Data().Find(U'木');
+    const TRefChar kawa = Data().Find(U'川');
     const auto start = [](std::span<const TRefPoint> s) { return kFit.Map(s.front()); };
     const auto end = [](std::span<const TRefPoint> s) { return kFit.Map(s.back()); };
     const auto mid = [](std::span<const TRefPoint> s) { return kFit.Map(s[s.size() / 2]); };
@@ -121,6 +123,29 @@ TEST(StrokeJudge, VerdictsOfOddWriting) {
     for (int k = 0; k < 12; ++k)
         scribble.push_back({kFit.Map(95, 0).x + (k % 2) * 20.0, kFit.Map(0, 97).y + k * 4.0});
     const TPointD nan{std::nan(""), 0};
+    // Stroke s traced with its end pulled aside by d (parts of the size), the more the
+    // nearer the end: a sweep that one face draws further out than another.
+    const auto Swept = [](std::span<const TRefPoint> s, double d) {
+        std::vector<TPointD> t = Traced(s, 0);
+        const TPointD a = t.front(), b = t.back();
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        for (size_t i = 0; i < t.size(); ++i) {
+            const double u = static_cast<double>(i) / static_cast<double>(t.size() - 1);
+            t[i].x -= (b.y - a.y) / len * d * kSize * u * u;
+            t[i].y += (b.x - a.x) / len * d * kSize * u * u;
+        }
+        return t;
+    };
+    // A short line of length (parts of the size) through the middle of s's chord, turned by
+    // degrees from it.
+    const auto Flick = [](std::span<const TRefPoint> s, double length, double degrees) {
+        const TPointD a = kFit.Map(s.front()), b = kFit.Map(s.back());
+        const double angle = std::atan2(b.y - a.y, b.x - a.x) + degrees * std::numbers::pi / 180;
+        const TPointD m{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        const double h = length * kSize / 2;
+        return Line({m.x - h * std::cos(angle), m.y - h * std::sin(angle)},
+                    {m.x + h * std::cos(angle), m.y + h * std::sin(angle)});
+    };
     struct Case {
         const char* what;
         const TRefChar& ref;
@@ -139,6 +164,10 @@ TEST(StrokeJudge, VerdictsOfOddWriting) {
          TStrokeVerdict::Right},
         {"山 2 traced a third of the size low", yama, 2,
          Traced(yama.Stroke(1), 0.01, false, 0, 0.33), TStrokeVerdict::NotRecognised},
+        {"川 1 with its sweep ending a quarter of the size further out", kawa, 1,
+         Swept(kawa.Stroke(0), 0.26), TStrokeVerdict::Right},
+        {"川 1 with its sweep ending a third of the size further out", kawa, 1,
+         Swept(kawa.Stroke(0), 0.33), TStrokeVerdict::NotRecognised},
         {"山 3 in place of 2", yama, 2, Traced(yama.Stroke(2), 0.01), TStrokeVerdict::WrongOrder, 3},
         {"山 1 again as 3", yama, 3, Traced(yama.Stroke(0), 0.01), TStrokeVerdict::WrongOrder, 1},
         {"a fourth stroke of 山", yama, 4, Traced(yama.Stroke(0), 0), TStrokeVerdict::TooMany},
@@ -149,6 +178,10 @@ TEST(StrokeJudge, VerdictsOfOddWriting) {
         {"必's dot", hitsu, 1, Traced(hitsu.Stroke(0), 0), TStrokeVerdict::Right},
         {"必's dot upwards", hitsu, 1, Traced(hitsu.Stroke(0), 0, true),
          TStrokeVerdict::WrongDirection},
+        // Written as a dot, a stroke's sense is a flick of the hand: a dot across 必's
+        // first stroke, a little against its way, is that stroke.
+        {"必's dot as a flick across it", hitsu, 1, Flick(hitsu.Stroke(0), 0.035, 110),
+         TStrokeVerdict::Right},
         // A tap has no direction to judge.
         {"a tap on 必's dot", hitsu, 1, {mid(hitsu.Stroke(0))}, TStrokeVerdict::NotRecognised},
         {"a tap on 山's middle stroke", yama, 1, {mid(yama.Stroke(0))},
