@@ -3,6 +3,22 @@
 std::vector<TCharColumn> CharColumns;
 TCharRow CharRow;
 
+std::vector<int32_t> CharRightEdges(const plat::Canvas& canvas, const QString& word, int32_t left) {
+    const qsizetype n = word.size();
+    // End (in UTF-16 units) of the first k characters, for k = 1 .. number of characters.
+    std::vector<qsizetype> ends;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (word[i].isHighSurrogate() && i + 1 < n && word[i + 1].isLowSurrogate()) ++i;
+        ends.push_back(i + 1);
+    }
+    std::vector<int32_t> edges(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const qsizetype units = i < static_cast<qsizetype>(ends.size()) ? ends[i] : n;
+        edges[i] = left + canvas.TextExtent(word.left(units)).cx;
+    }
+    return edges;
+}
+
 void CharColumnSet(const plat::Canvas& canvas, const QString& word, int32_t left, int32_t top) {
     CharRow.left = left;
     CharRow.top = top;
@@ -12,18 +28,9 @@ void CharColumnSet(const plat::Canvas& canvas, const QString& word, int32_t left
     CharRow.chars.clear();
     for (const char32_t ch : word.toUcs4()) CharRow.chars.push_back(ch);
 
-    const qsizetype n = word.size();
-    // End (in UTF-16 units) of the first k characters, for k = 1 .. number of characters.
-    std::vector<qsizetype> ends;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (word[i].isHighSurrogate() && i + 1 < n && word[i + 1].isLowSurrogate()) ++i;
-        ends.push_back(i + 1);
-    }
-    CharColumns.assign(static_cast<size_t>(n), {});
-    for (qsizetype i = 0; i < n; ++i) {
-        const qsizetype units = i < static_cast<qsizetype>(ends.size()) ? ends[i] : n;
-        CharColumns[i].XRight = left + canvas.TextExtent(word.left(units)).cx;
-    }
+    const std::vector<int32_t> edges = CharRightEdges(canvas, word, left);
+    CharColumns.assign(edges.size(), {});
+    for (size_t i = 0; i < edges.size(); ++i) CharColumns[i].XRight = edges[i];
 }
 
 void CharRowClear() {

@@ -34,6 +34,10 @@ struct TCharRow {
 
 extern TCharRow CharRow;
 
+// The right edges of word's columns when it is drawn at left with the canvas's font, by the
+// rule of CharColumnSet; the columns of the page on show stay as they are.
+std::vector<int32_t> CharRightEdges(const plat::Canvas& canvas, const QString& word, int32_t left);
+
 // One column per UTF-16 unit of word; column i ends at left + the width of the word's first
 // i + 1 characters measured with the canvas's font (a surrogate pair is one character, so
 // a word with one has a last column that starts at the word's right edge).

@@ -87,12 +87,11 @@ bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optiona
             const int32_t y = (h - extent.cy) / 2;
             canvas.TextOut(x, y, *word);
             if (columnsSet) CharColumnSet(canvas, *word, x, y);
-            if (PracticeGuides) {
-                // The squares follow the columns the text was measured into.
-                std::vector<int32_t> edges;
-                for (const TCharColumn& column : CharColumns) edges.push_back(column.XRight);
-                GuidesPaintUnder(pict, GuideSquares(x, edges, y, extent.cy));
-            }
+            // The squares follow this word's own columns, also when the page is drawn for
+            // another than the one on show (the PDF's pages).
+            if (PracticeGuides)
+                GuidesPaintUnder(pict,
+                                 GuideSquares(x, CharRightEdges(canvas, *word, x), y, extent.cy));
             return true;
         }
     }

@@ -1,12 +1,16 @@
 #include "platform/store/SettingsStore.h"
 
+#include "platform/io/WholeFile.h"
 #include "platform/store/IniFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -76,11 +80,30 @@ public:
         : settings_(location, QSettings::NativeFormat) {}
 
     bool Flush() override {
-        if (!dirty_) return true;
+        if (written_.isEmpty()) return true;
+#ifdef Q_OS_WIN
         settings_.sync();
-        // A file that could not be parsed when read (FormatError) is still rewritten; only
-        // a failed write counts.
-        return settings_.status() != QSettings::AccessError;
+        return settings_.status() == QSettings::NoError;
+#else
+        const QString path = settings_.fileName();
+        const bool existed = QFileInfo::exists(path);
+        QByteArray before;
+        const bool held = FileReadWhole(path, kMaxFileBytes, before) == FileReadStatus::Ok;
+        settings_.sync();
+        // QSettings does not report every write that failed: one that failed part way may
+        // leave the file cut short and still count as done, and after a file that could not
+        // be parsed when it was read it reports only that. The file itself tells.
+        if (settings_.status() != QSettings::AccessError && HoldsWrittenValues()) return true;
+        // What the file held is put back (or a file begun by this write removed), so that
+        // the next start reads the values as they were.
+        QByteArray now;
+        if (!existed)
+            QFile::remove(path);
+        else if (held &&
+                 (FileReadWhole(path, kMaxFileBytes, now) != FileReadStatus::Ok || now != before))
+            (void)FileWriteWhole(path, before);
+        return false;
+#endif
     }
 
 protected:
@@ -90,14 +113,36 @@ protected:
         return settings_.value(path);
     }
     void SetValue(const QString& section, const QString& key, const QVariant& value) override {
-        settings_.setValue(KeyPath(section, key), value);
-        dirty_ = true;
+        const QString path = KeyPath(section, key);
+        settings_.setValue(path, value);
+        written_.insert(path, value);
     }
-    QVariant FloatValue(double value) const override { return value; }
+    QVariant FloatValue(double value) const override {
+        return value;
+    }
 
 private:
+    // Larger settings files are not kept for putting back.
+    static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+
+    // Whether the file parses cleanly and holds every value written. It is read from a copy:
+    // QSettings answers for a file it has open from what it holds in memory.
+    bool HoldsWrittenValues() const {
+        const QTemporaryDir scratch;
+        const QString copy = scratch.filePath(QStringLiteral("store.conf"));
+        if (!scratch.isValid() || !QFile::copy(settings_.fileName(), copy)) return false;
+        const QSettings stored(copy, QSettings::NativeFormat);
+        if (stored.status() != QSettings::NoError) return false;
+        for (auto it = written_.cbegin(); it != written_.cend(); ++it) {
+            if (!stored.contains(it.key())) return false;
+            const std::optional<QString> text = TextOf(stored.value(it.key()));
+            if (!text || *text != TextOf(it.value())) return false;
+        }
+        return true;
+    }
+
     mutable QSettings settings_;
-    bool dirty_ = false;
+    QHash<QString, QVariant> written_; // by key path, for checking the file after a flush
 };
 
 // --- the INI kind ---

@@ -12,9 +12,11 @@
 #include "app/MainFrm.h"
 #include "app/WordPages.h"
 #include "platform/messages/NamedChannel.h"
+#include "platform/store/SettingsStore.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/FileDialogs.h"
 #include "settings/Settings.h"
+#include "settings/SettingsStore.h"
 #include "settings/SetupDlg.h"
 #include "strokes/PenList.h"
 #include "support/FileSizeLimit.h"
@@ -30,6 +32,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -150,6 +153,11 @@ bool SameElements(const std::vector<TPenE>& a, const std::vector<TPenE>& b) {
            (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TPenE)) == 0);
 }
 
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool WaitFor(const std::function<bool()>& done) {
     QDeadlineTimer deadline(10000); // a safety bound only; the events come at once
     while (!done() && !deadline.hasExpired())
@@ -237,7 +245,8 @@ public:
 
     std::optional<QString> answer;
     QStringList messages;
-    QStringList lockedPaths; // made inaccessible by a row
+    QStringList lockedPaths;   // made inaccessible by a row
+    QByteArray expectedCommon; // what a row's common store must still hold
 };
 
 const QString kSaveFailed = QStringLiteral("Can't Save Image. Capacity is insufficient.");
@@ -358,6 +367,43 @@ std::vector<FailureRow> FailureRows() {
                         EXPECT_EQ(ButtonArray, QStringLiteral("元戻"));
                         EXPECT_TRUE(t.frm->Commands->TBUndo->Shown());
                     }});
+    rows.push_back(
+        {"settings_store_unparsable_on_a_full_disk",
+         false,
+         {},
+         [](T& t) {
+             // The common store, shared with other programs, edited by hand while the
+             // program runs: a typo, and another program's keys that make it large.
+             const QString folder = t.privateDir.path() + QStringLiteral("/config/Tolvanex");
+             ASSERT_TRUE(QDir().mkpath(folder));
+             QByteArray common("[Pen]\nPenCount 5\n[Other]\n");
+             for (int i = 0; i < 200; ++i)
+                 common += QByteArray("Key") + QByteArray::number(i) + "=a value of another\n";
+             QFile file(folder + QStringLiteral("/Common.conf"));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(common);
+             file.close();
+             QTimer::singleShot(0, t.frm.get(), [&t] {
+                 t.frm->SetupDlg->SEWD1->setValue(40);
+                 t.frm->SetupDlg->OKBitBtn->click();
+             });
+             // Room for the program's own store and for the common one as it was, not for
+             // the common one with the program's values added.
+             FileSizeLimit full(common.size() + 64);
+             ASSERT_TRUE(full.Ok());
+             t.frm->Commands->ActFileSetup->Execute();
+             t.expectedCommon = common;
+         },
+         [] { return QStringList{QStringLiteral("設定の保存ができませんでした。")}; },
+         [](T& t) {
+             const QString folder = t.privateDir.path() + QStringLiteral("/config/Tolvanex");
+             EXPECT_EQ(ReadAll(folder + QStringLiteral("/Common.conf")), t.expectedCommon);
+             // The program's own store was written before.
+             EXPECT_TRUE(
+                 ReadAll(plat::RegistryStoreLocation(ProgramBaseName())).contains("StartOrder"));
+             // The settings chosen are in force until the program ends.
+             EXPECT_EQ(WBHWidth, 40);
+         }});
     rows.push_back(
         {"help_page_that_cannot_be_written",
          false,

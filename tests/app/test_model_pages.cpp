@@ -1,5 +1,6 @@
 // The model (お手本) on the word pages of the main window: the next stroke highlighted under
-// the ink written so far, and the PDF's pages showing the model exactly when the screen does.
+// the ink written so far, and the PDF's pages showing the model exactly when the screen does;
+// each PDF page made from its own word, whichever page is on show.
 
 #include "AppFixture.h"
 #include "app/CharColumns.h"
@@ -10,6 +11,7 @@
 #include "app/WordPages.h"
 #include "platform/raster/Color.h"
 #include "platform/ui/Action.h"
+#include "settings/Settings.h"
 #include "strokes/StrokeOrderData.h"
 #include "support/BitmapBytes.h"
 #include "surface/Compose.h"
@@ -146,6 +148,33 @@ TEST_F(ModelPagesTest, PdfPagesShowTheModelExactlyWhenTheScreenDoes) {
     pages = Pictures();
     EXPECT_EQ(pages[0], plainFirst);
     EXPECT_EQ(pages[1], BitmapBytes(frm->PICT));
+}
+
+// With 田の字 guides each page has the squares of its own word, not of the word on show:
+// the pages are the same from whichever page they are made, and each is what the screen
+// shows on that page.
+TEST_F(ModelPagesTest, PdfPagesDrawEachWordsOwnGuides) {
+    PracticeGuides = true;
+    Load("山\n学校\n一二三\n");
+    for (const bool model : {false, true}) {
+        if (model) Toggle(frm->Commands->ActOrderModel);
+        std::vector<std::vector<uint8_t>> screens;
+        std::vector<std::vector<std::vector<uint8_t>>> made; // the pages, from each page on show
+        for (int32_t page = 0; page < 3; ++page) {
+            while (frm->CrSt < page) frm->WordPages->ActImgFExecute();
+            screens.push_back(BitmapBytes(frm->PICT));
+            made.push_back(Pictures());
+            EXPECT_EQ(CharColumns.size(), static_cast<size_t>(page + 1)) << model;
+        }
+        while (frm->CrSt > 0) frm->WordPages->ActImgBExecute();
+        for (int32_t from = 0; from < 3; ++from) {
+            ASSERT_EQ(made[from].size(), 3u);
+            for (int32_t page = 0; page < 3; ++page)
+                EXPECT_TRUE(made[from][page] == screens[page])
+                    << "page " << page << " made while page " << from << " was on show, model "
+                    << model;
+        }
+    }
 }
 
 } // namespace

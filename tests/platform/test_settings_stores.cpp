@@ -3,14 +3,17 @@
 
 #include "platform/store/IniFile.h"
 #include "platform/store/SettingsStore.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <unistd.h>
 
 namespace {
 
@@ -305,6 +308,77 @@ TEST_F(RegistryStoreTest, AFolderThatCannotBeMadeFailsTheFlush) {
     store->WriteInteger("Erase", "Default", 2);
     EXPECT_FALSE(store->Flush());
     EXPECT_EQ(FileBytes(dir.filePath("Tolvanex")), QByteArray("a file"));
+}
+
+// A write that does not reach the disk fails the flush, also when the file could not be
+// parsed when it was read (QSettings then keeps reporting that instead), and the file keeps
+// what it held: a full disk may have left it cut short, so it is written back.
+TEST_F(RegistryStoreTest, AWriteThatDoesNotReachTheDiskFailsTheFlush) {
+    struct File {
+        const char* what;
+        QByteArray bytes;
+    } files[] = {
+        {"typo", "[Pen]\nPenCount 4\nPenRevise=1\n"},
+        {"clean", "[Pen]\nPenCount=4\nPenRevise=1\n"},
+    };
+    struct Failure {
+        const char* what;
+        bool permissions; // needs them to hold: run by run_unprivileged.sh under root
+        std::function<void(const std::function<void()>& flush)> around;
+    } failures[] = {
+        {"read-only-folder", true,
+         [this](const std::function<void()>& flush) {
+             const QString folder = dir.filePath("Tolvanex");
+             ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+             flush();
+             QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+         }},
+        // Room for the file as it was, not for what is written.
+        {"full-disk", false,
+         [](const std::function<void()>& flush) {
+             FileSizeLimit full(64);
+             ASSERT_TRUE(full.Ok());
+             flush();
+         }},
+    };
+    const QString longName(200, QLatin1Char('x'));
+    for (const Failure& f : failures) {
+        if (f.permissions && ::geteuid() == 0) continue;
+        for (const File& file : files) {
+            // Each case has a store of its own, read afresh.
+            const QString name = QStringLiteral("%1-%2").arg(f.what, file.what);
+            const QString path = plat::RegistryStoreLocation(name);
+            const std::string what = name.toStdString();
+            FileWrite(path, file.bytes);
+            auto store = plat::RegistryStoreOpen(name);
+            EXPECT_EQ(store->ReadInteger("Pen", "PenRevise", 0), 1) << what;
+            store->WriteInteger("Pen", "PenCount", 3);
+            store->WriteInteger("Pen", "PenRevise", 0);
+            store->WriteString("System", "TextFont", longName);
+            f.around([&] { EXPECT_FALSE(store->Flush()) << what; });
+            store.reset();
+            EXPECT_EQ(FileBytes(path), file.bytes) << what;
+            EXPECT_EQ(QDir(dir.filePath("Tolvanex")).entryList(QDir::Files),
+                      QStringList{QFileInfo(path).fileName()})
+                << what;
+            QFile::remove(path);
+        }
+    }
+    // Where it can be written, the flush succeeds and the file holds the values.
+    for (const File& file : files) {
+        const QString name = QStringLiteral("written-%1").arg(file.what);
+        FileWrite(plat::RegistryStoreLocation(name), file.bytes);
+        auto store = plat::RegistryStoreOpen(name);
+        store->WriteInteger("Pen", "PenCount", 3);
+        store->WriteInteger("Pen", "PenRevise", 0);
+        store->WriteFloat("System", "Zoom", 1.25);
+        store->WriteString("System", "TextFont", Str("ＭＳ 明朝"));
+        store->WriteString("System", "ButtonArray", Str("元戻,選択"));
+        EXPECT_TRUE(store->Flush()) << file.what;
+        const QString text = QString::fromUtf8(FileBytes(plat::RegistryStoreLocation(name)));
+        EXPECT_TRUE(text.contains("PenCount=3\n")) << text.toStdString();
+        EXPECT_TRUE(text.contains("PenRevise=0\n")) << text.toStdString();
+    }
 }
 
 TEST_F(RegistryStoreTest, RandomBytesAndWrongKindsReadAsDefaultsAndCanBeRewritten) {
