@@ -45,13 +45,24 @@ QString OpenMessage(TLessonError error) {
     return QStringLiteral("授業ファイルが壊れているため開けませんでした。");
 }
 
+// A stroke selected or not is the same stroke: a selection, and its end at a page switch,
+// leave nothing unsaved.
+TPenE Unmarked(TPenE e) {
+    if (e.x == PE_DN) e.m = static_cast<uint8_t>(e.m & ~PE_SELECTED);
+    return e;
+}
+
 bool SameLists(const std::vector<std::vector<TPenE>>& a, const std::vector<std::vector<TPenE>>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
         if (a[i].size() != b[i].size()) return false;
-        if (!a[i].empty() &&
-            std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(TPenE)) != 0)
-            return false;
+        if (a[i].empty() || std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(TPenE)) == 0)
+            continue;
+        for (size_t k = 0; k < a[i].size(); ++k) {
+            const TPenE x = Unmarked(a[i][k]);
+            const TPenE y = Unmarked(b[i][k]);
+            if (std::memcmp(&x, &y, sizeof(TPenE)) != 0) return false;
+        }
     }
     return true;
 }

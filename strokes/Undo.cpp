@@ -40,11 +40,24 @@ bool SameElements(std::span<const TPenE> a, std::span<const TPenE> b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size_bytes()) == 0;
 }
 
-// Fills dst with the elements of list, sharing each piece that equals the piece at the
-// same place in like (another state). On running out of memory dst keeps the pieces made
-// so far: a shortened state, as whole copies dropped what did not fit.
-void Capture(const TPenList& list, const Snapshot& like, Snapshot& dst) {
+// The elements of a piece of a list as a state keeps them: as they are, or, for the page
+// as it is once its selection ends, with the selection marks of the headers removed.
+Piece PieceOf(std::span<const TPenE> part, bool unselected) {
+    Piece piece(part.begin(), part.end());
+    if (unselected)
+        for (TPenE& e : piece)
+            if (e.x == PE_DN) e.m = static_cast<uint8_t>(e.m & ~PE_SELECTED);
+    return piece;
+}
+
+// Fills dst with the elements of list (without selection marks when unselected), sharing
+// each piece that equals the piece at the same place in like (another state). On running
+// out of memory dst keeps the pieces made so far: a shortened state, as whole copies
+// dropped what did not fit.
+void Capture(const TPenList& list, const Snapshot& like, Snapshot& dst, bool unselected) {
     const std::span<const TPenE> all = list.Elements();
+    // A list without a selected stroke has no marks to remove.
+    const bool unmark = unselected && list.Selected;
     std::vector<std::shared_ptr<const Piece>> pieces;
     int32_t count = 0;
     try {
@@ -52,17 +65,40 @@ void Capture(const TPenList& list, const Snapshot& like, Snapshot& dst) {
         for (size_t at = 0, k = 0; at < all.size(); at += kPieceElements, ++k) {
             const std::span<const TPenE> part =
                 all.subspan(at, std::min(kPieceElements, all.size() - at));
-            if (k < like.pieces.size() && SameElements(*like.pieces[k], part))
+            if (unmark) {
+                Piece piece = PieceOf(part, true);
+                if (k < like.pieces.size() && SameElements(*like.pieces[k], piece))
+                    pieces.push_back(like.pieces[k]);
+                else
+                    pieces.push_back(std::make_shared<const Piece>(std::move(piece)));
+            } else if (k < like.pieces.size() && SameElements(*like.pieces[k], part)) {
                 pieces.push_back(like.pieces[k]);
-            else
+            } else {
                 pieces.push_back(std::make_shared<const Piece>(part.begin(), part.end()));
+            }
             count += static_cast<int32_t>(part.size());
         }
     } catch (const std::bad_alloc&) {
     }
     dst.pieces = std::move(pieces);
     dst.count = count;
-    dst.selected = list.Selected;
+    dst.selected = unselected ? false : list.Selected;
+}
+
+// Whether the state holds list's elements without their selection marks.
+bool HoldsUnselected(const Snapshot& state, const TPenList& list) {
+    const std::span<const TPenE> all = list.Elements();
+    if (state.selected || static_cast<size_t>(state.count) != all.size()) return false;
+    size_t at = 0;
+    for (const auto& piece : state.pieces) {
+        if (at + piece->size() > all.size()) return false;
+        const std::span<const TPenE> part = all.subspan(at, piece->size());
+        if (!(list.Selected ? SameElements(*piece, PieceOf(part, true))
+                            : SameElements(*piece, part)))
+            return false;
+        at += piece->size();
+    }
+    return at == all.size();
 }
 
 void Restore(const Snapshot& src, TPenList& dst) {
@@ -152,7 +188,15 @@ void UdoSave(const TPenList& list) {
     // The state shown now is the one the new state most likely grew from.
     static const Snapshot kNone;
     const Snapshot& like = UdoIndex != -1 ? Slot(UdoIndex) : kNone;
-    Capture(list, like, Slot(Advance())); // a new slot, never the one like refers to
+    Capture(list, like, Slot(Advance()), false); // a new slot, never the one like refers to
+}
+
+void UdoSaveChange(const TPenList& list) {
+    if (!Ready()) return;
+    if (UdoIndex != -1 && HoldsUnselected(Slot(UdoIndex), list)) return;
+    static const Snapshot kNone;
+    const Snapshot& like = UdoIndex != -1 ? Slot(UdoIndex) : kNone;
+    Capture(list, like, Slot(Advance()), true);
 }
 
 void UdoSaveBlank(const TPenList& list) {

@@ -22,6 +22,11 @@ void UdoDone();
 void UdoReset();
 // Records list as the newest state. An empty list after an empty state is not recorded.
 void UdoSave(const TPenList& list);
+// Records list as the newest state as the page will be once its selection ends (every
+// stroke unmarked), unless the state shown now is that already: a move of a selection is
+// one state, and a selection dropped where it was or ended where its last move left it
+// adds none.
+void UdoSaveChange(const TPenList& list);
 // Records an empty state, if list is not empty and the current state is not empty already.
 void UdoSaveBlank(const TPenList& list);
 // Steps back / forward one state, copying it into list.

@@ -109,6 +109,7 @@ public:
     // Shows the whole page on the screen picture at one scale for both axes, centred, with
     // the margins in BackColor, and sets the view to match, so that pointer input keeps
     // landing under the pointer. For a screen picture of a new size (the window resized).
+    // A selection box shown moves and scales with the page.
     void BitmapFit();
     plat::Point ScreenToPicture(int32_t x, int32_t y) const;
     // Empties the ink layers and discs. The composite becomes the background when it is
@@ -248,8 +249,12 @@ public:
     // Lasso: bounding rectangle of the path in picture coordinates.
     int32_t Rx1 = 0, Rx2 = 0, Ry1 = 0, Ry2 = 0;
     // Selection box: the selected strokes in black on white (white shows what lies
-    // beneath); none while nothing is selected.
+    // beneath), at the box's size; none while nothing is selected.
     std::unique_ptr<plat::Bitmap> RgnBitmap;
+    // The same at the page's size, and the page rectangle the box shows: kept while the
+    // box is shown, so that the box follows the page when it is fitted at another scale.
+    std::unique_ptr<plat::Bitmap> RgnImage;
+    plat::Rect RgnArea;
     // The floating box above the surface; a sibling of the surface (a child when the
     // surface has no parent). Created after the surface and deleted with it.
     plat::TPaintBox* RgnPBox = nullptr;
@@ -324,8 +329,11 @@ private:
     void LassoStart();
     void LassoAdd();
     void LassoSelect();
-    // Hides the box and releases its image.
+    // Hides the box and releases its images.
     void SelBoxHide();
+    // Makes the box's picture and places the box for the view as it is now: the page
+    // rectangle RgnArea at the current scale and offsets. A drag under way ends there.
+    void SelBoxFit();
     // Moves the box to (left, top), kept inside the surface's area.
     void SelBoxPlace(int32_t left, int32_t top);
     // Position of the surface in the box's parent.

@@ -80,11 +80,12 @@ void TPenImage::SetMMode(uint8_t m, bool b) {
     ShapeFinish();
     // Changing away from or to the lasso drops a selection: the strokes go back into the
     // picture, rebuilt from nothing so that nothing the selection left behind remains.
+    // Each drop recorded its move, so the page is recorded only if it differs from that.
     if ((MMode == kModeLasso || m == kModeLasso) && PenList && PenList->Selected) {
         PenList->SelectNone();
         ClearLayers();
         PenListPlay(false);
-        UdoSave(*PenList);
+        UdoSaveChange(*PenList);
     }
     if (m == kModePen || m == kModeEraser || m == kModeLasso) MMode = m;
 

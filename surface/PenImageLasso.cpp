@@ -3,7 +3,9 @@
 // inside that rectangle is marked selected in the stroke list. Replay leaves selected
 // strokes out of the layers and draws them in black into a one-bit image, which is shown
 // in a floating box above the surface. Dragging the box moves the selected strokes by the
-// box's displacement; the selection ends when the tool mode changes or a new lasso starts.
+// box's displacement, and each drop that moved them is one step of the undo history. The
+// selection ends when the tool mode changes, a new lasso starts or a new page is shown;
+// when the page is fitted at another scale the box follows it.
 
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
@@ -94,6 +96,7 @@ Point TPenImage::SurfaceOrigin() const {
 
 void TPenImage::SelBoxHide() {
     RgnBitmap.reset();
+    RgnImage.reset();
     if (RgnPBox) RgnPBox->SetVisible(false);
     Rgnf = false;
 }
@@ -103,31 +106,36 @@ void TPenImage::SelBoxShow(std::unique_ptr<plat::Bitmap> image, const SelBounds&
         SelBoxHide(); // nothing selected
         return;
     }
-    const int32_t minX = std::max(bounds.minX - kSelectionMargin, 0);
-    const int32_t maxX = std::min(bounds.maxX + kSelectionMargin, sw);
-    const int32_t minY = std::max(bounds.minY - kSelectionMargin, 0);
-    const int32_t maxY = std::min(bounds.maxY + kSelectionMargin, sh);
-    const int32_t w = plat::Rnd((maxX - minX) * bai);
-    const int32_t h = plat::Rnd((maxY - minY) * bai);
+    RgnArea = {
+        std::max(bounds.minX - kSelectionMargin, 0), std::max(bounds.minY - kSelectionMargin, 0),
+        std::min(bounds.maxX + kSelectionMargin, sw), std::min(bounds.maxY + kSelectionMargin, sh)};
+    RgnImage = std::move(image);
+    SelBoxFit();
+}
+
+void TPenImage::SelBoxFit() {
+    const int32_t w = plat::Rnd(RgnArea.Width() * bai);
+    const int32_t h = plat::Rnd(RgnArea.Height() * bai);
     // Strokes selected wholly outside the picture (drawn in the margins) leave no area to
     // show: no box, and the selection ends with the next mode change as usual.
-    if (w <= 0 || h <= 0 || !RgnPBox || !image) {
+    if (w <= 0 || h <= 0 || !RgnPBox || !RgnImage) {
         SelBoxHide();
         return;
     }
 
     auto selection = std::make_unique<plat::Bitmap>(plat::PixelFormat::Mono1);
     selection->SetSize(w, h);
-    selection->GetCanvas().StretchDraw({0, 0, w, h}, *image, {minX, minY, maxX, maxY});
+    selection->GetCanvas().StretchDraw({0, 0, w, h}, *RgnImage, RgnArea);
     RgnBitmap = std::move(selection);
-    image.reset();
+    // A drag under way was measured at the old scale: it ends here, and its release moves
+    // nothing.
     Rgnf = false;
 
     plat::TPaintBox& box = *RgnPBox;
     box.SetParentControl(parentWidget() ? parentWidget() : this);
     const Point origin = SurfaceOrigin();
-    box.SetBounds(origin.x + plat::Rnd(minX * bai) + px, origin.y + plat::Rnd(minY * bai) + py, w,
-                  h);
+    box.SetBounds(origin.x + plat::Rnd(RgnArea.left * bai) + px,
+                  origin.y + plat::Rnd(RgnArea.top * bai) + py, w, h);
     box.SetVisible(true);
     box.BringToFront();
     box.SetCursorSlot(kCursorHand);
@@ -201,7 +209,12 @@ void TPenImage::SelBoxMouseUp(plat::MouseButton, plat::ShiftState, int32_t x, in
     SelBoxPlace(RgnPBox->Left() + x - Rgn0.x, RgnPBox->Top() + y - Rgn0.y);
     const int32_t dx = plat::Rnd((RgnPBox->Left() - Rgn1.x) / bai);
     const int32_t dy = plat::Rnd((RgnPBox->Top() - Rgn1.y) / bai);
-    if (PenList) PenList->SelectShift(dx, dy);
+    if (PenList) {
+        PenList->SelectShift(dx, dy);
+        // The move is a step of the history: undo gives the page as it was before it,
+        // redo the move again.
+        UdoSaveChange(*PenList);
+    }
     ClearLayers();
     PenListPlay(false);
     plat::SetPointerHidden(false);

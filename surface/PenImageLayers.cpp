@@ -74,6 +74,10 @@ void TPenImage::WBrdLoad(int32_t w, int32_t h) {
 }
 
 void TPenImage::BitmapInit() {
+    // A new page: a selection shown on the page before ends, its strokes staying where
+    // its last drop left them, unmarked, so that no box stays over the new page.
+    if (PenList && PenList->Selected) PenList->SelectNone();
+    SelBoxHide();
     MouseF = 0;
     px = 0;
     py = 0;
@@ -259,6 +263,7 @@ void TPenImage::BitmapFit() {
     bai = view.bai;
     ScreenRedraw();
     InvalidateAll();
+    if (RgnImage) SelBoxFit();
 }
 
 plat::Point TPenImage::ScreenToPicture(int32_t x, int32_t y) const {

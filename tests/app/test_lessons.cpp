@@ -113,8 +113,8 @@ protected:
         Surface().SetMMode(kModePen, true);
     }
 
-    // Strokes of every kind over two words and the whiteboard; the second word ends with a
-    // selection shown.
+    // Strokes of every kind over two words and the whiteboard; the second word is on show
+    // with a selection shown.
     void DrawEveryKind() {
         LoadWords("山川\n海\n");
         // Word 0: freehand, rainbow, the stroke-order pen, the eraser, shapes.
@@ -131,20 +131,21 @@ protected:
         Drag({{200, 30}, {300, 60}}, MouseButton::Left, plat::ssCtrl);                 // line
         Drag({{250, 150}, {280, 170}}, MouseButton::Left, plat::ssCtrl | plat::ssAlt); // circle
         Drag({{40, 150}, {120, 190}}, MouseButton::Left, plat::ssAlt | plat::ssShift); // ellipse
-        // Word 1: ink, then a lasso around part of it.
+        // Word 1: ink.
         frm->WordPages->ActImgFExecute();
         UsePen({0x000000, 2, PEN_KIND_PEN});
         Drag({{40, 40}, {80, 80}, {120, 40}});
         Drag({{200, 150}, {260, 170}});
-        Surface().SetMMode(kModeLasso, true);
-        Drag({{20, 20}, {140, 20}, {140, 100}, {20, 100}, {20, 21}});
-        ASSERT_TRUE(PenLists[1]->Selected);
         // The whiteboard.
         frm->WordPages->ActWBrdExecute();
         UsePen({0xFF00FF, 4, PEN_KIND_PEN});
         Drag({{100, 100}, {150, 120}, {200, 80}});
         frm->WordPages->ActWBrdExecute();
         ASSERT_FALSE(frm->isWhite);
+        // Back on word 1, a lasso around part of its ink (a page switch would end it).
+        Surface().SetMMode(kModeLasso, true);
+        Drag({{20, 20}, {140, 20}, {140, 100}, {20, 100}, {20, 21}});
+        ASSERT_TRUE(PenLists[1]->Selected);
 
         // Every kind is really there: the stroke-order pen's counter and numbered pen-ups,
         // a rainbow stroke, an eraser stroke, the selection bit.
@@ -215,23 +216,26 @@ protected:
 
 TEST_F(LessonsTest, AnOpenedLessonLooksExactlyAsItWasSaved) {
     DrawEveryKind();
-    const std::vector<PageShot> before = Shots();
-    ASSERT_EQ(before.size(), 3u);
-    EXPECT_FALSE(before[1].selection.empty()); // the selection is part of what is compared
-    EXPECT_NE(before[0], before[1]);
+    const PageShot shown = Shot();
+    EXPECT_FALSE(shown.selection.empty()); // the selection is part of what is compared
     const auto lists = Lists();
     const QStringList words = frm->WordList;
     const int32_t current = frm->CrSt;
     ASSERT_TRUE(frm->Lessons->Save(Path("lesson.inkwarde")));
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    // Every page; the first page switch ends the selection.
+    const std::vector<PageShot> before = Shots();
+    ASSERT_EQ(before.size(), 3u);
+    EXPECT_NE(before[0], before[1]);
 
-    // A new start, opening the lesson.
+    // A new start, opening the lesson: the page on show with its selection.
     Start();
     ASSERT_TRUE(frm->Lessons->Open(Path("lesson.inkwarde")));
     EXPECT_EQ(frm->WordList, words);
     EXPECT_EQ(frm->CrSt, current);
     EXPECT_FALSE(frm->isWhite);
     EXPECT_TRUE(SameLists(Lists(), lists));
+    EXPECT_TRUE(Shot() == shown);
     EXPECT_EQ(Surface().PenList, PenLists[static_cast<size_t>(current)].get());
     for (const TCharColumn& column : CharColumns) EXPECT_EQ(column.StrokeCount, 0);
     const std::vector<PageShot> after = Shots();
@@ -415,6 +419,13 @@ TEST_F(LessonsTest, OnlyStrokesInNoSavedLessonAreUnsaved) {
     frm->WordPages->ToWhiteBoard(); // switching pages changes no stroke
     frm->WordPages->ToPICT();
     EXPECT_FALSE(frm->Lessons->HasUnsavedStrokes());
+    Surface().SetMMode(kModeLasso, true); // nor does a selection, nor its end
+    Drag({{5, 5}, {40, 5}, {40, 40}, {5, 40}});
+    ASSERT_TRUE(Surface().PenList->Selected);
+    EXPECT_FALSE(frm->Lessons->HasUnsavedStrokes());
+    frm->WordPages->ToPICT();
+    EXPECT_FALSE(frm->Lessons->HasUnsavedStrokes());
+    UsePen({0x0000FF, 4, PEN_KIND_PEN});
     Drag({{40, 40}, {60, 30}});
     EXPECT_TRUE(frm->Lessons->HasUnsavedStrokes());
     frm->Commands->ActUndo->Execute(); // back to what was saved

@@ -229,6 +229,43 @@ TEST_F(UndoTest, SnapshotsKeepTheSelection) {
     EXPECT_EQ(page_.PenE(3).m & PE_SELECTED, 0);
 }
 
+// A move of a selection is recorded as the page will be once the selection ends, and only
+// when it changed the page: on a short list and on one of several pieces.
+TEST_F(UndoTest, SaveChangeRecordsMovesUnmarkedAndNothingTwice) {
+    for (const int32_t strokes : {2, 1500}) {
+        SCOPED_TRACE(strokes);
+        page_.Clear();
+        for (int32_t k = 1; k <= strokes; ++k) AddStroke(page_, k);
+        PageShow(page_);
+        const int32_t shown = UdoTopGet();
+        const int32_t last = page_.Count() - 3; // header of the last stroke
+        page_.Select(last);
+        UdoSaveChange(page_); // selected, not moved: the page as recorded
+        EXPECT_EQ(UdoTopGet(), shown);
+
+        page_.SelectShift(5, 0);
+        UdoSaveChange(page_);
+        EXPECT_EQ(UdoTopGet(), (shown + 1) % kUdoSlots);
+        EXPECT_TRUE(page_.Selected); // the list itself keeps its selection
+        UdoSaveChange(page_);        // nothing moved since
+        page_.SelectNone();
+        UdoSaveChange(page_); // the selection ended where the move left it
+        EXPECT_EQ(UdoTopGet(), (shown + 1) % kUdoSlots);
+
+        UdoUndo(page_);
+        EXPECT_EQ(page_.PenE(last + 1).x, strokes);
+        UdoRedo(page_);
+        EXPECT_EQ(page_.PenE(last + 1).x, strokes + 5);
+        EXPECT_FALSE(page_.Selected);
+        for (int32_t i = 0; i < page_.Count(); ++i) {
+            if (page_.PenE(i).x == PE_DN) {
+                EXPECT_EQ(page_.PenE(i).m & PE_SELECTED, 0) << i;
+            }
+        }
+        ExpectFlags(true, false);
+    }
+}
+
 TEST_F(UndoTest, PageChangeForgetsThePreviousPage) {
     PageShow(page_);
     for (int32_t k = 1; k <= 3; ++k) {

@@ -1,9 +1,13 @@
 // Lasso selection: which strokes a lasso catches, the selection box that shows them,
-// dragging the box, and how the selection ends.
+// dragging the box, how the selection ends, the box when the page is fitted again, and
+// undo and redo of a move.
 
 #include "SurfaceFixture.h"
 #include "platform/raster/Color.h"
 #include "surface/PointerRules.h"
+#include "surface/ViewMapping.h"
+
+#include <functional>
 
 using namespace surfacetest;
 using plat::MouseButton;
@@ -223,10 +227,10 @@ TEST_F(LassoTest, ModeChangeEndsTheSelectionWithOneSnapshotAndUndoPutsItBack) {
     LassoRect(40, 30, 160, 120);
     RememberBox();
     DragBox({5, 5}, 50, 40);
-    EXPECT_EQ(UdoTopGet(), top);
+    EXPECT_EQ(UdoTopGet(), top + 1); // the move is recorded at the drop
 
     UsePen({0x0000FF, 4, PEN_KIND_PEN}); // a tool change
-    EXPECT_EQ(UdoTopGet(), top + 1);
+    EXPECT_EQ(UdoTopGet(), top + 1);     // the page is as the drop recorded it
     EXPECT_FALSE(list.Selected);
     EXPECT_FALSE(BoxShown());
     EXPECT_TRUE(img->CanLasso());
@@ -260,7 +264,8 @@ TEST_F(LassoTest, CanLassoIsFalseDuringTheLassoDrag) {
     img->MouseDown(MouseButton::Left, 0, 10, 10);
     EXPECT_FALSE(img->CanLasso());
     img->MouseMove(0, 50, 50);
-    EXPECT_NE(BitmapBytes(img->Picture()), BitmapBytes(img->Composite())); // the grey path on the screen
+    EXPECT_NE(BitmapBytes(img->Picture()),
+              BitmapBytes(img->Composite())); // the grey path on the screen
     img->MouseUp(MouseButton::Left, 0, 50, 50);
     EXPECT_TRUE(img->CanLasso());
 }
@@ -310,6 +315,184 @@ TEST_F(LassoTest, MovedStrokesLookAsIfDrawnAtTheirNewPlace) {
     DragBox({5, 5}, 20, 40);
     img->SetMMode(kModePen, true);
     EXPECT_TRUE(Layers() == direct);
+}
+
+} // namespace
+
+namespace {
+
+// A page of its own (a word shown, the whiteboard) ends a selection shown on the page
+// before: the box goes, and the strokes stay where the last drop left them, unmarked.
+TEST_F(LassoTest, ANewPageEndsTheSelectionShown) {
+    struct Case {
+        const char* name;
+        std::function<void(TPenImage&)> load;
+    };
+    plat::Bitmap page;
+    page.SetSize(kPageW, kPageH);
+    page.GetCanvas().brush = {0xFFFFFF, plat::BrushStyle::Solid};
+    page.GetCanvas().FillRect({0, 0, kPageW, kPageH});
+    const Case cases[] = {
+        {"a page loaded", [&](TPenImage& s) { s.BitmapLoad(page, true); }},
+        {"the whiteboard loaded", [](TPenImage& s) { s.WBrdLoad(kPageW, kPageH); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        UsePen({0x0000FF, 4, PEN_KIND_PEN});
+        Stroke({{60, 50}, {100, 70}});
+        LassoRect(40, 30, 160, 120);
+        RememberBox();
+        DragBox({10, 10}, 30, 40);
+        ASSERT_TRUE(BoxShown());
+        c.load(*img);
+        EXPECT_FALSE(BoxShown());
+        EXPECT_FALSE(img->RgnBitmap);
+        EXPECT_FALSE(img->Rgnf);
+        EXPECT_TRUE(img->CanLasso());
+        EXPECT_FALSE(list.Selected);
+        EXPECT_FALSE(Selected(0));
+        EXPECT_EQ((Point{list.PenE(1).x, list.PenE(1).y}), (Point{90, 90}));
+        // Shown again, the stroke is in the picture in its colour at the moved place.
+        img->PenListPlay(true);
+        EXPECT_FALSE(BoxShown());
+        EXPECT_EQ(Px(img->PBitmap, 110, 100), kRedPixel);
+    }
+}
+
+// When the page is fitted to a control of another size (the window resized), the box
+// follows the page: it lies over the selected strokes at the new scale, and a drag moves
+// them by the box's displacement at that scale.
+TEST_F(LassoTest, TheBoxFollowsThePageFittedAgain) {
+    struct Case {
+        const char* name;
+        int32_t cw, ch; // the control's new size
+        plat::Rect box; // where the box must lie
+        Point moved;    // the stroke's first point after a drag of (10, 10)
+    };
+    // The stroke (60, 50)-(100, 70)-(130, 60) gives the box (55, 45)-(135, 75) at scale 1.
+    const Case cases[] = {
+        {"twice the size", 400, 300, {110, 90, 270, 150}, {65, 55}},
+        {"half the size", 100, 75, {28, 22, 68, 37}, {80, 70}},
+        {"wider: centred at scale 1", 320, 150, {115, 45, 195, 75}, {70, 60}},
+        {"taller: centred at scale 1", 200, 250, {55, 95, 135, 125}, {70, 60}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        UsePen({0x0000FF, 4, PEN_KIND_PEN});
+        Stroke({{60, 50}, {100, 70}, {130, 60}});
+        LassoRect(40, 30, 160, 120);
+        ASSERT_EQ(BoxRect(), (plat::Rect{55, 45, 135, 75}));
+        img->SetPictureSize(c.cw, c.ch);
+        img->BitmapFit();
+        ASSERT_TRUE(BoxShown());
+        EXPECT_EQ(BoxRect(), c.box);
+        EXPECT_EQ(img->RgnBitmap->Width(), c.box.right - c.box.left);
+        EXPECT_EQ(img->RgnBitmap->Height(), c.box.bottom - c.box.top);
+        // The stroke's middle point, where the page now shows it, is black in the box.
+        const Point mid = surface::PictureToScreen({img->px, img->py, img->bai}, {100, 70});
+        EXPECT_EQ(Px(img->RgnPBox->Picture(), mid.x - c.box.left, mid.y - c.box.top), 0u);
+        RememberBox();
+        DragBox({4, 4}, 10, 10);
+        EXPECT_EQ((Point{list.PenE(1).x, list.PenE(1).y}), c.moved);
+    }
+}
+
+// A drag under way when the page is fitted again ends there: its release moves nothing.
+TEST_F(LassoTest, ADragCutByANewFitMovesNothing) {
+    UsePen({0x0000FF, 4, PEN_KIND_PEN});
+    Stroke({{60, 50}, {100, 70}});
+    LassoRect(40, 30, 160, 120);
+    img->SelBoxMouseDown(MouseButton::Left, 0, 5, 5);
+    img->SelBoxMouseMove(0, 25, 15);
+    img->SetPictureSize(400, 300);
+    img->BitmapFit();
+    EXPECT_FALSE(img->Rgnf);
+    EXPECT_EQ(img->RgnPBox->CursorSlot(), 11);
+    EXPECT_EQ(BoxRect(), (plat::Rect{110, 90, 210, 150}));
+    img->SelBoxMouseMove(0, 45, 25);
+    img->SelBoxMouseUp(MouseButton::Left, 0, 45, 25);
+    EXPECT_EQ((Point{list.PenE(1).x, list.PenE(1).y}), (Point{60, 50}));
+    EXPECT_EQ(BoxRect(), (plat::Rect{110, 90, 210, 150}));
+}
+
+// Undo while a moved selection is shown gives the page as it was just before the last
+// move, with every other stroke; redo gives the move back. Each drop is one step.
+TEST_F(LassoTest, UndoAndRedoOfMovesOfASelection) {
+    auto undo = [&] {
+        img->BitmapErase(true);
+        UdoUndo(list);
+        img->PenListPlay(false);
+    };
+    auto redo = [&] {
+        img->BitmapErase(true);
+        UdoRedo(list);
+        img->PenListPlay(false);
+    };
+    auto first = [&] { return Point{list.PenE(1).x, list.PenE(1).y}; };
+    struct Case {
+        const char* name;
+        std::vector<Point> moves; // screen displacements of the box, one drag each
+    };
+    const Case cases[] = {
+        {"one move", {{30, 40}}},
+        {"two moves", {{30, 40}, {-20, 10}}},
+        {"three moves", {{10, 0}, {0, 10}, {20, 20}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        UsePen({0x0000FF, 4, PEN_KIND_PEN});
+        Stroke({{60, 50}, {100, 70}});
+        const int32_t other = list.Count();
+        Stroke({{150, 110}, {180, 130}}); // the last stroke drawn, outside the lasso
+        const int32_t count = list.Count();
+        LassoRect(40, 30, 120, 90);
+        std::vector<Point> places{first()};
+        for (const Point& m : c.moves) {
+            RememberBox();
+            DragBox({5, 5}, m.x, m.y);
+            places.push_back(first());
+        }
+        for (size_t k = 1; k < places.size(); ++k) ASSERT_NE(places[k], places[k - 1]);
+        // Back through every move, one at a time, the other stroke staying.
+        for (size_t k = places.size() - 1; k > 0; --k) {
+            undo();
+            EXPECT_EQ(first(), places[k - 1]) << "undo " << places.size() - k;
+            EXPECT_EQ(list.Count(), count);
+            EXPECT_EQ(list.PenE(other).x, PE_DN);
+            EXPECT_FALSE(list.Selected);
+            EXPECT_FALSE(BoxShown());
+            EXPECT_EQ(Px(img->PBitmap, places[k - 1].x + 20, places[k - 1].y + 10), kRedPixel);
+            EXPECT_EQ(Px(img->PBitmap, 165, 120), kRedPixel);
+        }
+        // Forward through them again.
+        for (size_t k = 1; k < places.size(); ++k) {
+            redo();
+            EXPECT_EQ(first(), places[k]) << "redo " << k;
+            EXPECT_EQ(list.Count(), count);
+        }
+        EXPECT_FALSE(RedoEnabled);
+        // One more undo than there were moves takes the last stroke drawn away.
+        for (size_t k = 0; k < places.size(); ++k) undo();
+        EXPECT_EQ(list.Count(), other);
+        EXPECT_EQ(first(), places.front());
+    }
+}
+
+// A drop where the box was (a press and release without a move) records nothing: the
+// first undo after it takes the last stroke away, as without the selection.
+TEST_F(LassoTest, ADropInPlaceRecordsNothing) {
+    UsePen({0x0000FF, 4, PEN_KIND_PEN});
+    Stroke({{60, 50}, {100, 70}});
+    const int32_t top = UdoTopGet();
+    LassoRect(40, 30, 160, 120);
+    RememberBox();
+    DragBox({5, 5}, 0, 0);
+    EXPECT_EQ(UdoTopGet(), top);
+    img->SetMMode(kModePen, true); // ending it there records nothing either
+    EXPECT_EQ(UdoTopGet(), top);
 }
 
 } // namespace
