@@ -203,6 +203,7 @@ void TCommands::ActEraseExecute(plat::TAction&) {
         if (host_.PageErase) host_.PageErase();
         return;
     }
+    surface->ShapeFinish(); // with its own pen, before the eraser's is set
     surface->PenColor = 0;
     surface->Pentype = 0;
     surface->PenAlpha = 0;

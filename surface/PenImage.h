@@ -155,6 +155,11 @@ public:
     // --- shape gestures ---
     // Direction of b seen from a in radians (0 .. 2 pi, counter-clockwise, y up).
     static double ArcAngle(plat::Point a, plat::Point b);
+    // Ends a shape gesture in progress (if any) as its release would: drawn, recorded with
+    // the pen it started with, one undo snapshot. Whatever changes the pen, the page or
+    // its list calls it first (a pen or the eraser chosen, erase-all, another page), so
+    // the shape's header, ink and pen-up agree and replay gives what was drawn.
+    void ShapeFinish();
 
     // --- stroke-order numbers ---
     void PenOrderAdd(int32_t r);
@@ -304,8 +309,6 @@ private:
     void ShapeGestureStart();
     void ShapeGestureMove(int32_t x, int32_t y, plat::ShiftState shift);
     void ShapeGestureEnd();
-    // Ends a shape gesture in progress (if any) as its release would.
-    void ShapeFinish();
     // Commits: draw the shape into the layers piece by piece and record it.
     void ShapeLine();
     void ShapeRect();

@@ -6,6 +6,9 @@
 #include "surface/PointerRules.h"
 #include "surface/ShapeGeometry.h"
 
+#include <functional>
+#include <string>
+
 using namespace surfacetest;
 using plat::MouseButton;
 using plat::Point;
@@ -35,6 +38,26 @@ protected:
 
     bool ScreenShowsComposite() const {
         return BitmapBytes(img->Picture()) == BitmapBytes(img->Composite());
+    }
+
+    // Empty when every point of the list lies in a stroke (a header, points, a pen-up);
+    // otherwise what is wrong first.
+    static std::string StrokeFault(const std::vector<TPenE>& elements) {
+        bool open = false;
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const int32_t kind = elements[i].x;
+            const std::string at = " at element " + std::to_string(i);
+            if (kind == PE_DN) {
+                if (open) return "a header inside a stroke" + at;
+                open = true;
+            } else if (kind == PE_UP || kind == PE_UP_ORDER) {
+                if (!open) return "a pen-up without a header" + at;
+                open = false;
+            } else if (PenEIsPoint(kind) && !open) {
+                return "a point without a header" + at;
+            }
+        }
+        return open ? "a stroke without a pen-up" : "";
     }
 };
 
@@ -277,3 +300,93 @@ TEST_F(ShapeTest, StrokeOrderLineGetsItsDiscsAtOnce) {
 }
 
 } // namespace
+
+// A command that changes the pen or the list while a shape is dragged finishes the shape
+// first, with the pen it started with: its header, its ink and its pen-up agree, nothing
+// of it is left outside a stroke, and no outline or hidden pointer stays behind.
+TEST_F(ShapeTest, ACommandDuringADragFinishesTheShapeWithItsOwnPen) {
+    TPenList other;
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+        bool keepsShape; // the finished shape stays in the list on show
+    };
+    const Command commands[] = {
+        {"another pen",
+         [&] {
+             UsePen({0x00FF00, 12, PEN_KIND_HIGHLIGHTER});
+         },
+         true},
+        {"the stroke-order pen", [&] { UseStrokeOrderPen(); }, true},
+        {"the eraser", [&] { img->SetMMode(kModeEraser, true); }, true},
+        {"erase-all",
+         [&] {
+             img->BitmapErase(false);
+             img->BitmapDispAll();
+         },
+         false},
+        {"another page",
+         [&] {
+             const std::unique_ptr<TPenImage> blank = MakeWhiteSurface();
+             img->BitmapLoad(blank->BBitmap, true);
+             img->PenList = &other;
+             img->PenListPlay(true);
+         },
+         false},
+    };
+    const struct {
+        const char* name;
+        ShiftState shift;
+    } shapes[] = {
+        {"line", kCtrl}, {"rectangle", kCtrlShift}, {"circle", kCtrlAlt}, {"ellipse", kAlt}};
+    for (const Command& command : commands) {
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(command.name) + ", " + shape.name);
+            Make();
+            other.Clear();
+            UseStrokeOrderPen();
+            int32_t count = 0;
+            img->SetOnPenDown([&](MouseButton, ShiftState, int32_t, int32_t) {
+                if (img->PenColor == FUDE_COLOR && img->MMode == kModePen)
+                    img->PenOrderAdd(count++);
+            });
+            img->MouseDown(MouseButton::Left, shape.shift, 60, 50);
+            img->MouseMove(shape.shift, 100, 80);
+            const std::vector<TPenE> before = Elements();
+            command.run();
+            const std::vector<TPenE> after = Elements();
+            img->MouseMove(shape.shift, 150, 120);
+            img->MouseUp(MouseButton::Left, shape.shift, 150, 120);
+            img->SetOnPenDown(nullptr);
+
+            EXPECT_EQ(StrokeFault(Elements()), "");
+            EXPECT_EQ(StrokeFault(other.Elements()), "");
+            EXPECT_EQ(Elements().size(), after.size()); // the release adds nothing
+            EXPECT_EQ(img->MouseF, surface::kGestureNone);
+            EXPECT_FALSE(plat::PointerHidden());
+            EXPECT_TRUE(ScreenShowsComposite()); // no outline left on the screen
+            if (!command.keepsShape) continue;
+            // The shape as the stroke-order pen drew it: its header, its numbered pen-up
+            // for a line, its discs.
+            ASSERT_GT(after.size(), before.size());
+            int32_t header = -1; // the shape's: the last one
+            for (size_t i = 0; i < after.size(); ++i)
+                if (after[i].x == PE_DN) header = static_cast<int32_t>(i);
+            ASSERT_GE(header, 0);
+            EXPECT_EQ(after[static_cast<size_t>(header)].c, FUDE_COLOR);
+            if (shape.shift == kCtrl) {
+                size_t up = static_cast<size_t>(header);
+                while (up < after.size() && after[up].x != PE_UP && after[up].x != PE_UP_ORDER)
+                    ++up;
+                ASSERT_LT(up, after.size());
+                EXPECT_EQ(after[up].x, PE_UP_ORDER);
+                EXPECT_FALSE(img->OrderDiscs.empty());
+            }
+            // Live ink equals the replay of the list.
+            const LayerBytes live = Layers();
+            img->ClearLayers();
+            img->PenListPlay(false);
+            EXPECT_TRUE(Layers() == live);
+        }
+    }
+}
