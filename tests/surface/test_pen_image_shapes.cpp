@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 
 using namespace surfacetest;
 using plat::MouseButton;
@@ -389,4 +390,94 @@ TEST_F(ShapeTest, ACommandDuringADragFinishesTheShapeWithItsOwnPen) {
             EXPECT_TRUE(Layers() == live);
         }
     }
+}
+
+// A shape chosen on the tool bar: a press without modifier keys draws it exactly as its
+// modifier gesture does: the same outline on the screen during the drag, the same ink and
+// the same recorded points. A chosen circle stays a circle with no key held.
+TEST_F(ShapeTest, AChosenShapeDrawsAsItsModifierGesture) {
+    const struct {
+        const char* name;
+        uint8_t chosen;
+        ShiftState keys;
+    } shapes[] = {{"line", surface::kGestureLine, kCtrl},
+                  {"rectangle", surface::kGestureRect, kCtrlShift},
+                  {"circle", surface::kGestureCircle, kCtrlAlt},
+                  {"ellipse", surface::kGestureEllipse, kAlt}};
+    const TPenType pens[] = {{0x0000FF, 4, PEN_KIND_PEN}, {RAINBOW, 6, PEN_KIND_HIGHLIGHTER}};
+    for (const auto& shape : shapes) {
+        for (const TPenType& pen : pens) {
+            SCOPED_TRACE(shape.name + std::string(pen.PenColor == RAINBOW ? ", rainbow" : ""));
+            // held: the keys held during the drag; chosen: the shape chosen beforehand.
+            const auto drag = [&](ShiftState held, uint8_t chosen) {
+                Make();
+                PenCounter = 0; // the rainbow's colours run from the same start
+                UsePen(pen);
+                img->ShapeChoose(chosen);
+                img->MouseDown(MouseButton::Left, held, 100, 75);
+                img->MouseMove(held, 130, 90);
+                img->MouseMove(held, 150, 110);
+                const std::vector<uint8_t> outline = BitmapBytes(img->Picture());
+                EXPECT_FALSE(ScreenShowsComposite()); // an outline is shown
+                const uint8_t gesture = img->MouseF;
+                img->MouseUp(MouseButton::Left, held, 150, 110);
+                return std::tuple(outline, gesture, Elements(), Layers());
+            };
+            const auto [keyOutline, keyGesture, keyElements, keyLayers] =
+                drag(shape.keys, surface::kGesturePen);
+            const auto [outline, gesture, elements, layers] = drag(0, shape.chosen);
+            EXPECT_EQ(gesture, shape.chosen);
+            EXPECT_EQ(gesture, keyGesture);
+            EXPECT_TRUE(outline == keyOutline);
+            ASSERT_EQ(elements.size(), keyElements.size());
+            for (size_t i = 0; i < elements.size(); ++i) {
+                EXPECT_EQ(elements[i].x, keyElements[i].x) << i;
+                EXPECT_EQ(elements[i].y, keyElements[i].y) << i;
+                EXPECT_EQ(elements[i].p, keyElements[i].p) << i;
+            }
+            EXPECT_TRUE(layers == keyLayers);
+            EXPECT_EQ(img->ShapeChosen(), shape.chosen); // the choice stays for the next press
+        }
+    }
+}
+
+TEST_F(ShapeTest, FreehandIsChosenFirstAndModifierGesturesStayAsTheyWere) {
+    EXPECT_EQ(img->ShapeChosen(), surface::kGesturePen);
+    Stroke({{20, 20}, {60, 40}, {30, 90}});
+    EXPECT_EQ(PointsOf(Elements()).size(), 3u); // freehand: every point
+
+    // With an ellipse chosen, Ctrl still draws a line and Ctrl+Alt a circle that lets go
+    // of Alt into an arc; the chosen ellipse comes back at the next plain press.
+    img->ShapeChoose(surface::kGestureEllipse);
+    list.Clear();
+    Drag(kCtrl, {{20, 20}, {100, 60}});
+    EXPECT_EQ(PointsOf(Elements()), (std::vector<Point>{{20, 20}, {100, 60}}));
+    img->MouseDown(MouseButton::Left, kCtrlAlt, 100, 75);
+    img->MouseMove(kCtrlAlt, 140, 75);
+    img->MouseMove(kCtrl, 100, 40);
+    EXPECT_EQ(img->MouseF, surface::kGestureArc);
+    img->MouseUp(MouseButton::Left, kCtrl, 100, 40);
+    img->MouseDown(MouseButton::Left, 0, 30, 30);
+    EXPECT_EQ(img->MouseF, surface::kGestureEllipse);
+    img->MouseUp(MouseButton::Left, 0, 60, 60);
+
+    // Freehand again, and a choice that is no shape draws freehand.
+    for (const uint8_t choice : {surface::kGesturePen, surface::kGestureArc, uint8_t{77}}) {
+        img->ShapeChoose(choice);
+        EXPECT_EQ(img->ShapeChosen(), surface::kGesturePen) << int(choice);
+        img->MouseDown(MouseButton::Left, 0, 30, 30);
+        EXPECT_EQ(img->MouseF, surface::kGesturePen);
+        img->MouseUp(MouseButton::Left, 0, 30, 30);
+    }
+
+    // The eraser and the lasso go on as before with a shape chosen.
+    img->ShapeChoose(surface::kGestureRect);
+    img->SetMMode(kModeEraser, true);
+    img->MouseDown(MouseButton::Left, 0, 30, 30);
+    EXPECT_EQ(img->MouseF, surface::kGestureEraser);
+    img->MouseUp(MouseButton::Left, 0, 30, 30);
+    img->SetMMode(kModeLasso, true);
+    img->MouseDown(MouseButton::Left, 0, 30, 30);
+    EXPECT_EQ(img->MouseF, surface::kGestureLasso);
+    img->MouseUp(MouseButton::Left, 0, 30, 30);
 }
