@@ -70,6 +70,13 @@ constexpr std::array kCommands = std::to_array<TCommandRow>({
     {"ActImgB", "", "前の単語", 0, 36, "", &C::ActImgBExecute, &C::ActImgUpdate},
     {"ActImgF", "", "次の単語", 0, 37, "", &C::ActImgFExecute, &C::ActImgUpdate},
     {"ActWBrd", "", "ホワイトボード", 0, 38, "", &C::ActWBrdExecute, &C::ActWBrdUpdate},
+    // The shape menu: the tag is the gesture a press without modifier keys starts.
+    {"ActShape", "", "図形", 0, 45, "", &C::ActGroupExecute, &C::ActShapeUpdate},
+    {"ActShape0", "直線", "", 8, 46, "", &C::ActShapeXExecute, &C::ActShapeXUpdate},
+    {"ActShape1", "四角", "", 9, 47, "", &C::ActShapeXExecute, &C::ActShapeXUpdate},
+    {"ActShape2", "円", "", 10, 48, "", &C::ActShapeXExecute, &C::ActShapeXUpdate},
+    {"ActShape3", "楕円", "", 12, 49, "", &C::ActShapeXExecute, &C::ActShapeXUpdate},
+    {"ActShape4", "フリーハンド", "", 2, 45, "", &C::ActShapeXExecute, &C::ActShapeXUpdate},
     // The stroke-order menu.
     {"ActReplay", "筆順を再生(&R)", "", 0, -1, "F6", &C::ActReplayExecute, &C::ActReplayUpdate},
     {"ActFileOpen", "開く...(&O)", "", 0, -1, "", &C::ActFileOpenExecute, &C::ActFileUpdate},

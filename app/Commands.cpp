@@ -11,6 +11,7 @@
 #include "strokes/StrokeOrderData.h"
 #include "strokes/Undo.h"
 #include "surface/PenImage.h"
+#include "surface/PointerRules.h"
 
 #include <QMenu>
 #include <QStringList>
@@ -82,6 +83,9 @@ void TCommands::ActionsCreate() {
     ActErase1 = find(QStringLiteral("ActErase1"));
     ActErase2 = find(QStringLiteral("ActErase2"));
     ActErase3 = find(QStringLiteral("ActErase3"));
+    ActShape = find(QStringLiteral("ActShape"));
+    for (size_t i = 0; i < ActShapeX.size(); ++i)
+        ActShapeX[i] = find(QStringLiteral("ActShape%1").arg(i));
     ActUndo = find(QStringLiteral("ActUndo"));
     ActRedo = find(QStringLiteral("ActRedo"));
     ActLasso = find(QStringLiteral("ActLasso"));
@@ -192,6 +196,9 @@ void TCommands::ActFudeExecute(plat::TAction&) {
     surface->DPenSet(FUDE_PEN);
     surface->SetMMode(kModePen, true);
     surface->PL_UP = PE_UP_ORDER;
+    // The stroke-order pen writes characters stroke by stroke: freehand, whatever shape
+    // was chosen before.
+    surface->ShapeChoose(surface::kGesturePen);
     PenCounter = 0;
     if (surface->PenList != nullptr) surface->PenList->AddRCount(0);
 }
@@ -203,6 +210,7 @@ void TCommands::ActEraseExecute(plat::TAction&) {
         if (host_.PageErase) host_.PageErase();
         return;
     }
+    surface->ShapeFinish(); // with its own pen, before the eraser's is set
     surface->PenColor = 0;
     surface->Pentype = 0;
     surface->PenAlpha = 0;
@@ -215,6 +223,15 @@ void TCommands::ActEraseXExecute(plat::TAction& sender) {
     EraseDefault = sender.Tag();
     ActErase->SetImageIndex(sender.Tag() + kImageEraseAll);
     ActEraseExecute(*ActErase);
+}
+
+void TCommands::ActShapeXExecute(plat::TAction& sender) {
+    TPenImage* const surface = surface_.data();
+    if (surface == nullptr) return;
+    surface->ShapeChoose(static_cast<uint8_t>(sender.Tag()));
+    // The shape is drawn with the pen in use; from the eraser or the lasso, with the
+    // current pen, as the pen command gives it.
+    if (surface->MMode != kModePen) ActPenExecute(*ActPen);
 }
 
 // Undo and redo replace the stroke list by a snapshot. During a stroke (a key pressed
@@ -380,6 +397,20 @@ void TCommands::ActEraseUpdate(plat::TAction& sender) {
 
 void TCommands::ActEraseXUpdate(plat::TAction& sender) {
     sender.SetChecked(sender.Tag() == EraseDefault);
+}
+
+void TCommands::ActShapeUpdate(plat::TAction& sender) {
+    // The chosen shape's picture; held pressed while a shape (not freehand) is chosen.
+    const TPenImage* surface = surface_.data();
+    const uint8_t chosen = surface != nullptr ? surface->ShapeChosen() : surface::kGesturePen;
+    for (const plat::TAction* item : ActShapeX)
+        if (item->Tag() == chosen) sender.SetImageIndex(item->ImageIndex());
+    sender.SetDown(chosen != surface::kGesturePen);
+}
+
+void TCommands::ActShapeXUpdate(plat::TAction& sender) {
+    const TPenImage* surface = surface_.data();
+    sender.SetChecked(surface != nullptr && sender.Tag() == surface->ShapeChosen());
 }
 
 void TCommands::ActFudeUpdate(plat::TAction& sender) {

@@ -3,8 +3,8 @@
 // update handlers, the menus that show them (the File and Help menus of MainMenu1 and the
 // drop-down menus of the tool bar) and the tool buttons of ToolBar1.
 //
-// The pen, colour, width, kind, preset, eraser, undo, redo, lasso and stroke-order pen
-// commands act on the tool state (CrPen, CrPenNo, EraseDefault) and the drawing surface
+// The pen, colour, width, kind, preset, shape, eraser, undo, redo, lasso and stroke-order
+// pen commands act on the tool state (CrPen, CrPenNo, EraseDefault) and the drawing surface
 // alone. Everything else goes to the window through TCommandHost.
 
 #include <QList>
@@ -54,8 +54,8 @@ struct TCommandHost {
     // The stroke-order check and the model strokes: ActOrderCheck, ActOrderModel.
     std::function<void()> OrderCheckToggle;
     std::function<void()> OrderModelToggle;
-    std::function<void()> DemoReplay; // ActReplay: the page redrawn stroke by stroke
-    std::function<void()> ModelPlay;  // ActModelPlay: the model strokes written one by one
+    std::function<void()> DemoReplay;     // ActReplay: the page redrawn stroke by stroke
+    std::function<void()> ModelPlay;      // ActModelPlay: the model strokes written one by one
     std::function<void()> HistoryStepped; // after an undo or a redo has replayed the page
 };
 
@@ -64,7 +64,7 @@ inline constexpr int32_t kImageEraseAll = 9;     // + eraser size 1..3: the eras
 inline constexpr int32_t kImageHighlighter = 18; // + 1: the pen
 inline constexpr int32_t kImageWidthButton = 44;
 inline constexpr int32_t kImageWhiteBoard = 38; // + 1: back to the word page
-inline constexpr int32_t kImageListCount = 45;
+inline constexpr int32_t kImageListCount = 50;
 inline constexpr int32_t kImageBaseCount = 13;
 inline constexpr int32_t kImageSize = 18;
 
@@ -108,6 +108,7 @@ public:
     void ActFudeExecute(plat::TAction& sender);
     void ActEraseExecute(plat::TAction& sender);
     void ActEraseXExecute(plat::TAction& sender);
+    void ActShapeXExecute(plat::TAction& sender);
     void ActUndoExecute(plat::TAction& sender);
     void ActRedoExecute(plat::TAction& sender);
     void ActLassoExecute(plat::TAction& sender);
@@ -142,6 +143,8 @@ public:
     void ActPenXXUpdate(plat::TAction& sender);
     void ActEraseUpdate(plat::TAction& sender);
     void ActEraseXUpdate(plat::TAction& sender);
+    void ActShapeUpdate(plat::TAction& sender);
+    void ActShapeXUpdate(plat::TAction& sender);
     void ActFudeUpdate(plat::TAction& sender);
     void ActUndoUpdate(plat::TAction& sender);
     void ActRedoUpdate(plat::TAction& sender);
@@ -173,6 +176,9 @@ public:
     plat::TAction* ActErase1 = nullptr;
     plat::TAction* ActErase2 = nullptr;
     plat::TAction* ActErase3 = nullptr;
+    plat::TAction* ActShape = nullptr;
+    // 直線, 四角, 円, 楕円, フリーハンド (ActShape0 ... ActShape4)
+    std::array<plat::TAction*, 5> ActShapeX{};
     plat::TAction* ActUndo = nullptr;
     plat::TAction* ActRedo = nullptr;
     plat::TAction* ActLasso = nullptr;
@@ -203,8 +209,10 @@ public:
     QMenu* PMPenWidth = nullptr;
     QMenu* PMPenAlpha = nullptr;
     QMenu* PMErase = nullptr;
+    QMenu* PMShape = nullptr;
 
     // Buttons of ToolBar1, left to right (created by ToolBarCreate).
+    plat::TToolButton* TBShape = nullptr;
     plat::TToolButton* TBOrderZero = nullptr;
     plat::TToolButton* TBPen = nullptr;
     plat::TToolButton* TBPenColor = nullptr;

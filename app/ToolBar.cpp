@@ -58,6 +58,9 @@ void TCommands::MenusCreate() {
     PMErase = MenuCreate(owner_, list, QString(),
                          {ActErase1, ActErase2, ActErase3, nullptr, ActEraseAll});
     PMErase->setObjectName(QStringLiteral("PMErase"));
+    PMShape = MenuCreate(owner_, list, QString(),
+                         {ActShapeX[0], ActShapeX[1], ActShapeX[2], ActShapeX[3], ActShapeX[4]});
+    PMShape->setObjectName(QStringLiteral("PMShape"));
 
     for (QMenu* menu : {PMPenColor, PMPenWidth, PMPenAlpha}) plat::MenuLeftButtonOnly(menu);
 }
@@ -84,6 +87,8 @@ void TCommands::ToolBarCreate(QToolBar* bar) {
     constexpr auto plain = QToolButton::DelayedPopup;
     constexpr auto dropDown = QToolButton::MenuButtonPopup;
     constexpr auto onClick = QToolButton::InstantPopup;
+    // The shape button comes first, so that the buttons to its right keep their places.
+    TBShape = add("TBShape", ActShape, PMShape, onClick);
     TBOrderZero = add("TBOrderZero", ActFude, nullptr, plain);
     TBPen = add("TBPen", ActPen, PMPen, dropDown);
     TBPenColor = add("TBPenColor", ActPenColor, PMPenColor, onClick);

@@ -15,7 +15,7 @@
 #include <functional>
 
 // Slots of the main list that are painted here; the others hold fixed pictures.
-inline constexpr int32_t kMainListCount = 45;
+inline constexpr int32_t kMainListCount = 50;
 inline constexpr int32_t kBaseListCount = 13;
 inline constexpr int32_t kDialogListCount = 10;
 inline constexpr int32_t kIconSize = 18;

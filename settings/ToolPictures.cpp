@@ -436,6 +436,48 @@ void DrawLasso(QPainter& p) {
     p.drawEllipse(QPointF(5.0, 10.0), 1.6, 1.6);
 }
 
+// The shapes of the shape menu, outlines in the pen's blue.
+const QColor kShapeInk = Hex(0x1F5FC0);
+
+void ShapePen(QPainter& p) {
+    p.setPen(Line(kShapeInk, 2.0));
+    p.setBrush(Qt::NoBrush);
+}
+
+void DrawShapeFreehand(QPainter& p) {
+    ShapePen(p);
+    QPainterPath path;
+    path.moveTo(3.5, 12.5);
+    path.cubicTo(5.0, 3.0, 8.0, 4.0, 8.5, 9.0);
+    path.cubicTo(9.0, 14.0, 12.5, 14.5, 14.5, 4.5);
+    p.drawPath(path);
+}
+
+void DrawShapeLine(QPainter& p) {
+    ShapePen(p);
+    p.drawLine(QPointF(2.5, 15.5), QPointF(15.5, 2.5));
+}
+
+void DrawShapeRect(QPainter& p) {
+    ShapePen(p);
+    p.setPen(QPen(kShapeInk, 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawRect(QRectF(3.0, 3.0, 12.0, 12.0));
+}
+
+// A circle around its centre, as it is drawn: from the press point outwards.
+void DrawShapeCircle(QPainter& p) {
+    ShapePen(p);
+    p.drawEllipse(QPointF(9.0, 9.0), 6.5, 6.5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kShapeInk);
+    p.drawEllipse(QPointF(9.0, 9.0), 1.5, 1.5);
+}
+
+void DrawShapeEllipse(QPainter& p) {
+    ShapePen(p);
+    p.drawEllipse(QPointF(9.0, 9.0), 7.5, 4.5);
+}
+
 } // namespace
 
 void ToolPicturesLoad(TImageList& mainList, TImageList& baseList, TImageList& dialogList) {
@@ -481,4 +523,9 @@ void ToolPicturesLoad(TImageList& mainList, TImageList& baseList, TImageList& di
     LoadFixed(mainList, kSlotUndo, [](QPainter& p) { DrawTurnArrow(p, false); });
     LoadFixed(mainList, kSlotRedo, [](QPainter& p) { DrawTurnArrow(p, true); });
     LoadFixed(mainList, kSlotLasso, DrawLasso);
+    LoadFixed(mainList, kSlotShapeFreehand, DrawShapeFreehand);
+    LoadFixed(mainList, kSlotShapeLine, DrawShapeLine);
+    LoadFixed(mainList, kSlotShapeRect, DrawShapeRect);
+    LoadFixed(mainList, kSlotShapeCircle, DrawShapeCircle);
+    LoadFixed(mainList, kSlotShapeEllipse, DrawShapeEllipse);
 }

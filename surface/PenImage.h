@@ -156,6 +156,18 @@ public:
     // --- shape gestures ---
     // Direction of b seen from a in radians (0 .. 2 pi, counter-clockwise, y up).
     static double ArcAngle(plat::Point a, plat::Point b);
+    // Ends a shape gesture in progress (if any) as its release would: drawn, recorded with
+    // the pen it started with, one undo snapshot. Whatever changes the pen, the page or
+    // its list calls it first (a pen or the eraser chosen, erase-all, another page), so
+    // the shape's header, ink and pen-up agree and replay gives what was drawn.
+    void ShapeFinish();
+    // The shape a press in pen mode without modifier keys draws (the tool bar's shape
+    // menu): line, rectangle, circle or ellipse, by their gesture codes (8, 9, 10, 12),
+    // or freehand (2), the default; anything else is taken as freehand. Presses with
+    // modifier keys start their own shapes whatever is chosen. The choice stays until
+    // the next one; it does not touch a gesture in progress.
+    void ShapeChoose(uint8_t gesture);
+    uint8_t ShapeChosen() const { return shapeChosen_; }
 
     // --- stroke-order numbers ---
     void PenOrderAdd(int32_t r);
@@ -309,8 +321,6 @@ private:
     void ShapeGestureStart();
     void ShapeGestureMove(int32_t x, int32_t y, plat::ShiftState shift);
     void ShapeGestureEnd();
-    // Ends a shape gesture in progress (if any) as its release would.
-    void ShapeFinish();
     // Commits: draw the shape into the layers piece by piece and record it.
     void ShapeLine();
     void ShapeRect();
@@ -339,7 +349,11 @@ private:
     // Position of the surface in the box's parent.
     plat::Point SurfaceOrigin() const;
 
-    bool previewShown_ = false; // an XOR shape preview is on the screen image
+    bool previewShown_ = false;      // an XOR shape preview is on the screen image
+    uint8_t shapeChosen_ = kModePen; // ShapeChoose: freehand, the pen gesture
+    // The shape in progress was started by the chosen shape, not by modifier keys: a
+    // circle then stays a circle (no keys to let go of for an arc).
+    bool shapeByChoice_ = false;
 
     // Draws the marks that meet the screen rectangle dest again (after a copy onto it).
     void ScreenMarksDraw(const plat::Rect& dest);

@@ -235,7 +235,9 @@ void TPenImage::PointerDown(int32_t x, int32_t y, int32_t p, ShiftState shift) {
 
     if (MMode == kModePen) {
         plat::SetPointerHidden(true);
-        MouseF = surface::PenGestureFor(shift | BShift);
+        MouseF = surface::PenGestureFor(shift | BShift, shapeChosen_);
+        shapeByChoice_ = surface::PenGestureFor(shift | BShift) == surface::kGesturePen &&
+                         MouseF != surface::kGesturePen;
         if (PenColor == FUDE_COLOR) PenCounter = (PenCounter + 1) % kStrokeOrderCycle;
     }
     xy0 = xy1 = ScreenToPicture(x, y);

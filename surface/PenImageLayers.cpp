@@ -47,6 +47,7 @@ TPenImage::~TPenImage() {
 }
 
 void TPenImage::BitmapSet(int32_t x, int32_t y) {
+    ShapeFinish(); // into the page it was started on
     ScreenOverlayDrop();
     x = std::max(x, 0);
     y = std::max(y, 0);
@@ -86,6 +87,7 @@ void TPenImage::BitmapInit() {
 }
 
 void TPenImage::BitmapErase(bool isInit) {
+    ShapeFinish(); // recorded whole before the list is cleared
     ClearLayers();
     if (PenColor == FUDE_COLOR) PenCounter = 0;
     if (!isInit && PenList) {

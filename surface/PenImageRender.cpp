@@ -42,6 +42,7 @@ Point ToCoverage(Point p) {
 } // namespace
 
 void TPenImage::DPenSet(const TPenType& pen) {
+    ShapeFinish(); // a shape being dragged keeps the pen it started with
     PenColor = ReviseColorGet(pen.PenColor);
     PenWidth = pen.PenWidth;
     PenAlpha = PenAlphaGet(pen.PenAlpha);

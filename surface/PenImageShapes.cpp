@@ -1,8 +1,9 @@
 // TPenImage: shape gestures. A press in pen mode with modifier keys starts a straight
 // line, a rectangle, a circle (an arc once Ctrl and Alt are no longer both held) or an
-// ellipse. While the pointer moves, an XOR outline on the screen image follows it; at the
-// release the outline is removed and the shape is drawn into the layers piece by piece,
-// each piece composed and shown at once, and recorded as an ordinary stroke.
+// ellipse; a press without them starts the shape chosen on the tool bar, if any, the
+// same way. While the pointer moves, an XOR outline on the screen image follows it; at
+// the release the outline is removed and the shape is drawn into the layers piece by
+// piece, each piece composed and shown at once, and recorded as an ordinary stroke.
 //
 // The commits draw exactly what replay draws for the points they record (a dot for the
 // first point, a segment to every further point), so a replayed shape equals the live one.
@@ -165,6 +166,10 @@ void TPenImage::PreviewShape() {
 
 // --- the gesture ---
 
+void TPenImage::ShapeChoose(uint8_t gesture) {
+    shapeChosen_ = surface::IsChoosableShape(gesture) ? gesture : surface::kGesturePen;
+}
+
 void TPenImage::ShapeGestureStart() {
     previewShown_ = false;
     // The line shows itself at once (a dot's worth); the other shapes wait for a move.
@@ -180,7 +185,7 @@ void TPenImage::ShapeGestureMove(int32_t x, int32_t y, plat::ShiftState shift) {
     case surface::kGestureCircle: {
         xy1 = p;
         const plat::ShiftState held = shift | BShift;
-        if ((held & plat::ssCtrl) == 0 || (held & plat::ssAlt) == 0) {
+        if (!shapeByChoice_ && ((held & plat::ssCtrl) == 0 || (held & plat::ssAlt) == 0)) {
             // Ctrl and Alt no longer both held: the radius is fixed, the pointer now
             // chooses where the arc ends.
             MouseF = surface::kGestureArc;

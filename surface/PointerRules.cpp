@@ -46,6 +46,12 @@ uint8_t PenGestureFor(plat::ShiftState shift) {
     return kGesturePen;
 }
 
+uint8_t PenGestureFor(plat::ShiftState shift, uint8_t chosen) {
+    const uint8_t byKeys = PenGestureFor(shift);
+    if (byKeys != kGesturePen) return byKeys;
+    return IsChoosableShape(chosen) ? chosen : kGesturePen;
+}
+
 PenCursorChoice PenCursorFor(int32_t alpha, int32_t color) {
     const int base = alpha == 255 ? 1 : 5;
     const auto c = static_cast<uint32_t>(color) & static_cast<uint32_t>(COLOR_KEY_MASK);

@@ -41,6 +41,17 @@ int32_t RealPressure(double reported);
 //   Alt without Ctrl (Shift allowed) -> ellipse; anything else -> freehand.
 uint8_t PenGestureFor(plat::ShiftState shift);
 
+// The shapes the tool bar offers in place of the modifier keys (line, rectangle, circle,
+// ellipse), and freehand.
+constexpr bool IsChoosableShape(uint8_t gesture) {
+    return gesture == kGestureLine || gesture == kGestureRect || gesture == kGestureCircle ||
+           gesture == kGestureEllipse;
+}
+
+// The same with a shape chosen on the tool bar: the modifier keys come first; a press
+// without them draws the chosen shape. A choice that is no such shape is freehand.
+uint8_t PenGestureFor(plat::ShiftState shift, uint8_t chosen);
+
 // Which pen cursor slot a pen shows. base is 1 for a pen (alpha 255), 5 for a highlighter;
 // rainbow and per-stroke colours use base, near-white colours base + 3, near-black
 // colours base + 2, every other colour base + 1, which is recoloured to the pen's colour.

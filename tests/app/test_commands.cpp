@@ -139,6 +139,12 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
         {"ActOrderModel", "お手本(&M)", "お手本の筆順を矢印で示します", 1, -1, ""},
         {"ActModelPlay", "お手本を再生(&P)", "", 0, -1, "F7"},
         {"ActReplay", "筆順を再生(&R)", "", 0, -1, "F6"},
+        {"ActShape", "", "図形", 0, 45, ""},
+        {"ActShape0", "直線", "", 8, 46, ""},
+        {"ActShape1", "四角", "", 9, 47, ""},
+        {"ActShape2", "円", "", 10, 48, ""},
+        {"ActShape3", "楕円", "", 12, 49, ""},
+        {"ActShape4", "フリーハンド", "", 2, 45, ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -186,6 +192,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
     EXPECT_EQ(ItemNames(cmds->PMPenAlpha), (L{"ActPenAlpha1", "ActPenAlpha0"}));
     EXPECT_EQ(ItemNames(cmds->PMErase),
               (L{"ActErase1", "ActErase2", "ActErase3", "-", "ActEraseAll"}));
+    EXPECT_EQ(ItemNames(cmds->PMShape),
+              (L{"ActShape0", "ActShape1", "ActShape2", "ActShape3", "ActShape4"}));
 
     // The tool bar, left to right, every button bound to an action of the list.
     QStringList buttons;
@@ -194,10 +202,11 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
         EXPECT_EQ(cmds->Action(button->Action()->Name()), button->Action());
         buttons << button->objectName() + QLatin1Char('=') + button->Action()->Name();
     }
-    EXPECT_EQ(buttons, (L{"TBOrderZero=ActFude", "TBPen=ActPen", "TBPenColor=ActPenColor",
-                          "TBPenWidth=ActPenWidth", "TBPenAlpha=ActPenAlpha", "TBErase=ActErase",
-                          "TBUndo=ActUndo", "TBRedo=ActRedo", "TBLasso=ActLasso",
-                          "ToolButton1=ActImgB", "ToolButton2=ActImgF", "TBWBrd=ActWBrd"}));
+    EXPECT_EQ(buttons,
+              (L{"TBShape=ActShape", "TBOrderZero=ActFude", "TBPen=ActPen",
+                 "TBPenColor=ActPenColor", "TBPenWidth=ActPenWidth", "TBPenAlpha=ActPenAlpha",
+                 "TBErase=ActErase", "TBUndo=ActUndo", "TBRedo=ActRedo", "TBLasso=ActLasso",
+                 "ToolButton1=ActImgB", "ToolButton2=ActImgF", "TBWBrd=ActWBrd"}));
     EXPECT_EQ(cmds->TBPen->menu(), cmds->PMPen);
     EXPECT_EQ(cmds->TBPen->popupMode(), QToolButton::MenuButtonPopup);
     EXPECT_EQ(cmds->TBErase->menu(), cmds->PMErase);
@@ -208,6 +217,9 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
     EXPECT_EQ(cmds->TBPenColor->menu(), cmds->PMPenColor);
     EXPECT_EQ(cmds->TBPenWidth->menu(), cmds->PMPenWidth);
     EXPECT_EQ(cmds->TBPenAlpha->menu(), cmds->PMPenAlpha);
+    EXPECT_EQ(cmds->TBShape->menu(), cmds->PMShape);
+    EXPECT_EQ(cmds->TBShape->popupMode(), QToolButton::InstantPopup);
+    EXPECT_EQ(cmds->TBShape->toolTip(), QStringLiteral("図形"));
     EXPECT_EQ(cmds->TBOrderZero->menu(), nullptr);
     EXPECT_EQ(cmds->TBOrderZero->toolTip(), QStringLiteral("筆順ペン"));
     EXPECT_EQ(cmds->ToolButton1->toolTip(), QStringLiteral("前の単語"));
@@ -458,6 +470,61 @@ TEST_F(CommandsTest, StrokeOrderPenStartsANewCount) {
     cmds->ActPenExecute(*cmds->ActPen);
     EXPECT_EQ(surface->PenColor, pen.PenColor);
     EXPECT_EQ(surface->PL_UP, PE_UP);
+}
+
+// The shape button's menu chooses what the next presses of the pen draw: the chosen
+// item is checked and its picture is on the button, held pressed while a shape other than
+// フリーハンド is chosen. The choice stays through pens, colours, the eraser and pages;
+// the stroke-order pen, which writes characters, starts again with フリーハンド.
+TEST_F(CommandsTest, ShapeMenuChoosesWhatTheNextPressesDraw) {
+    const std::vector<const char*> items = {"ActShape0", "ActShape1", "ActShape2", "ActShape3",
+                                            "ActShape4"};
+    const auto expectChosen = [&](const char* name, uint8_t gesture, int32_t image) {
+        cmds->UpdateAll();
+        EXPECT_EQ(surface->ShapeChosen(), gesture);
+        for (const char* item : items)
+            EXPECT_EQ(Act(item).Checked(), item == std::string(name)) << item;
+        EXPECT_EQ(cmds->ActShape->ImageIndex(), image);
+        EXPECT_EQ(cmds->TBShape->isChecked(), gesture != 2);
+    };
+    expectChosen("ActShape4", 2, 45); // フリーハンド from the start
+
+    const TPenType pen = CrPen;
+    ASSERT_TRUE(Act("ActShape2").Execute()); // 円
+    expectChosen("ActShape2", 10, 48);
+    EXPECT_EQ(surface->MMode, kModePen);
+    EXPECT_EQ(CrPen, pen);
+    EXPECT_EQ(surface->PenColor, pen.PenColor);
+
+    // Stays for the following presses, through a colour, a preset, the eraser and back.
+    for (const int32_t x : {40, 140}) {
+        const int32_t before = surface->PenList->Count();
+        Stroke(x, 60);
+        // A header with its point, 361 more points, the pen-up: a circle, not a stroke.
+        EXPECT_EQ(surface->PenList->Count() - before, 364);
+    }
+    for (const char* command : {"ActPenColor2", "ActPen03", "ActErase1", "ActPen", "ActLasso"}) {
+        SCOPED_TRACE(command);
+        ASSERT_TRUE(Act(command).Execute());
+        expectChosen("ActShape2", 10, 48);
+    }
+    // Chosen outside pen mode: back to the pen, with the current pen.
+    ASSERT_TRUE(Act("ActErase2").Execute());
+    ASSERT_TRUE(Act("ActShape1").Execute()); // 四角
+    expectChosen("ActShape1", 9, 47);
+    EXPECT_EQ(surface->MMode, kModePen);
+    EXPECT_EQ(surface->PenColor, CrPen.PenColor);
+    EXPECT_EQ(surface->PenWidth, CrPen.PenWidth);
+    // With the stroke-order pen on, a shape is drawn with it.
+    cmds->ActFudeExecute(*cmds->ActFude);
+    expectChosen("ActShape4", 2, 45);
+    ASSERT_TRUE(Act("ActShape0").Execute()); // 直線
+    expectChosen("ActShape0", 8, 46);
+    EXPECT_EQ(surface->PenColor, FUDE_COLOR);
+    ASSERT_TRUE(Act("ActShape3").Execute()); // 楕円
+    expectChosen("ActShape3", 12, 49);
+    ASSERT_TRUE(Act("ActShape4").Execute());
+    expectChosen("ActShape4", 2, 45);
 }
 
 TEST_F(CommandsTest, EraserSizes) {

@@ -7,14 +7,18 @@
 #include "app/MainFrm.h"
 #include "app/WordPages.h"
 #include "platform/ui/Action.h"
+#include "platform/ui/CursorSlots.h"
 #include "platform/ui/FileDialogs.h"
 #include "strokes/PenList.h"
+#include "support/BitmapBytes.h"
 #include "surface/DemoReplay.h"
 #include "surface/PenImage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -143,6 +147,80 @@ TEST_F(ExpressKeysTest, Keys4And5StepTheWordsOrToggleAndSaveBySetting) {
     EXPECT_EQ(frm->CrSt, 1);
     EXPECT_FALSE(frm->isWhite);
     EXPECT_EQ(saveDialogs, 1);
+}
+
+// Empty when every point of the list lies in a stroke (a header, points, a pen-up).
+std::string StrokeFault(const TPenList& list) {
+    bool open = false;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        const int32_t kind = list.PenE(i).x;
+        const std::string at = " at element " + std::to_string(i);
+        if (kind == PE_DN) {
+            if (open) return "a header inside a stroke" + at;
+            open = true;
+        } else if (kind == PE_UP || kind == PE_UP_ORDER) {
+            if (!open) return "a pen-up without a header" + at;
+            open = false;
+        } else if (PenEIsPoint(kind) && !open) {
+            return "a point without a header" + at;
+        }
+    }
+    return open ? "a stroke without a pen-up" : "";
+}
+
+// A key or command that changes the pen or the page while a stroke-order line is dragged
+// with Ctrl: the line is finished first, with the stroke-order pen, its numbered pen-up
+// and its discs; every page's list stays whole, and the page replays as it was drawn.
+TEST_F(ExpressKeysTest, KeysAndCommandsDuringAShapeDragFinishTheShapeWithItsOwnPen) {
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        bool keepsLine; // the finished line stays on the page on show
+    };
+    const Case cases[] = {
+        {"key 1, erase all", [&] { Click(1); }, false},
+        {"key 2, the stroke-order pen", [&] { Click(2); }, true},
+        {"key 3, the next preset", [&] { Click(3); }, true},
+        {"key 5, the next word", [&] { Click(5); }, false},
+        {"the eraser", [&] { frm->Commands->ActErase2->Execute(); }, true},
+        {"a colour", [&] { frm->Commands->ActPenColorX[6]->Execute(); }, true},
+        {"a preset", [&] { frm->Commands->ActPenXX[3]->Execute(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frm = std::make_unique<TMainFrm>();
+        frm->Timer1Timer();
+        surface = frm->PenImage;
+        WordsLoad();
+        frm->Commands->ActFudeExecute(*frm->Commands->ActFude);
+        TPenList* const page = surface->PenList;
+        surface->MouseDown(plat::MouseButton::Left, plat::ssLeft | plat::ssCtrl, 60, 60);
+        surface->MouseMove(plat::ssLeft | plat::ssCtrl, 200, 120);
+        c.run();
+        surface->MouseMove(plat::ssLeft | plat::ssCtrl, 260, 160);
+        surface->MouseUp(plat::MouseButton::Left, plat::ssCtrl, 260, 160);
+
+        EXPECT_EQ(StrokeFault(*page), "");
+        EXPECT_EQ(StrokeFault(*surface->PenList), "");
+        EXPECT_FALSE(plat::PointerHidden());
+        if (c.keepsLine) {
+            int32_t header = -1;
+            for (int32_t i = 0; i < page->Count(); ++i)
+                if (page->PenE(i).x == PE_DN) header = i;
+            ASSERT_GE(header, 0);
+            EXPECT_EQ(page->PenE(header).c, FUDE_COLOR);
+            int32_t up = header;
+            while (up < page->Count() && page->PenE(up).x != PE_UP &&
+                   page->PenE(up).x != PE_UP_ORDER)
+                ++up;
+            ASSERT_LT(up, page->Count());
+            EXPECT_EQ(page->PenE(up).x, PE_UP_ORDER);
+        }
+        const std::vector<uint8_t> live = BitmapBytes(surface->Composite());
+        surface->ClearLayers();
+        surface->PenListPlay(false);
+        EXPECT_TRUE(BitmapBytes(surface->Composite()) == live);
+    }
 }
 
 } // namespace

@@ -412,7 +412,7 @@ TEST(ImageList, IconHasTheExactPixelsAndADoubledForm) {
 }
 
 TEST_F(ToolIconsTest, FixedPicturesAreDrawnAndUnusedSlotsEmpty) {
-    const int fixed[] = {9, 10, 11, 12, 36, 37, 38, 39, 40, 41, 42, 43};
+    const int fixed[] = {9, 10, 11, 12, 36, 37, 38, 39, 40, 41, 42, 43, 45, 46, 47, 48, 49};
     for (const int slot : fixed) {
         int opaque = 0;
         for (int y = 0; y < 18; ++y)
@@ -423,6 +423,16 @@ TEST_F(ToolIconsTest, FixedPicturesAreDrawnAndUnusedSlotsEmpty) {
     for (int slot = 13; slot <= 17; ++slot)
         for (int y = 0; y < 18; ++y)
             for (int x = 0; x < 18; ++x) ASSERT_FALSE(main_.Opaque(slot, x, y)) << slot;
+    // The five shape pictures (freehand, line, rectangle, circle, ellipse) tell themselves
+    // apart by their outline.
+    for (int a = 45; a <= 49; ++a)
+        for (int b = a + 1; b <= 49; ++b) {
+            int differ = 0;
+            for (int y = 0; y < 18; ++y)
+                for (int x = 0; x < 18; ++x)
+                    differ += main_.Opaque(a, x, y) != main_.Opaque(b, x, y);
+            EXPECT_GT(differ, 10) << a << " and " << b;
+        }
 }
 
 } // namespace

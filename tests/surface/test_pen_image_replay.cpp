@@ -428,6 +428,70 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              Stroke({{120, 20}, {190, 40}});
              img->SetOnPenDown(nullptr);
          }},
+        {"pen commands during shape drags",
+         [&] {
+             // A pen chosen while a shape is dragged: the shape is finished with the pen
+             // it started with, and the new pen draws what follows.
+             const TPenType pens[] = {{0x00AA00, 12, PEN_KIND_HIGHLIGHTER},
+                                      {RAINBOW, 6, PEN_KIND_PEN},
+                                      {0x884400, 2, PEN_KIND_PEN},
+                                      {0xFF0000 | DOTTED_FLAG, 3, PEN_KIND_PEN}};
+             int32_t k = 0;
+             for (const plat::ShiftState shift :
+                  {plat::ShiftState{plat::ssCtrl}, plat::ShiftState{plat::ssCtrl | plat::ssShift},
+                   plat::ShiftState{plat::ssCtrl | plat::ssAlt}, plat::ShiftState{plat::ssAlt}}) {
+                 const int32_t x = 10 + 45 * k;
+                 img->MouseDown(MouseButton::Left, shift, x, 20);
+                 img->MouseMove(shift, x + 30, 60);
+                 UsePen(pens[k++]);
+                 img->MouseMove(shift, x + 40, 90);
+                 img->MouseUp(MouseButton::Left, shift, x + 40, 90);
+             }
+             Stroke({{10, 130}, {190, 135}});
+         }},
+        {"the stroke-order pen and back during stroke-order lines",
+         [&] {
+             int32_t count = 0;
+             img->SetOnPenDown([&](MouseButton, plat::ShiftState, int32_t, int32_t) {
+                 if (img->PenColor == FUDE_COLOR && img->MMode == kModePen)
+                     img->PenOrderAdd(count++);
+             });
+             UseStrokeOrderPen();
+             img->MouseDown(MouseButton::Left, plat::ssCtrl, 20, 20);
+             img->MouseMove(plat::ssCtrl, 120, 60);
+             UsePen({0x0000FF, 4, PEN_KIND_PEN}); // the line keeps its number and discs
+             img->MouseMove(plat::ssCtrl, 150, 40);
+             img->MouseUp(MouseButton::Left, plat::ssCtrl, 150, 40);
+             Shape(plat::ssCtrl | plat::ssShift, {{20, 80}, {60, 120}}); // blue
+             img->MouseDown(MouseButton::Left, plat::ssCtrl, 100, 80);
+             img->MouseMove(plat::ssCtrl, 180, 120);
+             UseStrokeOrderPen(); // a new count while a blue line is dragged
+             img->MouseMove(plat::ssCtrl, 190, 140);
+             img->MouseUp(MouseButton::Left, plat::ssCtrl, 190, 140);
+             Stroke({{30, 140}, {90, 100}});
+             img->SetOnPenDown(nullptr);
+         }},
+        {"erase-all during shape drags",
+         [&] {
+             UsePen({0x0000FF, 6, PEN_KIND_PEN});
+             Stroke({{10, 10}, {190, 140}});
+             // Each erase-all takes what came before; the last shape is a line, whose
+             // header was recorded at its press.
+             int32_t k = 0;
+             for (const plat::ShiftState shift :
+                  {plat::ShiftState{plat::ssAlt}, plat::ShiftState{plat::ssCtrl | plat::ssAlt},
+                   plat::ShiftState{plat::ssCtrl | plat::ssShift},
+                   plat::ShiftState{plat::ssCtrl}}) {
+                 const int32_t x = 10 + 45 * k++;
+                 img->MouseDown(MouseButton::Left, shift, x, 20);
+                 img->MouseMove(shift, x + 30, 60);
+                 img->BitmapErase(false); // what erase-all does to the surface
+                 img->MouseMove(shift, x + 40, 90);
+                 img->MouseUp(MouseButton::Left, shift, x + 40, 90);
+             }
+             UsePen({0xFF0000, 3, PEN_KIND_HIGHLIGHTER});
+             Shape(plat::ssCtrl, {{20, 120}, {180, 130}});
+         }},
         {"a selection moved and dropped",
          [&] {
              UsePen({0x0000FF, 6, PEN_KIND_PEN});

@@ -6,6 +6,10 @@
 #include "surface/PointerRules.h"
 #include "surface/ShapeGeometry.h"
 
+#include <functional>
+#include <string>
+#include <tuple>
+
 using namespace surfacetest;
 using plat::MouseButton;
 using plat::Point;
@@ -35,6 +39,26 @@ protected:
 
     bool ScreenShowsComposite() const {
         return BitmapBytes(img->Picture()) == BitmapBytes(img->Composite());
+    }
+
+    // Empty when every point of the list lies in a stroke (a header, points, a pen-up);
+    // otherwise what is wrong first.
+    static std::string StrokeFault(const std::vector<TPenE>& elements) {
+        bool open = false;
+        for (size_t i = 0; i < elements.size(); ++i) {
+            const int32_t kind = elements[i].x;
+            const std::string at = " at element " + std::to_string(i);
+            if (kind == PE_DN) {
+                if (open) return "a header inside a stroke" + at;
+                open = true;
+            } else if (kind == PE_UP || kind == PE_UP_ORDER) {
+                if (!open) return "a pen-up without a header" + at;
+                open = false;
+            } else if (PenEIsPoint(kind) && !open) {
+                return "a point without a header" + at;
+            }
+        }
+        return open ? "a stroke without a pen-up" : "";
     }
 };
 
@@ -277,3 +301,183 @@ TEST_F(ShapeTest, StrokeOrderLineGetsItsDiscsAtOnce) {
 }
 
 } // namespace
+
+// A command that changes the pen or the list while a shape is dragged finishes the shape
+// first, with the pen it started with: its header, its ink and its pen-up agree, nothing
+// of it is left outside a stroke, and no outline or hidden pointer stays behind.
+TEST_F(ShapeTest, ACommandDuringADragFinishesTheShapeWithItsOwnPen) {
+    TPenList other;
+    struct Command {
+        const char* name;
+        std::function<void()> run;
+        bool keepsShape; // the finished shape stays in the list on show
+    };
+    const Command commands[] = {
+        {"another pen",
+         [&] {
+             UsePen({0x00FF00, 12, PEN_KIND_HIGHLIGHTER});
+         },
+         true},
+        {"the stroke-order pen", [&] { UseStrokeOrderPen(); }, true},
+        {"the eraser", [&] { img->SetMMode(kModeEraser, true); }, true},
+        {"erase-all",
+         [&] {
+             img->BitmapErase(false);
+             img->BitmapDispAll();
+         },
+         false},
+        {"another page",
+         [&] {
+             const std::unique_ptr<TPenImage> blank = MakeWhiteSurface();
+             img->BitmapLoad(blank->BBitmap, true);
+             img->PenList = &other;
+             img->PenListPlay(true);
+         },
+         false},
+    };
+    const struct {
+        const char* name;
+        ShiftState shift;
+    } shapes[] = {
+        {"line", kCtrl}, {"rectangle", kCtrlShift}, {"circle", kCtrlAlt}, {"ellipse", kAlt}};
+    for (const Command& command : commands) {
+        for (const auto& shape : shapes) {
+            SCOPED_TRACE(std::string(command.name) + ", " + shape.name);
+            Make();
+            other.Clear();
+            UseStrokeOrderPen();
+            int32_t count = 0;
+            img->SetOnPenDown([&](MouseButton, ShiftState, int32_t, int32_t) {
+                if (img->PenColor == FUDE_COLOR && img->MMode == kModePen)
+                    img->PenOrderAdd(count++);
+            });
+            img->MouseDown(MouseButton::Left, shape.shift, 60, 50);
+            img->MouseMove(shape.shift, 100, 80);
+            const std::vector<TPenE> before = Elements();
+            command.run();
+            const std::vector<TPenE> after = Elements();
+            img->MouseMove(shape.shift, 150, 120);
+            img->MouseUp(MouseButton::Left, shape.shift, 150, 120);
+            img->SetOnPenDown(nullptr);
+
+            EXPECT_EQ(StrokeFault(Elements()), "");
+            EXPECT_EQ(StrokeFault(other.Elements()), "");
+            EXPECT_EQ(Elements().size(), after.size()); // the release adds nothing
+            EXPECT_EQ(img->MouseF, surface::kGestureNone);
+            EXPECT_FALSE(plat::PointerHidden());
+            EXPECT_TRUE(ScreenShowsComposite()); // no outline left on the screen
+            if (!command.keepsShape) continue;
+            // The shape as the stroke-order pen drew it: its header, its numbered pen-up
+            // for a line, its discs.
+            ASSERT_GT(after.size(), before.size());
+            int32_t header = -1; // the shape's: the last one
+            for (size_t i = 0; i < after.size(); ++i)
+                if (after[i].x == PE_DN) header = static_cast<int32_t>(i);
+            ASSERT_GE(header, 0);
+            EXPECT_EQ(after[static_cast<size_t>(header)].c, FUDE_COLOR);
+            if (shape.shift == kCtrl) {
+                size_t up = static_cast<size_t>(header);
+                while (up < after.size() && after[up].x != PE_UP && after[up].x != PE_UP_ORDER)
+                    ++up;
+                ASSERT_LT(up, after.size());
+                EXPECT_EQ(after[up].x, PE_UP_ORDER);
+                EXPECT_FALSE(img->OrderDiscs.empty());
+            }
+            // Live ink equals the replay of the list.
+            const LayerBytes live = Layers();
+            img->ClearLayers();
+            img->PenListPlay(false);
+            EXPECT_TRUE(Layers() == live);
+        }
+    }
+}
+
+// A shape chosen on the tool bar: a press without modifier keys draws it exactly as its
+// modifier gesture does: the same outline on the screen during the drag, the same ink and
+// the same recorded points. A chosen circle stays a circle with no key held.
+TEST_F(ShapeTest, AChosenShapeDrawsAsItsModifierGesture) {
+    const struct {
+        const char* name;
+        uint8_t chosen;
+        ShiftState keys;
+    } shapes[] = {{"line", surface::kGestureLine, kCtrl},
+                  {"rectangle", surface::kGestureRect, kCtrlShift},
+                  {"circle", surface::kGestureCircle, kCtrlAlt},
+                  {"ellipse", surface::kGestureEllipse, kAlt}};
+    const TPenType pens[] = {{0x0000FF, 4, PEN_KIND_PEN}, {RAINBOW, 6, PEN_KIND_HIGHLIGHTER}};
+    for (const auto& shape : shapes) {
+        for (const TPenType& pen : pens) {
+            SCOPED_TRACE(shape.name + std::string(pen.PenColor == RAINBOW ? ", rainbow" : ""));
+            // held: the keys held during the drag; chosen: the shape chosen beforehand.
+            const auto drag = [&](ShiftState held, uint8_t chosen) {
+                Make();
+                PenCounter = 0; // the rainbow's colours run from the same start
+                UsePen(pen);
+                img->ShapeChoose(chosen);
+                img->MouseDown(MouseButton::Left, held, 100, 75);
+                img->MouseMove(held, 130, 90);
+                img->MouseMove(held, 150, 110);
+                const std::vector<uint8_t> outline = BitmapBytes(img->Picture());
+                EXPECT_FALSE(ScreenShowsComposite()); // an outline is shown
+                const uint8_t gesture = img->MouseF;
+                img->MouseUp(MouseButton::Left, held, 150, 110);
+                return std::tuple(outline, gesture, Elements(), Layers());
+            };
+            const auto [keyOutline, keyGesture, keyElements, keyLayers] =
+                drag(shape.keys, surface::kGesturePen);
+            const auto [outline, gesture, elements, layers] = drag(0, shape.chosen);
+            EXPECT_EQ(gesture, shape.chosen);
+            EXPECT_EQ(gesture, keyGesture);
+            EXPECT_TRUE(outline == keyOutline);
+            ASSERT_EQ(elements.size(), keyElements.size());
+            for (size_t i = 0; i < elements.size(); ++i) {
+                EXPECT_EQ(elements[i].x, keyElements[i].x) << i;
+                EXPECT_EQ(elements[i].y, keyElements[i].y) << i;
+                EXPECT_EQ(elements[i].p, keyElements[i].p) << i;
+            }
+            EXPECT_TRUE(layers == keyLayers);
+            EXPECT_EQ(img->ShapeChosen(), shape.chosen); // the choice stays for the next press
+        }
+    }
+}
+
+TEST_F(ShapeTest, FreehandIsChosenFirstAndModifierGesturesStayAsTheyWere) {
+    EXPECT_EQ(img->ShapeChosen(), surface::kGesturePen);
+    Stroke({{20, 20}, {60, 40}, {30, 90}});
+    EXPECT_EQ(PointsOf(Elements()).size(), 3u); // freehand: every point
+
+    // With an ellipse chosen, Ctrl still draws a line and Ctrl+Alt a circle that lets go
+    // of Alt into an arc; the chosen ellipse comes back at the next plain press.
+    img->ShapeChoose(surface::kGestureEllipse);
+    list.Clear();
+    Drag(kCtrl, {{20, 20}, {100, 60}});
+    EXPECT_EQ(PointsOf(Elements()), (std::vector<Point>{{20, 20}, {100, 60}}));
+    img->MouseDown(MouseButton::Left, kCtrlAlt, 100, 75);
+    img->MouseMove(kCtrlAlt, 140, 75);
+    img->MouseMove(kCtrl, 100, 40);
+    EXPECT_EQ(img->MouseF, surface::kGestureArc);
+    img->MouseUp(MouseButton::Left, kCtrl, 100, 40);
+    img->MouseDown(MouseButton::Left, 0, 30, 30);
+    EXPECT_EQ(img->MouseF, surface::kGestureEllipse);
+    img->MouseUp(MouseButton::Left, 0, 60, 60);
+
+    // Freehand again, and a choice that is no shape draws freehand.
+    for (const uint8_t choice : {surface::kGesturePen, surface::kGestureArc, uint8_t{77}}) {
+        img->ShapeChoose(choice);
+        EXPECT_EQ(img->ShapeChosen(), surface::kGesturePen) << int(choice);
+        img->MouseDown(MouseButton::Left, 0, 30, 30);
+        EXPECT_EQ(img->MouseF, surface::kGesturePen);
+        img->MouseUp(MouseButton::Left, 0, 30, 30);
+    }
+
+    // The eraser and the lasso go on as before with a shape chosen.
+    img->ShapeChoose(surface::kGestureRect);
+    img->SetMMode(kModeEraser, true);
+    img->MouseDown(MouseButton::Left, 0, 30, 30);
+    EXPECT_EQ(img->MouseF, surface::kGestureEraser);
+    img->MouseUp(MouseButton::Left, 0, 30, 30);
+    img->SetMMode(kModeLasso, true);
+    img->MouseDown(MouseButton::Left, 0, 30, 30);
+    EXPECT_EQ(img->MouseF, surface::kGestureLasso);
+    img->MouseUp(MouseButton::Left, 0, 30, 30);
+}

@@ -129,3 +129,33 @@ TEST(RealPressure, ReportsMapOntoTheFullScaleAndNoReportIsMinusOne) {
     for (const auto& c : cases)
         EXPECT_EQ(surface::RealPressure(c.reported), c.expected) << c.reported;
 }
+
+// A shape chosen on the tool bar is drawn by a press without modifier keys; a press with
+// them starts the modifier gesture as before; anything but a shape that can be chosen
+// draws freehand.
+TEST(PenGesture, AChosenShapeWithoutModifiersAndTheModifiersFirst) {
+    using namespace plat;
+    struct Case {
+        ShiftState shift;
+        uint8_t chosen;
+        uint8_t gesture;
+    };
+    const Case cases[] = {
+        {0, kGesturePen, kGesturePen},
+        {0, kGestureLine, kGestureLine},
+        {0, kGestureRect, kGestureRect},
+        {0, kGestureCircle, kGestureCircle},
+        {0, kGestureEllipse, kGestureEllipse},
+        {ssShift | ssLeft, kGestureRect, kGestureRect}, // Shift alone is no modifier gesture
+        {ssCtrl, kGestureEllipse, kGestureLine},
+        {ssCtrl | ssShift, kGestureCircle, kGestureRect},
+        {ssCtrl | ssAlt, kGestureLine, kGestureCircle},
+        {ssAlt, kGestureRect, kGestureEllipse},
+        {0, kGestureArc, kGesturePen}, // an arc needs the keys
+        {0, kGestureEraser, kGesturePen},
+        {0, kGestureLasso, kGesturePen},
+        {0, 200, kGesturePen},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PenGestureFor(c.shift, c.chosen), c.gesture) << c.shift << " " << int(c.chosen);
+}
