@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"
 #include "surface/PointerRules.h"
 #include "surface/ViewMapping.h"
@@ -144,6 +145,11 @@ int TPenImage::PenCursor(int32_t alpha, int32_t color) {
 
 // --- control handlers ---
 
+bool TPenImage::PressNumbered(ShiftState shift) const {
+    return MMode == kModePen && PenColor == FUDE_COLOR &&
+           surface::GestureNumbered(surface::PenGestureFor(shift | BShift), PL_UP);
+}
+
 void TPenImage::MouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y) {
     plat::TImage::MouseDown(button, shift, x, y);
     // A right press during a shape finishes the shape first, before the pen-down event
@@ -235,7 +241,9 @@ void TPenImage::PointerDown(int32_t x, int32_t y, int32_t p, ShiftState shift) {
     if (MMode == kModePen) {
         plat::SetPointerHidden(true);
         MouseF = surface::PenGestureFor(shift | BShift);
-        if (PenColor == FUDE_COLOR) PenCounter = (PenCounter + 1) % kStrokeOrderCycle;
+        // A shape that gets no number disc takes no number either.
+        if (PenColor == FUDE_COLOR && surface::GestureNumbered(MouseF, PL_UP))
+            PenCounter = (PenCounter + 1) % kStrokeOrderCycle;
     }
     xy0 = xy1 = ScreenToPicture(x, y);
 
