@@ -58,6 +58,14 @@ int32_t CharCountGet(int32_t x) {
     return CharColumns.back().StrokeCount++;
 }
 
+void CharCountsSet(std::span<const plat::Point> starts) {
+    CharCountClear();
+    for (const plat::Point& p : starts) {
+        const int32_t i = CharColumnAt(p.x);
+        if (i >= 0) ++CharColumns[static_cast<size_t>(i)].StrokeCount;
+    }
+}
+
 void CharCountClear() {
     for (TCharColumn& column : CharColumns) column.StrokeCount = 0;
 }

@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -56,3 +57,7 @@ int32_t CharColumnLeft(size_t i);
 int32_t CharCountGet(int32_t x);
 
 void CharCountClear();
+
+// Every column's count becomes the number of the given first points (the stroke-order
+// strokes of the page) that lie in it.
+void CharCountsSet(std::span<const plat::Point> starts);

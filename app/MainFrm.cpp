@@ -93,6 +93,7 @@ void TMainFrm::FormCreate() {
                                   int32_t y) { MSDown(button, shift, x, y); });
     PenImage->SetOnPenUp(
         [this](plat::MouseButton, plat::ShiftState, int32_t, int32_t) { StrokeCheck->PenUp(); });
+    PenImage->OnStrokesMoved = [this] { WordPages->PageStrokesChanged(); };
     PenImage->isFixed = true;
     // A right click on the surface opens no menu (it erases).
     PenImage->setContextMenuPolicy(Qt::PreventContextMenu);
@@ -189,8 +190,9 @@ void TMainFrm::CommandsCreate() {
         if (DemoReplay1) DemoReplay1->Start(ReplaySpeed);
     };
     host.ModelPlay = [this] { ModelPlaybackStart(); };
-    // The next stroke and the status follow the page the history step left.
-    host.HistoryStepped = [this] { StrokeCheck->PageShown(); };
+    // The character counts, the next stroke and the status follow the page the history
+    // step left.
+    host.HistoryStepped = [this] { WordPages->PageStrokesChanged(); };
     Commands =
         std::make_unique<TCommands>(*this, *PenImage, *ImageList1, *ImageList2, std::move(host));
 

@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"
 
 #include <QFileInfo>
@@ -178,13 +179,34 @@ void TWordPages::PageErase() {
     PageShownNotify();
 }
 
-void TWordPages::MSDown(plat::MouseButton, plat::ShiftState, int32_t x, int32_t y) {
+void TWordPages::CharCountsFollow() {
+    const TPenList* list = frm_.PenImage->PenList;
+    // The whiteboard's strokes are not the word page's: its columns stay as they were.
+    if (!OrderNumberContinue || frm_.isWhite || list == nullptr) return;
+    CharCountsSet(surface::StrokeOrderStarts(list->Elements()));
+}
+
+void TWordPages::PageStrokesChanged() {
+    PageShownNotify();
+}
+
+void TWordPages::MSDown(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y) {
     // Only a press in pen mode can start a numbered stroke: the eraser and lasso keep the
-    // stroke-order pen's colour, but their presses must not use up a character's number.
+    // stroke-order pen's colour, but their presses must not use up a character's number,
+    // and neither does a shape that gets no number disc.
     // The columns are page pixels; the page may be shown scaled after a resize.
     TPenImage& surface = *frm_.PenImage;
-    if (surface.PenColor == FUDE_COLOR && surface.MMode == kModePen)
-        surface.PenOrderAdd(CharCountGet(surface.ScreenToPicture(x, y).x));
+    if (surface.PenColor != FUDE_COLOR || surface.MMode != kModePen) return;
+    const bool left = button == plat::MouseButton::Left;
+    if (left && !surface.PressNumbered(shift)) return;
+    const int32_t column = surface.ScreenToPicture(x, y).x;
+    if (OrderNumberContinue) {
+        // The right button erases: no stroke-order stroke. A left press counts on from the
+        // strokes the page holds now, and its stroke is one of them from here on.
+        if (!left) return;
+        CharCountsFollow();
+    }
+    surface.PenOrderAdd(CharCountGet(column));
 }
 
 void TWordPages::CurrentWordShow() {

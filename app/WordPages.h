@@ -46,6 +46,9 @@ public:
     // The surface's pen-down handler: numbers a stroke of the stroke-order pen within the
     // character under the pen.
     void MSDown(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y);
+    // The strokes of the page on show changed other than by writing (undo, redo, strokes
+    // moved): the character counts follow them, and PageShown is told.
+    void PageStrokesChanged();
 
     // Commands.
     void ActImgFExecute();
@@ -77,7 +80,11 @@ private:
     void CurrentWordShow();
     void SurfaceListSet(TPenList* list);
 
+    // With OrderNumberContinue, each character's count becomes the number of its
+    // stroke-order strokes on the word page on show.
+    void CharCountsFollow();
     void PageShownNotify() {
+        CharCountsFollow();
         if (PageShown) PageShown();
     }
 

@@ -144,24 +144,40 @@ int32_t ReviseColorGet(int32_t color) {
     return (color == RAINBOW && PenRevise == 1) ? FUDE_COLOR : color;
 }
 
-TLineStyle DotStyle(int32_t color) {
+namespace {
+
+TLineStyle DotStyleAt(int32_t color, int32_t phase) {
     if ((color & DOTTED_FLAG) == 0) return TLineStyle::Solid;
-    const auto phase =
-        static_cast<size_t>(IndexMod(PenCounter, static_cast<int32_t>(DotPattern.size())));
-    return DotPattern[phase] == 1 ? TLineStyle::Solid : TLineStyle::Clear;
+    const auto i = static_cast<size_t>(IndexMod(phase, static_cast<int32_t>(DotPattern.size())));
+    return DotPattern[i] == 1 ? TLineStyle::Solid : TLineStyle::Clear;
 }
 
-TInkColor InkColor(int32_t color) {
+} // namespace
+
+TLineStyle DotStyle(int32_t color) {
+    return DotStyleAt(color, PenCounter);
+}
+
+TInkColor InkColorAt(int32_t color, int32_t phase) {
     TInkColor ink;
-    ink.Style = DotStyle(color);
+    ink.Style = DotStyleAt(color, phase);
     const int32_t c = color & COLOR_KEY_MASK;
     if (c == RAINBOW || c == FUDE_COLOR) {
         ink.Color = RainbowColors[static_cast<size_t>(
-            IndexMod(PenCounter, static_cast<int32_t>(RainbowColors.size())))];
+            IndexMod(phase, static_cast<int32_t>(RainbowColors.size())))];
     } else {
         ink.Color = static_cast<uint32_t>(c) & 0xFFFFFFu;
     }
-    if (c != FUDE_COLOR) PenCounter = (PenCounter + 1) % kPenCounterCycle;
+    return ink;
+}
+
+int32_t InkPhaseNext(int32_t color, int32_t phase) {
+    return (color & COLOR_KEY_MASK) == FUDE_COLOR ? phase : (phase + 1) % kPenCounterCycle;
+}
+
+TInkColor InkColor(int32_t color) {
+    const TInkColor ink = InkColorAt(color, PenCounter);
+    PenCounter = InkPhaseNext(color, PenCounter);
     return ink;
 }
 

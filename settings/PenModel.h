@@ -102,6 +102,11 @@ int32_t ReviseColorGet(int32_t color);
 // per-stroke one.
 TInkColor InkColor(int32_t color);
 TLineStyle DotStyle(int32_t color);
+// The same for a segment drawn at colour phase phase, and the phase after it, leaving
+// PenCounter alone: pictures that only show a pen (the settings dialog's width list) must
+// not move the stroke numbers.
+TInkColor InkColorAt(int32_t color, int32_t phase);
+int32_t InkPhaseNext(int32_t color, int32_t phase);
 // Segment width under pen pressure (pressure * width / PressureFull, ties to even).
 int32_t PressureWidth(int32_t pressure, int32_t width);
 // Opacity the surface uses for a pen kind: 255 for a pen, MarkerPenAlpha otherwise.

@@ -16,6 +16,7 @@ int32_t ToolBarScale;
 bool NumbersOnTop;
 int32_t ReplaySpeed;
 bool PracticeGuides;
+bool OrderNumberContinue;
 
 int32_t CrMonitor;
 double Zoom;
@@ -52,6 +53,7 @@ void SettingsDefaultsSet() {
     NumbersOnTop = true;
     ReplaySpeed = 1;
     PracticeGuides = false;
+    OrderNumberContinue = true;
 
     CrMonitor = 0;
     Zoom = 1.15;

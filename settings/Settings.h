@@ -25,6 +25,9 @@ extern int32_t ToolBarScale; // 1 normal, 2 the large tool bar for a pen display
 extern bool NumbersOnTop;    // stroke-order discs stay above all later ink
 extern int32_t ReplaySpeed;  // pace of the demonstration replay: 0 slow, 1 normal, 2 fast
 extern bool PracticeGuides;  // practice squares with a centre cross around each character
+// A character's stroke numbers go on from the stroke-order strokes its page holds (a page
+// shown again, undo, erase-all); off: every showing of a word counts from 1 again.
+extern bool OrderNumberContinue;
 
 // Base settings.
 extern int32_t CrMonitor;

@@ -89,6 +89,8 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
     NumbersOnTop = s.ReadBool(kSystem, QStringLiteral("NumbersOnTop"), NumbersOnTop);
     ReplaySpeed = s.ReadInteger(kSystem, QStringLiteral("ReplaySpeed"), ReplaySpeed);
     PracticeGuides = s.ReadBool(kSystem, QStringLiteral("PracticeGuides"), PracticeGuides);
+    OrderNumberContinue =
+        s.ReadBool(kSystem, QStringLiteral("OrderNumberContinue"), OrderNumberContinue);
 }
 
 void OrderSwitchesWrite(plat::TSettingsStore& s) {
@@ -291,6 +293,7 @@ bool SettingsSaveUnguarded() {
     store->WriteBool(kSystem, QStringLiteral("NumbersOnTop"), NumbersOnTop);
     store->WriteInteger(kSystem, QStringLiteral("ReplaySpeed"), ReplaySpeed);
     store->WriteBool(kSystem, QStringLiteral("PracticeGuides"), PracticeGuides);
+    store->WriteBool(kSystem, QStringLiteral("OrderNumberContinue"), OrderNumberContinue);
 
     // 4. The base settings go on in the common store when it is shared.
     store->WriteBool(kSystem, kCommon, Common);

@@ -74,8 +74,12 @@ public:
             painter->fillRect(
                 r, option.palette.color(selected ? QPalette::Highlight : QPalette::Base));
         }
+        // The list only shows the pen: its colour phase is its own, starting at the first
+        // colour each time, and the stroke numbers' counter stays where it is.
+        int32_t phase = 0;
         auto line = [&](int32_t x1, int32_t x2) {
-            const TInkColor ink = InkColor(c & COLOR_KEY_MASK);
+            const TInkColor ink = InkColorAt(c & COLOR_KEY_MASK, phase);
+            phase = InkPhaseNext(c & COLOR_KEY_MASK, phase);
             if (ink.Style == TLineStyle::Clear) return;
             painter->setPen(QPen(plat::ColorRefToQColor(ink.Color), w, Qt::SolidLine, Qt::FlatCap));
             painter->drawLine(x1, y, x2, y);
@@ -358,6 +362,7 @@ QWidget* TSetupDlg::DetailPageCreate() {
     CBFONT->setMaxVisibleItems(16);
     CBEN = CheckCreate(QStringLiteral("終端に筆順番号を入れる"), page);
     CBNumbersOnTop = CheckCreate(QStringLiteral("番号を前面に表示"), page);
+    CBOrderContinue = CheckCreate(QStringLiteral("番号を続きから付ける"), page);
     CBGuides = CheckCreate(QStringLiteral("田の字の練習枠"), page);
     CBReplaySpeed = new QComboBox(page);
     CBReplaySpeed->addItems(
@@ -378,6 +383,7 @@ QWidget* TSetupDlg::DetailPageCreate() {
     right->addLayout(fontRow);
     right->addWidget(CBEN);
     right->addWidget(CBNumbersOnTop);
+    right->addWidget(CBOrderContinue);
     right->addWidget(CBGuides);
     auto* speedRow = new QHBoxLayout;
     speedRow->addWidget(new QLabel(QStringLiteral("筆順再生の速さ"), page));
@@ -468,6 +474,7 @@ void TSetupDlg::ControlsFill() {
     CBFONT->setPlaceholderText(TextFont);
     CBEN->setChecked(EndNumber);
     CBNumbersOnTop->setChecked(NumbersOnTop);
+    CBOrderContinue->setChecked(OrderNumberContinue);
     CBGuides->setChecked(PracticeGuides);
     CBReplaySpeed->setCurrentIndex(ReplaySpeed);
 
@@ -515,6 +522,7 @@ bool TSetupDlg::Finish(bool confirmed) {
     if (CBFONT->currentIndex() >= 0) TextFont = CBFONT->currentText();
     EndNumber = CBEN->isChecked();
     NumbersOnTop = CBNumbersOnTop->isChecked();
+    OrderNumberContinue = CBOrderContinue->isChecked();
     PracticeGuides = CBGuides->isChecked();
     if (CBReplaySpeed->currentIndex() >= 0) ReplaySpeed = CBReplaySpeed->currentIndex();
 

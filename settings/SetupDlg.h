@@ -103,9 +103,10 @@ public:
     QCheckBox* CBPN = nullptr;
     QComboBox* CBFONT = nullptr;
     QCheckBox* CBEN = nullptr;
-    QCheckBox* CBNumbersOnTop = nullptr; // stroke-order discs above all ink
-    QCheckBox* CBGuides = nullptr;       // practice squares around each character
-    QComboBox* CBReplaySpeed = nullptr;  // pace of 筆順を再生: slow, normal, fast
+    QCheckBox* CBNumbersOnTop = nullptr;  // stroke-order discs above all ink
+    QCheckBox* CBOrderContinue = nullptr; // numbers go on from the page's strokes
+    QCheckBox* CBGuides = nullptr;        // practice squares around each character
+    QComboBox* CBReplaySpeed = nullptr;   // pace of 筆順を再生: slow, normal, fast
     std::array<QRadioButton*, 2> RGDB{};
     QPushButton* OKBitBtn = nullptr;
     QPushButton* BitBtn2 = nullptr;

@@ -136,6 +136,12 @@ public:
     bool IsPenDown() const { return FIsPenDown; }
     void SetOnPenDown(TPenEvent handler) { FOnPenDown = std::move(handler); }
     void SetOnPenUp(TPenEvent handler) { FOnPenUp = std::move(handler); }
+    // A left press with these modifiers would start a stroke that takes a stroke-order
+    // number (surface/OrderNumbering): the per-stroke colour in pen mode, freehand or a
+    // line of the stroke-order pen; shapes without number discs take none.
+    bool PressNumbered(plat::ShiftState shift) const;
+    // After the selected strokes were moved to where the selection box was dropped.
+    std::function<void()> OnStrokesMoved;
 
     // Pointer handlers, public so that tests and replay tools can drive the surface with
     // exactly the calls the control receives.

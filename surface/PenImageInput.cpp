@@ -12,6 +12,7 @@
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"
 #include "surface/PointerRules.h"
 #include "surface/ViewMapping.h"
@@ -145,6 +146,11 @@ int TPenImage::PenCursor(int32_t alpha, int32_t color) {
 
 // --- control handlers ---
 
+bool TPenImage::PressNumbered(ShiftState shift) const {
+    return MMode == kModePen && PenColor == FUDE_COLOR &&
+           surface::GestureNumbered(surface::PenGestureFor(shift | BShift, shapeChosen_), PL_UP);
+}
+
 void TPenImage::MouseDown(MouseButton button, ShiftState shift, int32_t x, int32_t y) {
     plat::TImage::MouseDown(button, shift, x, y);
     // A right press during a shape finishes the shape first, before the pen-down event
@@ -238,7 +244,9 @@ void TPenImage::PointerDown(int32_t x, int32_t y, int32_t p, ShiftState shift) {
         MouseF = surface::PenGestureFor(shift | BShift, shapeChosen_);
         shapeByChoice_ = surface::PenGestureFor(shift | BShift) == surface::kGesturePen &&
                          MouseF != surface::kGesturePen;
-        if (PenColor == FUDE_COLOR) PenCounter = (PenCounter + 1) % kStrokeOrderCycle;
+        // A shape that gets no number disc takes no number either.
+        if (PenColor == FUDE_COLOR && surface::GestureNumbered(MouseF, PL_UP))
+            PenCounter = (PenCounter + 1) % kStrokeOrderCycle;
     }
     xy0 = xy1 = ScreenToPicture(x, y);
 

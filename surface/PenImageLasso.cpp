@@ -218,4 +218,5 @@ void TPenImage::SelBoxMouseUp(plat::MouseButton, plat::ShiftState, int32_t x, in
     ClearLayers();
     PenListPlay(false);
     plat::SetPointerHidden(false);
+    if (OnStrokesMoved) OnStrokesMoved();
 }

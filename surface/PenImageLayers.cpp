@@ -92,6 +92,9 @@ void TPenImage::BitmapErase(bool isInit) {
     if (PenColor == FUDE_COLOR) PenCounter = 0;
     if (!isInit && PenList) {
         PenList->Clear();
+        // Whatever the pen, the counter is what a replay of the empty list leaves, so that
+        // the rainbow strokes written next equal their replay.
+        PenCounter = 0;
         SelBoxHide(); // a selection shown goes with the strokes
         UdoSave(*PenList);
     }

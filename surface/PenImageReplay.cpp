@@ -9,6 +9,7 @@
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
+#include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"
 #include "surface/ReplayCheckpoint.h"
 
@@ -109,8 +110,6 @@ int32_t TPenImage::ReplayCheckpointAt() const {
 
 void TPenImage::PlayDown(int32_t x, int32_t y, int32_t p) {
     MouseF = MMode;
-    if (MMode == kModePen && PenColor == FUDE_COLOR)
-        PenCounter = (PenCounter + 1) % kStrokeOrderCycle;
     xy0 = {x, y};
     xy.clear();
     xy.push_back(xy0);
@@ -165,6 +164,7 @@ void TPenImage::PenListPlay(bool b) {
     plat::Point last{0, 0};
     PlayState state = PlayState::None;
     bool numbered = false; // the current stroke is a drawn stroke of the stroke-order pen
+    bool counted = false;  // the current stroke takes the next number at its first point
     const int32_t n = PenList ? PenList->Count() : 0;
     PenCounter = 0;
     OrderDiscs.clear(); // the discs of this walk are the ones in the layers from now on
@@ -272,6 +272,7 @@ void TPenImage::PenListPlay(bool b) {
                 break;
             case PlayState::First:
                 start = last = {e.x, e.y};
+                if (counted) PenCounter = (PenCounter + 1) % kStrokeOrderCycle;
                 PlayDown(e.x, e.y, e.p);
                 state = PlayState::Further;
                 break;
@@ -301,6 +302,7 @@ void TPenImage::PenListPlay(bool b) {
             Pentype = e.t;
             MMode = e.m & PE_MODE_MASK;
             numbered = false;
+            counted = false;
             if ((e.m & PE_SELECTED) != 0) {
                 state = PlayState::SelectedFirst;
                 selectionCanvas().pen.width = e.w;
@@ -309,7 +311,9 @@ void TPenImage::PenListPlay(bool b) {
                 PenColor = e.c;
                 PenWidth = e.w;
                 PenAlpha = e.a;
-                numbered = MMode == kModePen && PenColor == FUDE_COLOR;
+                const std::span<const TPenE> elements(PenList->Elements());
+                numbered = surface::StrokeOrderStroke(elements, static_cast<size_t>(i));
+                counted = surface::StrokeNumbered(elements, static_cast<size_t>(i));
             }
             break;
         case PE_UP:

@@ -3,9 +3,12 @@
 
 #include "MainWindowFixture.h"
 #include "app/CharColumns.h"
+#include "app/Commands.h"
 #include "app/MainFrm.h"
 #include "app/WordPages.h"
+#include "platform/ui/Action.h"
 #include "settings/PenModel.h"
+#include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "surface/PenImage.h"
 
@@ -56,6 +59,29 @@ protected:
         for (const size_t c : columns) numbers.push_back(StrokeIn(c));
         return numbers;
     }
+    std::vector<int32_t> Counts() const {
+        std::vector<int32_t> counts;
+        for (const TCharColumn& column : CharColumns) counts.push_back(column.StrokeCount);
+        return counts;
+    }
+    void Undo() { frm->Commands->ActUndoExecute(*frm->Commands->ActUndo); }
+    void Redo() { frm->Commands->ActRedoExecute(*frm->Commands->ActRedo); }
+    // Lassoes the strokes of column i and drops them dx pixels to the right.
+    void MoveStrokesOf(size_t i, int32_t dx) {
+        TPenImage& s = *frm->PenImage;
+        // The screen picture, as the window's first resize sizes it: the box is kept on it.
+        s.SetPictureSize(s.width(), s.height());
+        const int32_t x = ColumnMiddle(i);
+        s.SetMMode(kModeLasso, true);
+        s.MouseDown(plat::MouseButton::Left, plat::ssLeft, x - 15, 50);
+        for (const plat::Point p : {plat::Point{x + 15, 50}, {x + 15, 130}, {x - 15, 130}})
+            s.MouseMove(plat::ssLeft, p.x, p.y);
+        s.MouseUp(plat::MouseButton::Left, 0, x - 15, 130);
+        s.SelBoxMouseDown(plat::MouseButton::Left, 0, 5, 5);
+        s.SelBoxMouseMove(0, 5 + dx, 5);
+        s.SelBoxMouseUp(plat::MouseButton::Left, 0, 5, 5);
+        s.SetMMode(kModePen, true);
+    }
 };
 
 TEST_F(CharNumberingTest, EachCharacterCountsItsOwnStrokes) {
@@ -83,6 +109,72 @@ TEST_F(CharNumberingTest, PageSwitchesBringTheColumnsOfTheWordShown) {
     UseStrokeOrderPen();
     EXPECT_GE(StrokeIn(2), 1);
     EXPECT_EQ(frm->PenImage->PenList, PenLists[0].get());
+}
+
+// Each character's count is the number of its stroke-order strokes on the page: the next
+// stroke gets the next number after the page was left and shown again, after undo and
+// redo, after erase-all and after strokes were moved to another character.
+TEST_F(CharNumberingTest, NumbersGoOnFromTheStrokesThePageHolds) {
+    ASSERT_TRUE(OrderNumberContinue); // on by default
+    UseStrokeOrderPen();
+    EXPECT_EQ(StrokesIn({0, 1, 1}), (std::vector<int32_t>{1, 1, 2}));
+    frm->WordPages->ActImgFExecute();
+    frm->WordPages->ActImgBExecute();
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{1, 2, 0}));
+    EXPECT_EQ(StrokesIn({0, 1, 2}), (std::vector<int32_t>{2, 3, 1}));
+
+    Undo();
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{2, 3, 0}));
+    Redo();
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{2, 3, 1}));
+    Undo();
+    Undo();
+    EXPECT_EQ(StrokeIn(1), 3);
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{2, 3, 0}));
+
+    MoveStrokesOf(0, ColumnMiddle(2) - ColumnMiddle(0));
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{0, 3, 2}));
+    UseStrokeOrderPen();
+    EXPECT_EQ(StrokesIn({0, 2}), (std::vector<int32_t>{1, 3}));
+
+    frm->WordPages->PageErase();
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(StrokesIn({1, 1}), (std::vector<int32_t>{1, 2}));
+}
+
+// A shape that gets no number disc takes no number of its character; a line does.
+TEST_F(CharNumberingTest, ShapesWithoutDiscsTakeNoNumber) {
+    for (const bool continued : {true, false}) {
+        OrderNumberContinue = continued;
+        frm->WordPages->PageErase();
+        UseStrokeOrderPen();
+        TPenImage& s = *frm->PenImage;
+        const int32_t x = ColumnMiddle(0);
+        for (const plat::ShiftState shift :
+             {plat::ShiftState{plat::ssCtrl | plat::ssShift}, plat::ShiftState{plat::ssAlt},
+              plat::ShiftState{plat::ssCtrl | plat::ssAlt}, plat::ShiftState{plat::ssCtrl}}) {
+            s.MouseDown(plat::MouseButton::Left, plat::ssLeft | shift, x, 60);
+            s.MouseMove(plat::ssLeft | shift, x + 10, 90);
+            s.MouseUp(plat::MouseButton::Left, shift, x + 10, 90);
+        }
+        EXPECT_EQ(PenCounter, 1) << continued; // the line
+        EXPECT_EQ(StrokeIn(0), 2) << continued;
+        EXPECT_EQ(CharColumns[0].StrokeCount, 2) << continued;
+    }
+}
+
+// Switched off, every showing of a word counts its characters from 1 again and undo
+// keeps the numbers used, as before.
+TEST_F(CharNumberingTest, SwitchedOffEachShowingCountsAfresh) {
+    OrderNumberContinue = false;
+    UseStrokeOrderPen();
+    EXPECT_EQ(StrokesIn({0, 1, 1}), (std::vector<int32_t>{1, 1, 2}));
+    frm->WordPages->ActImgFExecute();
+    frm->WordPages->ActImgBExecute();
+    EXPECT_EQ(Counts(), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(StrokesIn({0, 1}), (std::vector<int32_t>{1, 1}));
+    Undo();
+    EXPECT_EQ(StrokeIn(1), 2);
 }
 
 } // namespace

@@ -255,8 +255,11 @@ TEST_F(LessonsTest, ALessonOnTheCommandLineOpensAtTheFirstShow) {
     EXPECT_EQ(frm->CrSt, 0);
     EXPECT_TRUE(SameLists(Lists(), lists));
     EXPECT_EQ(frm->Lessons->FileName, Path("class.INKWARDE"));
-    ASSERT_FALSE(CharColumns.empty());
-    for (const TCharColumn& column : CharColumns) EXPECT_EQ(column.StrokeCount, 0);
+    // Each character counts on from the stroke-order strokes of the page: two of 山, one
+    // of 川 (the right-button press erased and numbered nothing).
+    ASSERT_EQ(CharColumns.size(), 2u);
+    EXPECT_EQ(CharColumns[0].StrokeCount, 2);
+    EXPECT_EQ(CharColumns[1].StrokeCount, 1);
 }
 
 TEST_F(LessonsTest, ADamagedLessonOnTheCommandLineIsReportedAndTheBlankPageStays) {

@@ -90,6 +90,23 @@ protected:
         surface->MouseUp(plat::MouseButton::Left, 0, p1.x, p1.y);
     }
 
+    // Writes reference stroke k of the character in column i along its whole path, where
+    // the model shows it (bent strokes too).
+    void Trace(size_t column, size_t k) {
+        const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[column]);
+        const TCharFit fit = StrokeFitOf(ref, CharFitOf(column), k);
+        std::vector<plat::Point> path;
+        for (const TRefPoint& p : ref.Stroke(k)) {
+            const TPointD q = fit.Map(p);
+            path.push_back(
+                {static_cast<int32_t>(std::lround(q.x)), static_cast<int32_t>(std::lround(q.y))});
+        }
+        surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, path.front().x, path.front().y);
+        for (size_t i = 1; i < path.size(); ++i)
+            surface->MouseMove(plat::ssLeft, path[i].x, path[i].y);
+        surface->MouseUp(plat::MouseButton::Left, 0, path.back().x, path.back().y);
+    }
+
     std::vector<bool> Marks() const {
         std::vector<bool> out;
         for (const TScreenMark& m : surface->ScreenMarks()) out.push_back(m.right);
@@ -213,6 +230,37 @@ TEST_F(StrokeCheckTest, MarksGoWithUndoRedoEraseAllAndPageSwitches) {
         EXPECT_EQ(Count(surface->Picture(), kMarkRed), 0) << c.what;
     }
     EXPECT_EQ(Status(), QStringLiteral("文字がありません"));
+}
+
+// The numbers go on from the strokes the page holds: stroke 2 of 山 written after leaving
+// the page and coming back is the second stroke, and 本's fifth stroke written again
+// after an undo is the fifth. The status and the highlighted next stroke follow.
+TEST_F(StrokeCheckTest, TheCheckJudgesByTheStrokesThePageHolds) {
+    Load("山川\n日本\n");
+    Toggle(frm->Commands->ActOrderCheck);
+    Toggle(frm->Commands->ActOrderModel);
+    Trace(0, 0);
+    EXPECT_EQ(Status(), QStringLiteral("山 1/3  ○ 正しい筆順"));
+    frm->WordPages->ActImgFExecute();
+    frm->WordPages->ActImgBExecute();
+    EXPECT_EQ(Status(), QStringLiteral("山 1/3"));
+    Trace(0, 1);
+    EXPECT_EQ(Marks(), (std::vector<bool>{true}));
+    ASSERT_EQ(surface->ScreenMarks().size(), 1u);
+    EXPECT_EQ(surface->ScreenMarks()[0].number, 2);
+    EXPECT_EQ(Status(), QStringLiteral("山 2/3  ○ 正しい筆順"));
+
+    frm->WordPages->ActImgFExecute(); // 日本
+    for (size_t k = 0; k < 4; ++k) Trace(1, k);
+    const std::vector<uint8_t> beforeFifth = BitmapBytes(surface->BBitmap);
+    Trace(1, 4);
+    EXPECT_EQ(Status(), QStringLiteral("本 5/5  ○ 正しい筆順"));
+    frm->Commands->ActUndoExecute(*frm->Commands->ActUndo);
+    // The fifth stroke is highlighted as the next one again.
+    EXPECT_EQ(BitmapBytes(surface->BBitmap), beforeFifth);
+    Trace(1, 4);
+    EXPECT_EQ(surface->ScreenMarks().back().number, 5);
+    EXPECT_EQ(Status(), QStringLiteral("本 5/5  ○ 正しい筆順"));
 }
 
 TEST_F(StrokeCheckTest, SwitchedOffNothingChanges) {

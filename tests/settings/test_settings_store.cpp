@@ -219,6 +219,9 @@ TEST_F(SettingsStoreTest, StoredValuesAreLimitedOnLoading) {
         {"NumbersOnTop", "0", [] { return int32_t{NumbersOnTop}; }, 0},
         {"NumbersOnTop", "x", [] { return int32_t{NumbersOnTop}; }, 1},
         {"PracticeGuides", "1", [] { return int32_t{PracticeGuides}; }, 1},
+        {"OrderNumberContinue", "0", [] { return int32_t{OrderNumberContinue}; }, 0},
+        {"OrderNumberContinue", "x", [] { return int32_t{OrderNumberContinue}; }, 1},
+        {"OrderNumberContinue", "1", [] { return int32_t{OrderNumberContinue}; }, 1},
     };
     QFile::remove(Conf("Common"));
     for (const AppCase& c : appCases) {
@@ -458,6 +461,24 @@ TEST_F(SettingsStoreTest, TabletKeysFallBackToTheFirstLayoutWhenNotStored) {
     Write(Conf("Common"), "[System]\nDTFButtonSet=1\n");
     Restart();
     EXPECT_EQ(DTFButtonSet, 1);
+}
+
+// Numbering that goes on from the page's strokes is on until switched off, and the switch
+// is an application setting like the other stroke-order options.
+TEST_F(SettingsStoreTest, ContinuedNumberingIsOnByDefaultAndStoredWithTheApplication) {
+    SettingsLoad();
+    EXPECT_TRUE(OrderNumberContinue);
+    OrderNumberContinue = false;
+    ASSERT_TRUE(SettingsSave());
+    EXPECT_TRUE(Read(Conf("inkwarde")).contains("OrderNumberContinue=0"))
+        << Read(Conf("inkwarde")).toStdString();
+    EXPECT_FALSE(Read(Conf("Common")).contains("OrderNumberContinue"));
+    Restart();
+    EXPECT_FALSE(OrderNumberContinue);
+    OrderNumberContinue = true;
+    ASSERT_TRUE(SettingsSave());
+    Restart();
+    EXPECT_TRUE(OrderNumberContinue);
 }
 
 TEST_F(SettingsStoreTest, TheExitQuestionSwitchLivesInTheApplicationStore) {

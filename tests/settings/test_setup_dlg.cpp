@@ -310,6 +310,30 @@ TEST_F(SetupDlgTest, NumbersOnTopGuidesAndReplaySpeedAreShownAndStored) {
     EXPECT_EQ(dlg->CBReplaySpeed->currentIndex(), 2);
 }
 
+// Continued numbering: on the detail page, checked as stored (on by default), kept on
+// Cancel, stored on OK.
+TEST_F(SetupDlgTest, ContinuedNumberingIsShownAndStored) {
+    dlg->ControlsFill();
+    EXPECT_EQ(dlg->CBOrderContinue->text(), Str("番号を続きから付ける"));
+    EXPECT_TRUE(dlg->PageControl1->widget(3)->isAncestorOf(dlg->CBOrderContinue));
+    EXPECT_TRUE(dlg->CBOrderContinue->isChecked());
+    dlg->CBOrderContinue->setChecked(false);
+    dlg->Finish(false);
+    EXPECT_TRUE(OrderNumberContinue);
+    dlg->ControlsFill();
+    EXPECT_TRUE(dlg->CBOrderContinue->isChecked());
+    dlg->CBOrderContinue->setChecked(false);
+    dlg->Finish(true);
+    EXPECT_FALSE(OrderNumberContinue);
+
+    SettingsDefaultsSet();
+    EXPECT_TRUE(OrderNumberContinue);
+    SettingsLoad();
+    EXPECT_FALSE(OrderNumberContinue);
+    dlg->ControlsFill();
+    EXPECT_FALSE(dlg->CBOrderContinue->isChecked());
+}
+
 TEST_F(SetupDlgTest, TheWhiteboardIsRedrawnOnlyWhenShownAndChanged) {
     struct Case {
         const char* what;
@@ -402,6 +426,38 @@ TEST_F(SetupDlgTest, TheWidthListIsDrawnInThePresetsColour) {
     QImage rainbow = draw(RAINBOW);
     EXPECT_NE(rainbow.pixel(10, 9), rainbow.pixel(30, 9));
     EXPECT_NE(rainbow.pixel(30, 9), rainbow.pixel(50, 9));
+}
+
+// The width list only shows the pen: painting it, item by item or as the whole dialog,
+// leaves the stroke numbers' shared counter where it was, and paints the same each time.
+TEST_F(SetupDlgTest, PaintingTheWidthListLeavesTheStrokeCounterAlone) {
+    dlg->ControlsFill();
+    SelectPreset(0);
+    auto draw = [this](int32_t color, int row) {
+        dlg->Presets[0].PenColor = color;
+        QImage image(120, 18, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, 120, 18);
+        option.palette = dlg->ComboBox1->palette();
+        dlg->ComboBox1->itemDelegate()->paint(&painter, option,
+                                              dlg->ComboBox1->model()->index(row, 0));
+        return image;
+    };
+    for (const int32_t color :
+         {0x0000FF, RAINBOW, RAINBOW | DOTTED_FLAG, 0xFF0000 | DOTTED_FLAG, FUDE_COLOR}) {
+        PenCounter = 2;
+        const QImage first = draw(color, 4);
+        for (int row = 0; row < dlg->ComboBox1->count(); ++row) draw(color, row);
+        EXPECT_EQ(PenCounter, 2) << std::hex << color;
+        EXPECT_EQ(draw(color, 4), first) << std::hex << color;
+    }
+    dlg->Presets[0].PenColor = RAINBOW;
+    PenCounter = 5;
+    dlg->ComboBox1->grab();
+    dlg->grab();
+    EXPECT_EQ(PenCounter, 5);
 }
 
 TEST_F(SetupDlgTest, SecondMonitorBoxFollowsTheMonitors) {

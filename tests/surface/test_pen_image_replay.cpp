@@ -405,6 +405,62 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              Stroke({{120, 20}, {190, 40}});
              img->SetOnPenDown(nullptr);
          }},
+        {"stroke-order shapes between strokes on a word of one character",
+         [&] {
+             // No counter elements: the numbers run on, and only the strokes with discs
+             // (freehand and the line) move them.
+             UseStrokeOrderPen();
+             Stroke({{30, 20}, {40, 50}});
+             Shape(plat::ssCtrl | plat::ssShift, {{110, 60}, {160, 90}});
+             Stroke({{60, 20}, {70, 50}});
+             Shape(plat::ssCtrl | plat::ssAlt, {{50, 120}, {70, 120}});
+             Arc({150, 120}, {175, 120}, {150, 95});
+             Shape(plat::ssAlt, {{20, 100}, {90, 145}});
+             Shape(plat::ssAlt | plat::ssShift, {{170, 10}, {190, 40}});
+             Shape(plat::ssCtrl, {{100, 20}, {140, 40}});
+             Stroke({{120, 130}, {190, 100}});
+             EXPECT_EQ(PenCounter, 4);
+         }},
+        {"stroke-order shapes numbered per character as the word pages number them",
+         [&] {
+             UseStrokeOrderPen();
+             int32_t counts[2] = {0, 0};
+             img->SetOnPenDown([&](MouseButton button, plat::ShiftState shift, int32_t x, int32_t) {
+                 if (button == MouseButton::Left && img->PressNumbered(shift))
+                     img->PenOrderAdd(counts[x < 100 ? 0 : 1]++);
+             });
+             Stroke({{30, 20}, {40, 50}});
+             Shape(plat::ssCtrl | plat::ssShift, {{20, 70}, {80, 90}});
+             Shape(plat::ssCtrl, {{150, 30}}); // a numbered dot
+             Shape(plat::ssAlt, {{110, 60}, {160, 90}});
+             Stroke({{50, 20}, {60, 60}});
+             Arc({150, 120}, {175, 120}, {150, 95});
+             Stroke({{120, 20}, {190, 40}});
+             EXPECT_EQ(PenCounter, 2);
+             img->SetOnPenDown(nullptr);
+         }},
+        {"shapes and strokes of the smoothed rainbow pen",
+         [&] {
+             PenRevise = 1;
+             UsePen({RAINBOW, 6, PEN_KIND_PEN}); // the per-stroke colour, plain pen-up
+             Zigzag(10, 20, 5, 20, 15);
+             Shape(plat::ssCtrl, {{10, 60}, {190, 70}});
+             Shape(plat::ssCtrl | plat::ssShift, {{20, 80}, {90, 140}});
+             Zigzag(100, 90, 5, 20, 15);
+             Shape(plat::ssAlt, {{100, 100}, {190, 145}});
+             Zigzag(10, 130, 5, 20, -15);
+             PenRevise = 0;
+         }},
+        {"erase-all with the rainbow pen, then more rainbow strokes",
+         [&] {
+             UsePen({RAINBOW, 6, PEN_KIND_PEN});
+             Zigzag(10, 30, 19, 10, 12);
+             img->BitmapErase(false); // what erase-all does first
+             img->BitmapDispAll();
+             Zigzag(10, 80, 13, 12, 12);
+             UsePen({RAINBOW | DOTTED_FLAG, 4, PEN_KIND_HIGHLIGHTER});
+             Zigzag(10, 120, 11, 15, 10);
+         }},
         {"right presses during stroke-order shapes",
          [&] {
              UseStrokeOrderPen();

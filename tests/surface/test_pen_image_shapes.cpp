@@ -262,10 +262,23 @@ TEST_F(ShapeTest, RightPressDuringAShapeFinishesItThenErases) {
     }
 }
 
-// Every press of the stroke-order pen, with or without modifiers, takes exactly the next
-// number, and a replayed page gives every stroke the number it had live.
-TEST_F(ShapeTest, EveryPressOfTheStrokeOrderPenTakesTheNextNumber) {
+// A stroke of the stroke-order pen takes the next number when it shows it: freehand
+// strokes and straight lines. Rectangles, circles, arcs and ellipses get no disc and take
+// no number, so the stroke after them is numbered on from the last line. A replayed page
+// gives every stroke the number it had live.
+TEST_F(ShapeTest, OnlyStrokesThatShowANumberTakeOne) {
     UseStrokeOrderPen();
+    struct Press {
+        ShiftState shift;
+        bool numbered;
+    } presses[] = {{0, true},
+                   {kCtrl, true},
+                   {kCtrlShift, false},
+                   {kAlt, false},
+                   {kCtrlAlt, false},
+                   {kAlt | plat::ssShift, false},
+                   {kCtrlShift | plat::ssAlt, false}};
+    for (const Press& p : presses) EXPECT_EQ(img->PressNumbered(p.shift), p.numbered) << p.shift;
     std::vector<int32_t> live;
     img->SetOnPenUp([&](MouseButton, ShiftState, int32_t, int32_t) { live.push_back(PenCounter); });
     Stroke({{20, 20}, {30, 40}});
@@ -280,15 +293,35 @@ TEST_F(ShapeTest, EveryPressOfTheStrokeOrderPenTakesTheNextNumber) {
     Drag(kAlt | plat::ssShift, {{100, 100}, {130, 120}});
     Stroke({{150, 100}, {180, 140}});
     img->SetOnPenUp(nullptr);
-    EXPECT_EQ(live, (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(live, (std::vector<int32_t>{1, 2, 2, 2, 2, 2, 2, 3}));
+    ASSERT_FALSE(img->OrderDiscs.empty());
+    EXPECT_EQ(img->OrderDiscs.back().number, 3);
 
-    // Replay counts each recorded stroke once: the same last number, the same picture.
+    // Replay numbers the same strokes: the same last number, the same picture.
     const LayerBytes drawn = Layers();
     img->ClearLayers();
     img->PenListPlay(false);
-    EXPECT_EQ(PenCounter, 8);
+    EXPECT_EQ(PenCounter, 3);
     EXPECT_EQ(CountKind(PE_DN), 8);
+    EXPECT_EQ(img->OrderDiscs.back().number, 3);
     EXPECT_TRUE(Layers() == drawn);
+}
+
+// The smoothed rainbow pen shares the per-stroke colour but not the numbered pen-up: its
+// freehand strokes go on to the next colour, its shapes (a line too) keep the colour.
+TEST_F(ShapeTest, ShapesOfTheSmoothedRainbowPenKeepTheCounter) {
+    PenRevise = 1;
+    UsePen({RAINBOW, 6, PEN_KIND_PEN});
+    ASSERT_EQ(img->PenColor, FUDE_COLOR);
+    EXPECT_TRUE(img->PressNumbered(0));
+    EXPECT_FALSE(img->PressNumbered(kCtrl));
+    PenCounter = 4;
+    Drag(kCtrl, {{20, 20}, {180, 20}});
+    Drag(kCtrlShift, {{20, 40}, {180, 60}});
+    EXPECT_EQ(PenCounter, 4);
+    Stroke({{20, 100}, {100, 120}, {180, 100}});
+    EXPECT_EQ(PenCounter, 5);
+    PenRevise = 0;
 }
 
 TEST_F(ShapeTest, StrokeOrderLineGetsItsDiscsAtOnce) {

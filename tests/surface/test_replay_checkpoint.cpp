@@ -334,7 +334,7 @@ TEST_F(LiveCheckpointTest, RandomLiveSessionsUndoAsFromTheFirstElement) {
             Drag(plat::MouseButton::Left, 0);
             NumbersOnTop = !NumbersOnTop;
         } else if (op == 57 || op == 59) {
-            // The settings dialog's colour samples move the shared counter.
+            // Something beside the gestures moves the shared counter.
             (void)InkColor(RAINBOW);
         } else if (op == 60) {
             const int32_t k = 1 + static_cast<int32_t>(rng() % 2);
@@ -374,14 +374,16 @@ TEST_F(LiveCheckpointTest, FirstUndoAfterWritingLiveEqualsFullReplay) {
              img->BitmapErase(false);
          },
          nothing, true},
+        // Erase-all puts the counter where a replay of the empty list puts it, whatever
+        // the pen: the rainbow strokes written after it equal their replay.
         {"erase-all with the rainbow pen's counter running",
          [this] {
              img->DPenSet({RAINBOW, 5, PEN_KIND_PEN});
              Write(5);
              img->BitmapErase(false);
          },
-         nothing, false},
-        {"counter moved by the settings dialog", nothing, [] { (void)InkColor(RAINBOW); }, false},
+         nothing, true},
+        {"counter moved beside the gestures", nothing, [] { (void)InkColor(RAINBOW); }, false},
         {"numbers on top off for one stroke", nothing,
          [this] {
              NumbersOnTop = !NumbersOnTop;
