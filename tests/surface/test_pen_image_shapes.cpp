@@ -305,6 +305,23 @@ TEST_F(ShapeTest, OnlyStrokesThatShowANumberTakeOne) {
     EXPECT_EQ(CountKind(PE_DN), 8);
     EXPECT_EQ(img->OrderDiscs.back().number, 3);
     EXPECT_TRUE(Layers() == drawn);
+
+    // Shapes chosen on the tool bar follow the same rule as the keys that make them.
+    const struct Chosen {
+        uint8_t gesture;
+        bool numbered;
+    } chosen[] = {{surface::kGestureLine, true},
+                  {surface::kGestureRect, false},
+                  {surface::kGestureCircle, false},
+                  {surface::kGestureEllipse, false}};
+    for (const Chosen& c : chosen) {
+        img->ShapeChoose(c.gesture);
+        EXPECT_EQ(img->PressNumbered(0), c.numbered) << int(c.gesture);
+        const int32_t before = PenCounter;
+        Drag(0, {{20, 150}, {60, 180}});
+        EXPECT_EQ(PenCounter, before + (c.numbered ? 1 : 0)) << int(c.gesture);
+    }
+    img->ShapeChoose(surface::kGesturePen);
 }
 
 // The smoothed rainbow pen shares the per-stroke colour but not the numbered pen-up: its
