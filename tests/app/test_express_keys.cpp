@@ -188,6 +188,8 @@ TEST_F(ExpressKeysTest, KeysAndCommandsDuringAShapeDragFinishTheShapeWithItsOwnP
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // The window before goes first: its end frees the page lists a new one would use.
+        frm.reset();
         frm = std::make_unique<TMainFrm>();
         frm->Timer1Timer();
         surface = frm->PenImage;
