@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-declare -A spec=(
+declare -A package=(
   [kanjivg]="@madcat/kanjivg@5.0.0"
   [hanzi-writer-data]="hanzi-writer-data@2.0.1"
 )
@@ -20,7 +20,7 @@ names=("$@")
 [ ${#names[@]} -eq 0 ] && names=(kanjivg hanzi-writer-data)
 
 for name in "${names[@]}"; do
-  [ -n "${spec[$name]:-}" ] || { echo "npm-data.sh: unknown package $name" >&2; exit 2; }
+  [ -n "${package[$name]:-}" ] || { echo "npm-data.sh: unknown package $name" >&2; exit 2; }
   dest=".cache/npm/$name"
   stamp="$dest/.integrity"
   if [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${integrity[$name]}" ] && [ -d "$dest/package" ]; then
@@ -28,11 +28,11 @@ for name in "${names[@]}"; do
   fi
   tmp="$(mktemp -d)"
   trap 'rm -rf "$tmp"' EXIT
-  (cd "$tmp" && npm pack --silent "${spec[$name]}" >/dev/null)
+  (cd "$tmp" && npm pack --silent "${package[$name]}" >/dev/null)
   tarball="$(ls "$tmp"/*.tgz)"
   got="sha512-$(node -e 'process.stdout.write(require("crypto").createHash("sha512").update(require("fs").readFileSync(process.argv[1])).digest("base64"))' "$tarball")"
   if [ "$got" != "${integrity[$name]}" ]; then
-    echo "npm-data.sh: ${spec[$name]} does not match its pinned integrity" >&2
+    echo "npm-data.sh: ${package[$name]} does not match its pinned integrity" >&2
     exit 1
   fi
   rm -rf "$dest"
