@@ -2,7 +2,7 @@
 // the ink written so far, and the PDF's pages showing the model exactly when the screen does;
 // each PDF page made from its own word, whichever page is on show.
 
-#include "AppFixture.h"
+#include "StrokeOrderWindowFixture.h"
 #include "app/CharColumns.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
@@ -26,35 +26,11 @@ namespace {
 
 const uint32_t kHighlight = plat::ColorToPixel32(0x1E8CFF);
 
-class ModelPagesTest : public AppStateTest {
+class ModelPagesTest : public StrokeOrderWindowTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
-        StrokeOrderRefReset({INKWARDE_STROKE_DATA});
-        CharColumns.clear();
-        CharRowClear();
-        frm = std::make_unique<TMainFrm>();
-        frm->Timer1Timer();
-        surface = frm->PenImage;
-        surface->SetPictureSize(surface->width(), surface->height());
-    }
-    void TearDown() override {
-        frm.reset();
-        StrokeOrderRefReset();
-        AppStateTest::TearDown();
-    }
-    void Load(const char* words) {
-        const QString path = dir.filePath("words.txt");
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(words);
-        file.close();
-        frm->WordPages->WordListLoad(path);
-        frm->Commands->ActFudeExecute(*frm->Commands->ActFude);
-    }
-    void Toggle(plat::TAction* action) {
-        action->Execute();
-        action->Update();
+        WindowOpen(INKWARDE_STROKE_DATA);
     }
     // Writes stroke k of the character in column 0 along its reference path.
     void Write(size_t k) {
@@ -81,9 +57,6 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TMainFrm> frm;
-    TPenImage* surface = nullptr;
 };
 
 TEST_F(ModelPagesTest, TheNextStrokeLiesUnderTheInkWrittenSoFar) {

@@ -1,7 +1,7 @@
 // The model playback (お手本を再生) on the main window: strokes written one after another on
 // the screen picture only, ended by any press, key or express key with the page as before.
 
-#include "AppFixture.h"
+#include "StrokeOrderWindowFixture.h"
 #include "app/CharColumns.h"
 #include "app/CintiqButton.h"
 #include "app/Commands.h"
@@ -40,51 +40,29 @@ TStrokeOrderData TestData() {
     });
 }
 
-class ModelPlaybackTest : public AppStateTest {
+class ModelPlaybackTest : public StrokeOrderWindowTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
         const std::vector<uint8_t> bytes = TestData().Encode();
-        const QString path = dir.filePath("strokes.bin");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<qint64>(bytes.size()));
-        file.close();
-        StrokeOrderRefReset({path.toStdString()});
-        CharColumns.clear();
-        CharRowClear();
-        frm = std::make_unique<TMainFrm>();
-        frm->Timer1Timer();
-        surface = frm->PenImage;
-        surface->SetPictureSize(surface->width(), surface->height());
+        WindowOpen(WriteFile(QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                        static_cast<qsizetype>(bytes.size())),
+                             "strokes.bin")
+                       .toStdString());
         surface->BitmapFit();
         player = std::make_unique<TModelPlayback>(*surface, [this] { return now; });
     }
     void TearDown() override {
         player.reset();
-        frm.reset();
-        StrokeOrderRefReset();
-        AppStateTest::TearDown();
+        StrokeOrderWindowTest::TearDown();
     }
 
-    void Load(const char* words) {
-        const QString path = dir.filePath("words.txt");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(words);
-        file.close();
-        frm->WordPages->WordListLoad(path);
-    }
+    // The words opened, the pen as it was (the playback needs no stroke-order pen).
+    void Load(const char* words) { frm->WordPages->WordListLoad(WriteFile(words)); }
     // Ink across the page, away from the characters' strokes and through them.
     void Ink() {
-        const auto stroke = [&](int x0, int y0, int x1, int y1) {
-            surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, x0, y0);
-            for (int i = 1; i <= 10; ++i)
-                surface->MouseMove(plat::ssLeft, x0 + (x1 - x0) * i / 10, y0 + (y1 - y0) * i / 10);
-            surface->MouseUp(plat::MouseButton::Left, 0, x1, y1);
-        };
-        stroke(10, 10, surface->sw - 10, surface->sh - 10);
-        stroke(10, surface->sh - 10, surface->sw - 10, 10);
+        Stroke(10, 10, surface->sw - 10, surface->sh - 10);
+        Stroke(10, surface->sh - 10, surface->sw - 10, 10);
     }
 
     // Everything the playback must leave alone, as bytes.
@@ -159,9 +137,6 @@ protected:
         return (s.strokes.at(n).start + s.strokes.at(n).end) / 2;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TMainFrm> frm;
-    TPenImage* surface = nullptr;
     int64_t now = 5000;
     std::unique_ptr<TModelPlayback> player;
 };

@@ -1,7 +1,7 @@
 // The stroke-order check and the model strokes on the word pages of the main window,
 // with the committed reference data.
 
-#include "AppFixture.h"
+#include "StrokeOrderWindowFixture.h"
 #include "app/CharColumns.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
@@ -32,37 +32,11 @@ const uint32_t kMarkGreen = plat::ColorToPixel32(0x00A000);
 const uint32_t kMarkRed = plat::ColorToPixel32(0x0000E0);
 const uint32_t kHighlight = plat::ColorToPixel32(0x1E8CFF);
 
-class StrokeCheckTest : public AppStateTest {
+class StrokeCheckTest : public StrokeOrderWindowTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
-        StrokeOrderRefReset({INKWARDE_STROKE_DATA});
-        CharColumns.clear();
-        CharRowClear();
-        frm = std::make_unique<TMainFrm>();
-        frm->Timer1Timer();
-        surface = frm->PenImage;
-        // The screen picture, as the window's first resize sizes it.
-        surface->SetPictureSize(surface->width(), surface->height());
-    }
-    void TearDown() override {
-        frm.reset();
-        StrokeOrderRefReset();
-        AppStateTest::TearDown();
-    }
-
-    void Load(const char* words) {
-        const QString path = dir.filePath("words.txt");
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(words);
-        file.close();
-        frm->WordPages->WordListLoad(path);
-        frm->Commands->ActFudeExecute(*frm->Commands->ActFude);
-    }
-    void Toggle(plat::TAction* action) {
-        action->Execute();
-        action->Update();
+        WindowOpen(INKWARDE_STROKE_DATA);
     }
 
     // Writes reference stroke k (0-based) of the character in column i with a little
@@ -120,9 +94,6 @@ protected:
     }
     QString Status() const { return frm->Panel1->OrderStatus->text(); }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TMainFrm> frm;
-    TPenImage* surface = nullptr;
 };
 
 TEST_F(StrokeCheckTest, CellsOfOneTwoAndThreeCharacterWords) {

@@ -10,7 +10,7 @@
 // =holdout the other half, on which they are measured honestly. Skipped when the npm data
 // has not been fetched (scripts/npm-data.sh).
 
-#include "AppFixture.h"
+#include "StrokeOrderWindowFixture.h"
 #include "app/CharColumns.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
@@ -187,24 +187,13 @@ struct TFigures {
     double Crossed() const { return 100.0 * outOfOrderCrossed / std::max(1, outOfOrder); }
 };
 
-class StrokeOrderEvalTest : public AppStateTest {
+class StrokeOrderEvalTest : public StrokeOrderWindowTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
         if (!std::filesystem::exists(kHanziDir + "/" + "山.json"))
             GTEST_SKIP() << "hanzi-writer-data not fetched (scripts/npm-data.sh hanzi-writer-data)";
-        StrokeOrderRefReset({INKWARDE_STROKE_DATA});
-        CharColumns.clear();
-        CharRowClear();
-        frm = std::make_unique<TMainFrm>();
-        frm->Timer1Timer();
-        surface = frm->PenImage;
-        surface->SetPictureSize(surface->width(), surface->height());
-    }
-    void TearDown() override {
-        frm.reset();
-        StrokeOrderRefReset();
-        AppStateTest::TearDown();
+        WindowOpen(INKWARDE_STROKE_DATA);
     }
 
     // The characters of both sources with equal stroke counts, split by whether the
@@ -352,9 +341,6 @@ protected:
                     f.disagreeChars, f.outOfOrder, f.Crossed());
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<TMainFrm> frm;
-    TPenImage* surface = nullptr;
 };
 
 TEST_F(StrokeOrderEvalTest, IndependentWritingIsJudgedAsTheSourcesAgree) {
