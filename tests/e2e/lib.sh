@@ -247,3 +247,31 @@ e2e_expect_no_outline() {
     n=$(e2e_outline_pixels)
     [ "$n" = 0 ] || e2e_fail "$1: $n outline pixels left on the page"
 }
+
+# The bounding box "x0 y0 x1 y1" of the template's grey glyph in the last screenshot, left
+# of x = width (default: the whole 1280-pixel screen). Needs STRIP, the top strip's height.
+glyph_box() {
+    convert "$E2E_TMP/shot.png" -crop "${1:-1280}x$((800 - STRIP))+0+$STRIP" +repage \
+        -fill white +opaque '#C0C0C0' -format '%@' info: |
+        awk -F'[x+]' -v top="$STRIP" '{ print $3, $4 + top, $3 + $1, $4 + top + $2 }'
+}
+
+# Screen points "x y x y ..." of stroke k (1-based) of the given strokes, tracing the
+# glyph: the extent of all the strokes' points is mapped onto the glyph's box, inset by
+# half the width of the template's strokes (the points lie on their middles).
+stroke_points() {
+    local strokes="$1" k="$2" box="$3"
+    awk -v k="$k" -v box="$box" '
+        { for (i = 1; i <= NF; i++) v[NR, i] = $i; n[NR] = NF
+          for (i = 1; i < NF; i += 2) {
+              if (!seen || $i < rx0) rx0 = $i; if (!seen || $i > rx1) rx1 = $i
+              if (!seen || $(i+1) < ry0) ry0 = $(i+1); if (!seen || $(i+1) > ry1) ry1 = $(i+1)
+              seen = 1 } }
+        END { split(box, g, " ")
+              inset = (g[3] - g[1]) * 0.03
+              g[1] += inset; g[2] += inset; g[3] -= inset; g[4] -= inset
+              sx = (g[3] - g[1]) / (rx1 - rx0); sy = (g[4] - g[2]) / (ry1 - ry0)
+              for (i = 1; i < n[k]; i += 2)
+                  printf "%d %d ", g[1] + (v[k,i] - rx0) * sx, g[2] + (v[k,i+1] - ry0) * sy
+              printf "\n" }' <<<"$strokes"
+}

@@ -85,30 +85,6 @@ YAMA="52 16 55 21 55 27 55 33 55 39 55 45 55 51 55 57 55 63 55 69 55 75 54 80
 21 54 22 63 22 72 20 81 25 85 34 84 43 83 52 82 61 81 70 80 79 80 88 79
 89 49 91 52 91 56 90 59 90 63 90 66 89 70 89 73 89 77 88 80 88 84 88 87"
 
-# The bounding box "x0 y0 x1 y1" of the template's grey glyph left of x = 640 (山).
-glyph_box() {
-    convert "$E2E_TMP/shot.png" -crop "640x$((800 - STRIP))+0+$STRIP" +repage \
-        -fill white +opaque '#C0C0C0' -format '%@' info: |
-        awk -F'[x+]' -v top="$STRIP" '{ print $3, $4 + top, $3 + $1, $4 + top + $2 }'
-}
-# Screen points of stroke k (1-based): the extent of all the strokes' points mapped onto
-# the glyph's box, inset by half the width of the template's strokes.
-stroke_points() {
-    local strokes="$1" k="$2" box="$3"
-    awk -v k="$k" -v box="$box" '
-        { for (i = 1; i <= NF; i++) v[NR, i] = $i; n[NR] = NF
-          for (i = 1; i < NF; i += 2) {
-              if (!seen || $i < rx0) rx0 = $i; if (!seen || $i > rx1) rx1 = $i
-              if (!seen || $(i+1) < ry0) ry0 = $(i+1); if (!seen || $(i+1) > ry1) ry1 = $(i+1)
-              seen = 1 } }
-        END { split(box, g, " ")
-              inset = (g[3] - g[1]) * 0.03
-              g[1] += inset; g[2] += inset; g[3] -= inset; g[4] -= inset
-              sx = (g[3] - g[1]) / (rx1 - rx0); sy = (g[4] - g[2]) / (ry1 - ry0)
-              for (i = 1; i < n[k]; i += 2)
-                  printf "%d %d ", g[1] + (v[k,i] - rx0) * sx, g[2] + (v[k,i+1] - ry0) * sy
-              printf "\n" }' <<<"$strokes"
-}
 # Traces stroke k along its points in paced steps, as a pen reports them.
 trace() {
     local -a p
@@ -134,7 +110,7 @@ GREEN="0,160,0"
 RED="224,0,0"
 
 shot_clear
-BOX=$(glyph_box)
+BOX=$(glyph_box 640) # 山, the left half
 echo "山 glyph: $BOX"
 trace 1
 shot_clear

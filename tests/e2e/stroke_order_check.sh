@@ -33,33 +33,6 @@ MIGI="54 22 52 30 50 38 46 46 42 54 37 61 31 68 25 74
 43 68 53 67 62 66 71 65 80 64 82 72 81 81 79 90
 47 93 52 93 57 93 62 92 66 92 71 91 76 91 81 91"
 
-# The bounding box "x0 y0 x1 y1" of the template's grey glyph in the last screenshot.
-glyph_box() {
-    convert "$E2E_TMP/shot.png" -crop "1280x$((800 - STRIP))+0+$STRIP" +repage \
-        -fill white +opaque '#C0C0C0' -format '%@' info: |
-        awk -F'[x+]' -v top="$STRIP" '{ print $3, $4 + top, $3 + $1, $4 + top + $2 }'
-}
-
-# Screen points "x y x y ..." of stroke k (1-based) of the given strokes, tracing the
-# glyph: the extent of all the strokes' points is mapped onto the glyph's box, inset by
-# half the width of the template's strokes (the points lie on their middles).
-stroke_points() {
-    local strokes="$1" k="$2" box="$3"
-    awk -v k="$k" -v box="$box" '
-        { for (i = 1; i <= NF; i++) v[NR, i] = $i; n[NR] = NF
-          for (i = 1; i < NF; i += 2) {
-              if (!seen || $i < rx0) rx0 = $i; if (!seen || $i > rx1) rx1 = $i
-              if (!seen || $(i+1) < ry0) ry0 = $(i+1); if (!seen || $(i+1) > ry1) ry1 = $(i+1)
-              seen = 1 } }
-        END { split(box, g, " ")
-              inset = (g[3] - g[1]) * 0.03
-              g[1] += inset; g[2] += inset; g[3] -= inset; g[4] -= inset
-              sx = (g[3] - g[1]) / (rx1 - rx0); sy = (g[4] - g[2]) / (ry1 - ry0)
-              for (i = 1; i < n[k]; i += 2)
-                  printf "%d %d ", g[1] + (v[k,i] - rx0) * sx, g[2] + (v[k,i+1] - ry0) * sy
-              printf "\n" }' <<<"$strokes"
-}
-
 # Traces stroke k along its points with a gentle wobble, in paced steps as a pen reports
 # them.
 trace() {
