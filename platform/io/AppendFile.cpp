@@ -32,9 +32,8 @@ std::wstring NativePath(const QString& path) {
 // Opened for writing at the end; others may read it, and the name may be replaced or removed
 // while it is open (ReplaceWith renames over it).
 HANDLE OpenForAppend(const QString& path, DWORD disposition) {
-    return CreateFileW(NativePath(path).c_str(), GENERIC_WRITE,
-                       FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    return CreateFileW(NativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 bool WriteAll(HANDLE handle, std::span<const uint8_t> bytes) {
@@ -196,7 +195,7 @@ bool TAppendFile::Append(std::span<const uint8_t> bytes) {
 bool TAppendFile::Sync() {
     if (!IsOpen()) return false;
 #ifdef _WIN32
-    // The name of a file is durable with its directory entry on NTFS's journal.
+    // Windows has no sync of a folder; this writes the file's metadata with its data.
     return FlushFileBuffers(handle_) != 0;
 #else
     if (!SyncFd(fd_)) return false;

@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     const auto lock = plat::TInstanceLock::TryAcquire(QString::fromLocal8Bit(argv[1]));
     std::fputs(lock ? "held\n" : "busy\n", stdout);
     std::fflush(stdout);
-    while (std::fgetc(stdin) != EOF) {}
+    while (std::fgetc(stdin) != EOF) {
+    }
     return 0;
 }

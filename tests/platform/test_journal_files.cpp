@@ -65,8 +65,8 @@ protected:
     QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
     // Everything in the folder, so that a temporary file left behind shows.
     QStringList Entries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(dir.path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 };
 
@@ -300,10 +300,9 @@ TEST(StateFolder, FollowsXdgStateHomeOnlyWhenAbsolute) {
 TEST(FolderEnsure, MakesMissingFoldersPrivateAndLeavesExistingOnes) {
     QTemporaryDir dir;
     const QString base = dir.path();
-    ASSERT_TRUE(QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner |
-                                                QFile::ExeOwner | QFile::ReadGroup |
-                                                QFile::ExeGroup | QFile::ReadOther |
-                                                QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                QFile::ReadGroup | QFile::ExeGroup |
+                                                QFile::ReadOther | QFile::ExeOther));
     // A wide umask must not widen what is made.
     const mode_t oldMask = ::umask(0);
     const QString deep = base + QStringLiteral("/state/inkwarde/journals");
@@ -348,8 +347,8 @@ TEST(FilesNewestFirst, MatchingFilesByModificationTime) {
         const char* name;
         int minutes;
     } files[] = {
-        {"recovery-a.journal", 10}, {"recovery-b.journal", 30}, {"recovery-c.journal", 20},
-        {"recovery-d.journal.tmp", 40}, {"recovery-e.lock", 50}, {"RECOVERY-f.JOURNAL", 60},
+        {"recovery-a.journal", 10},     {"recovery-b.journal", 30}, {"recovery-c.journal", 20},
+        {"recovery-d.journal.tmp", 40}, {"recovery-e.lock", 50},    {"RECOVERY-f.JOURNAL", 60},
         {"other.journal", 70},
     };
     for (const auto& f : files) {
@@ -357,8 +356,8 @@ TEST(FilesNewestFirst, MatchingFilesByModificationTime) {
         MakeFile(path, "j");
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(base.addSecs(f.minutes * 60),
-                                     QFileDevice::FileModificationTime));
+        ASSERT_TRUE(
+            file.setFileTime(base.addSecs(f.minutes * 60), QFileDevice::FileModificationTime));
     }
     // Neither a folder nor a link matches as a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("recovery-x.journal")));
@@ -366,10 +365,10 @@ TEST(FilesNewestFirst, MatchingFilesByModificationTime) {
                             dir.filePath(QStringLiteral("recovery-y.journal"))));
 
     const QString pattern = QStringLiteral("recovery-*.journal");
-    EXPECT_EQ(plat::FilesNewestFirst(dir.path(), pattern),
-              (QStringList{QStringLiteral("recovery-b.journal"),
-                           QStringLiteral("recovery-c.journal"),
-                           QStringLiteral("recovery-a.journal")}));
+    EXPECT_EQ(
+        plat::FilesNewestFirst(dir.path(), pattern),
+        (QStringList{QStringLiteral("recovery-b.journal"), QStringLiteral("recovery-c.journal"),
+                     QStringLiteral("recovery-a.journal")}));
     EXPECT_TRUE(plat::FilesNewestFirst(dir.filePath(QStringLiteral("missing")), pattern).isEmpty());
     EXPECT_TRUE(plat::FilesNewestFirst(QString(), pattern).isEmpty());
     EXPECT_TRUE(plat::FilesNewestFirst(dir.path(), QStringLiteral("none-*")).isEmpty());
