@@ -157,31 +157,38 @@ bool TLessons::Open(const QString& fileName) {
             frm_.MessageReport(WithFile(OpenMessage(error), fileName));
             return false;
         }
-        // Everything is built before anything is replaced.
-        QStringList words;
-        for (const std::string& word : lesson.words) words.push_back(QString::fromStdString(word));
-        std::vector<std::vector<TPenE>> saved = lesson.pages;
-        saved.push_back(lesson.whiteBoard);
-        std::vector<std::unique_ptr<TPenList>> lists;
-        for (std::vector<TPenE>& page : lesson.pages) {
-            lists.push_back(std::make_unique<TPenList>());
-            lists.back()->Assign(std::move(page));
-        }
-        auto board = std::make_unique<TPenList>();
-        board->Assign(std::move(lesson.whiteBoard));
-
-        // From here on nothing can fail.
-        PenLists.swap(lists);
-        WBPenList.swap(board);
-        saved_.swap(saved);
-        FileName = fileName;
-        frm_.WordPages->LessonShow(words, lesson.current);
+        PagesShow(std::move(lesson), fileName, true);
         return true;
     } catch (const std::exception&) {
         frm_.MessageReport(
             WithFile(QStringLiteral("メモリが足りないため授業を開けませんでした。"), fileName));
         return false;
     }
+}
+
+void TLessons::PagesShow(TLesson lesson, const QString& fileName, bool saved) {
+    // Everything is built before anything is replaced.
+    QStringList words;
+    for (const std::string& word : lesson.words) words.push_back(QString::fromStdString(word));
+    std::vector<std::vector<TPenE>> lists;
+    if (saved) {
+        lists = lesson.pages;
+        lists.push_back(lesson.whiteBoard);
+    }
+    std::vector<std::unique_ptr<TPenList>> pages;
+    for (std::vector<TPenE>& page : lesson.pages) {
+        pages.push_back(std::make_unique<TPenList>());
+        pages.back()->Assign(std::move(page));
+    }
+    auto board = std::make_unique<TPenList>();
+    board->Assign(std::move(lesson.whiteBoard));
+
+    // From here on nothing can fail.
+    PenLists.swap(pages);
+    WBPenList.swap(board);
+    saved_.swap(lists);
+    FileName = fileName;
+    frm_.WordPages->LessonShow(words, lesson.current);
 }
 
 bool TLessons::PdfExport(const QString& fileName) {
@@ -224,7 +231,31 @@ bool TLessons::CloseAllowed() {
     return false;
 }
 
+bool TLessons::OpenAllowed() {
+    if (!ExitConfirm || !HasUnsavedStrokes()) return true;
+    TOpenAnswer answer = TOpenAnswer::Cancel;
+    if (OpenAsk) {
+        answer = OpenAsk();
+    } else {
+        const int chosen = plat::QuestionAsk(
+            &frm_, QStringLiteral("保存していない筆跡があります。"),
+            {QStringLiteral("保存して開く"), QStringLiteral("開く"), QStringLiteral("キャンセル")},
+            2);
+        answer = static_cast<TOpenAnswer>(std::clamp(chosen, 0, 2));
+    }
+    switch (answer) {
+    case TOpenAnswer::SaveAndOpen:
+        return LessonSaveExecute();
+    case TOpenAnswer::Open:
+        return true;
+    case TOpenAnswer::Cancel:
+        break;
+    }
+    return false;
+}
+
 void TLessons::LessonOpenExecute() {
+    if (!OpenAllowed()) return;
     plat::FileDialogRequest request;
     request.owner = &frm_;
     request.isOpen = true;

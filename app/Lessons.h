@@ -8,18 +8,21 @@
 #include <functional>
 #include <vector>
 
+struct TLesson;
 struct TPenE;
 class TMainFrm;
 
 // The answers to the exit question, in the order of its buttons.
 enum class TExitAnswer : uint8_t { SaveAndExit, Exit, Cancel };
+// The answers to the question before a word file or lesson replaces the pages.
+enum class TOpenAnswer : uint8_t { SaveAndOpen, Open, Cancel };
 
 class TLessons {
 public:
     explicit TLessons(TMainFrm& frm) : frm_(frm) {}
 
     // Commands: a file dialog, then Open / Save / PdfExport. LessonSaveExecute returns
-    // whether the lesson was saved.
+    // whether the lesson was saved. Opening asks first (OpenAllowed).
     void LessonOpenExecute();
     bool LessonSaveExecute();
     void PdfExportExecute();
@@ -38,11 +41,22 @@ public:
     // Whether the window may close now: asks first when there are unsaved strokes and
     // ExitConfirm is on; "save and exit" closes only when the lesson was saved.
     bool CloseAllowed();
+    // Whether a word file or lesson may replace the pages now: asks first when there are
+    // unsaved strokes and ExitConfirm is on; "save and open" goes on only when the lesson
+    // was saved.
+    bool OpenAllowed();
+
+    // Replaces every page by the lesson's and shows its current word; fileName becomes the
+    // lesson's name. saved: the pages count as saved (an opened file), else as unsaved (pages
+    // brought back after a crash). Throws, changing nothing, when memory runs out.
+    void PagesShow(TLesson lesson, const QString& fileName, bool saved);
 
     // The lesson file last saved or opened (proposed by the next save).
     QString FileName;
     // The exit question (a three-button box; tests replace it).
     std::function<TExitAnswer()> ExitAsk;
+    // The question before opening (tests replace it).
+    std::function<TOpenAnswer()> OpenAsk;
 
     // Lesson files larger than this are refused before they are read.
     static constexpr qint64 kMaxLessonBytes = 512LL * 1024 * 1024;

@@ -10,6 +10,7 @@
 #include "app/ModelPlayback.h"
 #include "app/OpenSaveDlg.h"
 #include "app/ProgramIcon.h"
+#include "app/Recovery.h"
 #include "app/StrokeCheck.h"
 #include "app/TopStrip.h"
 #include "app/WordPages.h"
@@ -74,7 +75,10 @@ void TMainFrm::FormCreate() {
     WordPages = std::make_unique<TWordPages>(*this);
     Lessons = std::make_unique<TLessons>(*this);
     StrokeCheck = std::make_unique<TStrokeCheck>(*this);
-    WordPages->PageShown = [this] { StrokeCheck->PageShown(); };
+    WordPages->PageShown = [this] {
+        StrokeCheck->PageShown();
+        if (Recovery) Recovery->Changed();
+    };
     WordPages->TemplateDecorate = [this](plat::Bitmap& pict) {
         StrokeCheck->TemplateDecorate(pict);
     };
@@ -92,7 +96,10 @@ void TMainFrm::FormCreate() {
     PenImage->SetOnPenDown([this](plat::MouseButton button, plat::ShiftState shift, int32_t x,
                                   int32_t y) { MSDown(button, shift, x, y); });
     PenImage->SetOnPenUp(
-        [this](plat::MouseButton, plat::ShiftState, int32_t, int32_t) { StrokeCheck->PenUp(); });
+        [this](plat::MouseButton, plat::ShiftState, int32_t, int32_t) {
+            StrokeCheck->PenUp();
+            if (Recovery) Recovery->Changed();
+        });
     PenImage->OnStrokesMoved = [this] { WordPages->PageStrokesChanged(); };
     PenImage->isFixed = true;
     // A right click on the surface opens no menu (it erases).
@@ -163,7 +170,9 @@ void TMainFrm::CommandsCreate() {
     host.NextWord = [this] { WordPages->ActImgFExecute(); };
     host.PreviousWord = [this] { WordPages->ActImgBExecute(); };
     host.WhiteBoardToggle = [this] { WordPages->ActWBrdExecute(); };
-    host.WordFileOpen = [this] { WordPages->ActFileOpenExecute(); };
+    host.WordFileOpen = [this] {
+        if (Lessons->OpenAllowed()) WordPages->ActFileOpenExecute();
+    };
     host.WordFileClose = [this] { WordPages->ActFileCloseExecute(); };
     host.PageErase = [this] { WordPages->PageErase(); };
     host.SetupRun = [this] { return SetupRun(); };
@@ -255,7 +264,15 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    // A normal end: nothing is left to recover.
+    if (Recovery) Recovery->End();
     QWidget::closeEvent(event);
+}
+
+void TMainFrm::RecoveryEnable(const QString& folder) {
+    Recovery = std::make_unique<TRecovery>(*this, folder);
+    Recovery->MessageShow = [this](const QString& text) { MessageReport(text); };
+    Recovery->NoticeShow = [this](const QString& text) { Panel1->NoticeSet(text); };
 }
 
 void TMainFrm::Timer1Timer() {
@@ -265,9 +282,17 @@ void TMainFrm::Timer1Timer() {
     if (StartMaximize) StartPlacement();
     // 3. The blank page, sized to the surface as it is now.
     WordPages->WordDisp(std::nullopt);
-    // 4. The word file of the command line.
-    if (!CommandLineWordFile.isEmpty()) WordPages->WordListLoad(CommandLineWordFile);
-    if (!CommandLineLessonFile.isEmpty()) Lessons->Open(CommandLineLessonFile);
+    // 4. The pages left by an instance that did not end normally, when the user takes them
+    // back: they win over the word file or lesson of the command line, whose name a save
+    // then proposes when the pages came with none.
+    if (Recovery && Recovery->Offer()) {
+        if (!CommandLineLessonFile.isEmpty() && Lessons->FileName.isEmpty())
+            Lessons->FileName = CommandLineLessonFile;
+    } else {
+        // The word file of the command line.
+        if (!CommandLineWordFile.isEmpty()) WordPages->WordListLoad(CommandLineWordFile);
+        if (!CommandLineLessonFile.isEmpty()) Lessons->Open(CommandLineLessonFile);
+    }
     // 5. Pen mode; the pen itself stays as chosen.
     PenImage->SetMMode(2, true);
     // 6.
@@ -395,6 +420,8 @@ void TMainFrm::MSDown(plat::MouseButton button, plat::ShiftState shift, int32_t 
 }
 
 void TMainFrm::FormDestroy() {
+    // The journal's writer finishes before the lists it was given go.
+    Recovery.reset();
     // 1. PICT.
     PICT.SetSize(0, 0);
     // 2. The surface, after the demonstration replay and the model playback that draw on it.

@@ -26,6 +26,7 @@ class TModelPlayback;
 class TCommands;
 class TLessons;
 class TPenImage;
+class TRecovery;
 class TSetupDlg;
 class TStrokeCheck;
 class TTopStrip;
@@ -85,6 +86,12 @@ public:
 
     // Lesson files, the PDF export and the exit question (app/Lessons).
     std::unique_ptr<TLessons> Lessons;
+
+    // The recovery journal of this instance (app/Recovery); none until RecoveryEnable.
+    std::unique_ptr<TRecovery> Recovery;
+    // Keeps every completed change in a journal in folder and, at the first show, offers a
+    // journal left by an instance that ended without closing. Call it before the first show.
+    void RecoveryEnable(const QString& folder);
 
     // The word pages: word list, template, page switches (app/WordPages).
     std::unique_ptr<TWordPages> WordPages;

@@ -88,6 +88,13 @@ TTopStrip::TTopStrip(QWidget* parent) : QWidget(parent) {
     layout->addWidget(MenuBar1, 0, Qt::AlignLeft | Qt::AlignVCenter);
     layout->addStretch(1);
 
+    Notice = new QLabel(this);
+    Notice->setObjectName(QStringLiteral("Notice"));
+    Notice->setFont(MenuFont(1));
+    Notice->setContentsMargins(6, 0, 6, 0);
+    Notice->hide();
+    layout->addWidget(Notice, 0, Qt::AlignRight | Qt::AlignVCenter);
+
     OrderStatus = new QLabel(this);
     OrderStatus->setObjectName(QStringLiteral("OrderStatus"));
     OrderStatus->setFont(MenuFont(1));
@@ -113,6 +120,7 @@ void TTopStrip::SetScale(int scale) {
     setFixedHeight(height);
     MenuBar1->SetScale(scale_);
     OrderStatus->setFont(MenuFont(scale_));
+    Notice->setFont(MenuFont(scale_));
     ToolBar1->setIconSize(QSize(kToolImageSize * scale_, kToolImageSize * scale_));
     ToolBar1->setFixedHeight(height);
     ButtonsSize();
@@ -135,4 +143,9 @@ void TTopStrip::ButtonsSize() {
 void TTopStrip::OrderStatusSet(const QString& text) {
     OrderStatus->setText(text);
     OrderStatus->setVisible(!text.isEmpty());
+}
+
+void TTopStrip::NoticeSet(const QString& text) {
+    Notice->setText(text);
+    Notice->setVisible(!text.isEmpty());
 }

@@ -58,9 +58,13 @@ public:
     int Scale() const { return scale_; }
     // The stroke-order check's status at the left of the tool bar; hidden while empty.
     void OrderStatusSet(const QString& text);
+    // A quiet notice left of the check's status (the recovery journal cannot be written);
+    // hidden while empty.
+    void NoticeSet(const QString& text);
 
     TMenuToolBar* MenuBar1 = nullptr;
     QLabel* OrderStatus = nullptr;
+    QLabel* Notice = nullptr;
     QToolBar* ToolBar1 = nullptr;
 
 private:

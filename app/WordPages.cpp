@@ -52,6 +52,7 @@ void TWordPages::WordListLoad(const QString& fileName) {
         PenListsSet(static_cast<int32_t>(words->size()));
         SurfaceListSet(PenLists[0].get());
         frm_.WordList = *words;
+        FileName = fileName;
         frm_.CrSt = 0;
         WordDisp(frm_.WordList[0]);
         frm_.PenImage->BitmapDisp();
@@ -151,6 +152,7 @@ void TWordPages::ToPICT() {
 
 void TWordPages::LessonShow(const QStringList& words, int32_t current) {
     frm_.WordList = words;
+    FileName.clear();
     frm_.CrSt = words.isEmpty() ? 0 : std::clamp<int32_t>(current, 0, words.size() - 1);
     ToPICT();
 }

@@ -39,7 +39,7 @@ public:
     void TemplateRefresh();
     void ToPICT();
     // Shows an opened lesson: its words, then the page of word current (the stroke lists
-    // are already in place).
+    // are already in place). The words come from no word file.
     void LessonShow(const QStringList& words, int32_t current);
     void ToWhiteBoard();
     void PageErase();
@@ -65,6 +65,8 @@ public:
     std::function<void()> PageShown;
     // Draws the model strokes into the freshly rendered template page.
     std::function<void(plat::Bitmap& pict)> TemplateDecorate;
+    // The word file the words came from; empty for a lesson's words or none.
+    QString FileName;
     // The open dialog: the chosen file, or nothing when cancelled.
     std::function<std::optional<QString>()> WordFileChoose;
 

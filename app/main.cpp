@@ -6,6 +6,7 @@
 #include "app/Language.h"
 #include "app/MainFrm.h"
 #include "platform/io/ShareFolder.h"
+#include "platform/io/StateFolder.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CursorSlots.h"
 #include "settings/PlatformHelpers.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         TMainFrm mainFrm(arguments);
         mainFrm.AboutDlg = new TAboutDlg(&mainFrm);
         mainFrm.SetupDlg = new TSetupDlg(&mainFrm);
+        // Every completed change is kept in the user's state folder until a normal end.
+        mainFrm.RecoveryEnable(plat::StateFolder());
         mainFrm.ShowCentred();
         result = app.exec();
     }

@@ -6,6 +6,7 @@
 // after a page was written live and the cost of the checkpoint kept at a pen-up.
 
 #include "MedianTimes.h"
+#include "LivePage.h"
 #include "WhitePage.h"
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
@@ -216,39 +217,6 @@ void BM_UndoFullReplay(benchmark::State& state) {
     UndoLoop(state, false);
 }
 BENCHMARK(BM_UndoFullReplay)->Arg(300)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-// Writes strokes as FillPage lays them out through the pointer handlers, as a teacher
-// writes them on a page just shown: the stroke-order pen numbered per stroke (the count
-// given at its press, as the program does), pens and highlighters; each pen-up records an
-// undo state and keeps the replay checkpoint.
-void WriteLive(TPenImage& img, TPenList& list, int32_t strokes) {
-    img.PenList = &list;
-    img.ClearLayers();
-    img.PenListPlay(false); // the page shown
-    std::mt19937 rng(42);
-    for (int32_t s = 0; s < strokes; ++s) {
-        int32_t x = 100 + static_cast<int32_t>(rng() % (kW - 200));
-        int32_t y = 100 + static_cast<int32_t>(rng() % (kH - 200));
-        const int32_t kind = s % 3;
-        if (kind == 0) {
-            img.DPenSet(FUDE_PEN);
-            img.PL_UP = PE_UP_ORDER;
-        } else {
-            img.DPenSet(kind == 1 ? TPenType{0x0000FF, 4, PEN_KIND_PEN}
-                                  : TPenType{0x00FF00, 16, 100});
-            img.PL_UP = PE_UP;
-        }
-        img.SetMMode(kModePen, false);
-        if (kind == 0) img.PenOrderAdd(s % 20);
-        img.MouseDown(plat::MouseButton::Left, 0, x, y);
-        for (int32_t i = 1; i < 60; ++i) {
-            x += static_cast<int32_t>(rng() % 19) - 6;
-            y += static_cast<int32_t>(rng() % 13) - 6;
-            img.MouseMove(0, x, y);
-        }
-        img.MouseUp(plat::MouseButton::Left, 0, x, y);
-    }
-}
 
 // One undo as the command does it right after a page of 300, 1,000 or 1,055 strokes was
 // written live, with no replay since the page was shown: the replay starts from the

@@ -412,6 +412,68 @@ TEST_F(LessonsTest, TheExitQuestion) {
     }
 }
 
+TEST_F(LessonsTest, OpeningAWordFileOrLessonOverUnsavedStrokesAsksFirst) {
+    // What is opened: a word file and a lesson, both of the one word 海.
+    WriteAll(Path("open.txt"), "海\n");
+    LoadWords("海\n");
+    ASSERT_TRUE(frm->Lessons->Save(Path("open.inkwarde")));
+    struct Case {
+        const char* name;
+        bool strokes;
+        bool confirm; // ExitConfirm
+        TOpenAnswer answer;
+        std::optional<QString> saveAs; // the save dialog's answer
+        bool asked;
+        bool opened;
+        bool saved;
+    };
+    const QString target = dir.filePath("before.inkwarde");
+    const Case cases[] = {
+        {"nothing drawn", false, true, TOpenAnswer::Cancel, {}, false, true, false},
+        {"cancel", true, true, TOpenAnswer::Cancel, {}, true, false, false},
+        {"open", true, true, TOpenAnswer::Open, {}, true, true, false},
+        {"save and open", true, true, TOpenAnswer::SaveAndOpen, target, true, true, true},
+        {"save cancelled", true, true, TOpenAnswer::SaveAndOpen, {}, true, false, false},
+        {"question switched off", true, false, TOpenAnswer::Cancel, {}, false, true, false},
+    };
+    for (const bool lesson : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(lesson ? "lesson: " : "word file: ") + c.name);
+            QFile::remove(target);
+            Start();
+            ExitConfirm = c.confirm;
+            int asked = 0;
+            frm->Lessons->OpenAsk = [&] {
+                ++asked;
+                return c.answer;
+            };
+            plat::SetFileDialogRunner([&](const plat::FileDialogRequest& request) {
+                if (request.isOpen)
+                    return std::optional<QString>(Path(lesson ? "open.inkwarde" : "open.txt"));
+                return c.saveAs;
+            });
+            LoadWords("山\n川\n");
+            if (c.strokes) {
+                UsePen({0x0000FF, 4, PEN_KIND_PEN});
+                Drag({{10, 10}, {30, 30}});
+            }
+            const auto lists = Lists();
+            if (lesson)
+                frm->Commands->ActLessonOpen->Execute();
+            else
+                frm->Commands->ActFileOpen->Execute();
+            EXPECT_EQ(asked, c.asked ? 1 : 0);
+            EXPECT_EQ(QFile::exists(target), c.saved);
+            if (c.opened) {
+                EXPECT_EQ(frm->WordList, QStringList{"海"});
+            } else {
+                EXPECT_EQ(frm->WordList, (QStringList{"山", "川"}));
+                EXPECT_TRUE(SameLists(Lists(), lists));
+            }
+        }
+    }
+}
+
 TEST_F(LessonsTest, OnlyStrokesInNoSavedLessonAreUnsaved) {
     EXPECT_FALSE(frm->Lessons->HasUnsavedStrokes()); // nothing drawn
     UsePen({0x0000FF, 4, PEN_KIND_PEN});

@@ -75,8 +75,7 @@ cp "$E2E_TMP/shot.png" "$E2E_TMP/discs-on-top.png"
 on_top_line=$(e2e_pixel 592 500)
 
 # Again with the numbers under later ink.
-kill "$E2E_APP_PID"
-wait "$E2E_APP_PID" 2>/dev/null || true
+e2e_kill_program TERM
 printf '[System]\nNumbersOnTop=0\n' >"$CONFIG/inkwarde.conf"
 e2e_start_program "$1" "$E2E_TMP/words.txt"
 xdotool mousemove "$STROKE_ORDER_BUTTON" 12 click 1

@@ -34,8 +34,7 @@ expect_dialog() {
 
 E2E_LANG=ja_JP.UTF-8 e2e_start_program "$1" "$E2E_TMP/words.txt"
 expect_dialog ctrl+s "名前を付けて保存" "the save dialog under a Japanese locale" save-ja
-kill "$E2E_APP_PID"
-wait "$E2E_APP_PID" 2>/dev/null || true
+e2e_kill_program TERM
 
 E2E_LANG=en_US.UTF-8 e2e_start_program "$1" "$E2E_TMP/words.txt"
 expect_dialog ctrl+s "Save As" "the save dialog under an English locale" save-en

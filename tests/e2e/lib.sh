@@ -60,6 +60,7 @@ e2e_start_program() {
     chmod 700 "$E2E_TMP/runtime"
     env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG="${E2E_LANG:-C.UTF-8}" \
         HOME="$E2E_TMP/home" XDG_CONFIG_HOME="$E2E_TMP/config" XDG_RUNTIME_DIR="$E2E_TMP/runtime" \
+        XDG_STATE_HOME="$E2E_TMP/state" \
         "$program" "$@" >"$E2E_TMP/program.log" 2>&1 &
     E2E_APP_PID=$!
     for _ in $(seq 1 100); do
@@ -69,6 +70,15 @@ e2e_start_program() {
     xdotool search --onlyvisible --pid "$E2E_APP_PID" >/dev/null 2>&1 ||
         e2e_fail "the program's window did not appear"
     sleep 1
+}
+
+# Ends the program as a crash would (SIGKILL, or the signal given) and forgets the recovery
+# journal it leaves, so that the next start asks nothing.
+e2e_kill_program() {
+    kill "-${1:-KILL}" "$E2E_APP_PID"
+    wait "$E2E_APP_PID" 2>/dev/null || true
+    E2E_APP_PID=""
+    rm -rf "$E2E_TMP/state"
 }
 
 # Closes the program with the File menu's exit item and waits until it has ended. With

@@ -38,8 +38,7 @@ e2e_shot
 cp "$E2E_TMP/shot.png" "$E2E_TMP/plain.png"
 [ "$(guide_pixels)" -lt 50 ] || e2e_fail "guides shown while switched off"
 strokes_check "without guides"
-kill "$E2E_APP_PID"
-wait "$E2E_APP_PID" 2>/dev/null || true
+e2e_kill_program TERM
 
 printf '[System]\nPracticeGuides=1\n' >"$CONFIG/inkwarde.conf"
 e2e_start_program "$1" "$E2E_TMP/words.txt"

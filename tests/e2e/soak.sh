@@ -129,13 +129,49 @@ check_page_round_trip() {
         button "$WHITEBOARD_BUTTON"
         await_page other || e2e_fail "the whiteboard button switched nothing after event $events"
     fi
+    cp "$E2E_TMP/shot.png" "$E2E_TMP/other.png"
     button "$WHITEBOARD_BUTTON"
     await_page same
     e2e_expect_same_page "$E2E_TMP/before.png" "switching away and back after event $events"
     checks=$((checks + 1))
 }
 
-events=0 drags=0 strokes=0 lasso_drags=0 pages=0 checks=0
+# Kills the program as a crash would, starts it again on the word file and answers the
+# restore question with its default (Return): the page on show and the one the whiteboard
+# button switches to are as they were before the kill.
+crash_and_restore() {
+    sleep 1.5 # the journal takes every change within a second
+    local peak
+    peak=$(peak_kb)
+    [ $((peak - start_peak)) -le "$max_growth" ] || max_growth=$((peak - start_peak))
+    kill -KILL "$E2E_APP_PID"
+    wait "$E2E_APP_PID" 2>/dev/null || true
+    e2e_start_program "$PROGRAM" "$E2E_TMP/words/words.txt"
+    local box=""
+    for _ in $(seq 1 50); do
+        box=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | while read -r w; do
+            eval "$(xdotool getwindowgeometry --shell "$w")"
+            [ "$WIDTH" -lt 800 ] && echo "$w"
+        done | head -1)
+        [ -n "$box" ] && break
+        sleep 0.1
+    done
+    [ -n "$box" ] || e2e_fail "no restore question after the kill after event $events"
+    xdotool windowfocus --sync "$box" 2>/dev/null || true
+    xdotool key Return
+    window=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | head -1)
+    start_peak=$(peak_kb)
+    await_page same
+    e2e_expect_same_page "$E2E_TMP/before.png" "the page on show restored after event $events"
+    button "$WHITEBOARD_BUTTON"
+    await_page other
+    e2e_expect_same_page "$E2E_TMP/other.png" "the other page restored after event $events"
+    button "$WHITEBOARD_BUTTON"
+    await_page same
+    restarts=$((restarts + 1))
+}
+
+events=0 drags=0 strokes=0 lasso_drags=0 pages=0 checks=0 restarts=0 max_growth=0
 start_peak=$(peak_kb)
 end=$((SECONDS + seconds))
 while [ "$SECONDS" -lt "$end" ]; do
@@ -179,6 +215,7 @@ while [ "$SECONDS" -lt "$end" ]; do
     if [ $((events % 150)) = 0 ]; then
         alive
         check_page_round_trip
+        [ $((checks % 2)) = 1 ] && crash_and_restore
     fi
 done
 alive
@@ -202,14 +239,15 @@ done
 e2e_expect_other_page "$E2E_TMP/erased.png" "the last stroke after $events events"
 
 end_peak=$(peak_kb)
-$sanitized || [ $((end_peak - start_peak)) -le $((growth_mb * 1024)) ] ||
-    e2e_fail "peak memory grew from $((start_peak / 1024)) MB to $((end_peak / 1024)) MB"
+[ $((end_peak - start_peak)) -le "$max_growth" ] || max_growth=$((end_peak - start_peak))
+$sanitized || [ "$max_growth" -le $((growth_mb * 1024)) ] ||
+    e2e_fail "peak memory grew by $((max_growth / 1024)) MB in one run of the program"
 
 # Nothing written beside the word file or into the working folder.
 [ "$(ls -A "$E2E_TMP/cwd")" = "" ] || e2e_fail "files written into the working folder: $(ls -A "$E2E_TMP/cwd")"
 [ "$(ls -A "$E2E_TMP/words")" = "words.txt" ] || e2e_fail "files written beside the word file"
 
 echo "soak: ${seconds}s, $events events, $drags drags ($strokes strokes of pen or eraser," \
-    "$lasso_drags lasso drags), $pages page switches, $checks page checks," \
-    "peak memory $((start_peak / 1024)) MB after start-up, $((end_peak / 1024)) MB at the end"
+    "$lasso_drags lasso drags), $pages page switches, $checks page checks, $restarts kills" \
+    "and restores, peak memory growth at most $((max_growth / 1024)) MB in one run"
 echo "PASS"

@@ -1,0 +1,86 @@
+#pragma once
+// Crash safety of the main window: from the first stroke on, every completed change of the
+// pages (words, word on show, every page's strokes, the whiteboard's, the lesson's name)
+// goes to a recovery journal of this instance in the user's state folder; a normal end
+// removes it. At the next start a journal that no running instance owns is offered back.
+
+#include "app/JournalWriter.h"
+#include "strokes/JournalTracker.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+class TInstanceLock;
+}
+class QTimer;
+class TMainFrm;
+
+class TRecovery {
+public:
+    // folder: where the journals are kept (plat::StateFolder() for the program).
+    TRecovery(TMainFrm& frm, QString folder);
+    ~TRecovery();
+
+    // At start: finds the newest journal that no running instance owns and asks whether to
+    // restore it. True when its pages were restored. Damaged, foreign and newer journals are
+    // set aside with a message; journals without strokes are removed.
+    bool Offer();
+    // The pages may have changed: what changed goes to the journal now. Cheap when nothing
+    // changed (pages are compared only when their lists changed).
+    void Changed();
+    // A normal end: the journal and its lock are removed, and nothing is written any more.
+    void End();
+    // Runs every second: takes what the change reports missed, starts a journal again from
+    // a snapshot when the writer asks for one, and shows or clears the notice.
+    void Tick();
+
+    // The writer's pace; retryInterval also spaces the attempts to create the folder and lock.
+    TJournalWriter::TTiming Timing;
+
+    // The restore question: true for 復元 (tests replace it).
+    std::function<bool()> RestoreAsk;
+    // A message in a box (the main window's).
+    std::function<void(const QString&)> MessageShow;
+    // A quiet notice in the status area; empty clears it.
+    std::function<void(const QString&)> NoticeShow;
+
+    // This instance's journal file (written from the first stroke on).
+    QString JournalPath() const;
+    // The writer, while there is one (tests and benchmarks wait for it).
+    TJournalWriter* Writer() const { return writer_.get(); }
+
+    // Journal names: "recovery-<id>.journal", owned while "recovery-<id>.lock" is locked.
+    static QString LockPathOf(const QString& journalPath);
+    static inline const QString kJournalPattern = QStringLiteral("recovery-*.journal");
+
+private:
+    // Creates the lock and the writer; false (with the notice shown) when the folder or the
+    // lock cannot be had, tried again at a later tick.
+    bool WriterEnsure();
+    // Restores a journal's state into the pages; false when memory ran out.
+    bool Restore(TJournalState state);
+    void LeftoversRemove();
+    void SetAside(const QString& path, const QString& reason);
+    void NoticeUpdate(bool failing);
+
+    TMainFrm& frm_;
+    const QString folder_;
+    const QString id_;
+    TJournalTracker tracker_;
+    std::unique_ptr<plat::TInstanceLock> lock_;
+    std::unique_ptr<TJournalWriter> writer_;
+    QTimer* timer_ = nullptr;
+    bool ended_ = false;
+    bool noticeShown_ = false;
+    int64_t retryAtMs_ = 0; // when the lock may be tried again after a failure
+    // The words as UTF-8, made again only when the word list changed.
+    QStringList wordsOf_;
+    std::vector<std::string> words_;
+    std::string lessonFile_;
+    std::string wordFile_;
+};
