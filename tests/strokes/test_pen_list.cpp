@@ -345,23 +345,26 @@ TEST_P(RevisionTest, GrowsOnTheChange) {
 
 INSTANTIATE_TEST_SUITE_P(
     PenListTest, RevisionTest,
-    ::testing::Values(
-        RevisionCase{"Add", [](TPenList& l) { l.Add(TPenE{1, 2, 3}); }},
-        RevisionCase{"AddDn", [](TPenList& l) { l.AddDn(PE_DN, 0, 0, 2, 4, 255); }},
-        RevisionCase{"AddPenDn", [](TPenList& l) { l.AddPenDn(1, 2, 3, 0, 0, 2, 4, 255); }},
-        RevisionCase{"AddXY", [](TPenList& l) { l.AddXY(5, 6, 7); }},
-        RevisionCase{"AddPenUp", [](TPenList& l) { l.AddPenUp(PE_UP); }},
-        RevisionCase{"AddRCount", [](TPenList& l) { l.AddRCount(3); }},
-        RevisionCase{"AddRange",
-                     [](TPenList& l) {
-                         const TPenE e[] = {{1, 2, 3}, {4, 5, 6}};
-                         l.AddRange(e);
-                     }},
-        RevisionCase{"Assign", [](TPenList& l) { l.Assign(l.Elements()); }},
-        RevisionCase{"Clear", [](TPenList& l) { l.Clear(); }},
-        RevisionCase{"Select", [](TPenList& l) { l.Select(0); }},
-        RevisionCase{"SelectShift", [](TPenList& l) { l.SelectShift(1, 1); }},
-        RevisionCase{"SelectNone", [](TPenList& l) { l.SelectNone(); }}),
+    ::testing::Values(RevisionCase{"Add",
+                                   [](TPenList& l) {
+                                       l.Add(TPenE{1, 2, 3});
+                                   }},
+                      RevisionCase{"AddDn", [](TPenList& l) { l.AddDn(PE_DN, 0, 0, 2, 4, 255); }},
+                      RevisionCase{"AddPenDn",
+                                   [](TPenList& l) { l.AddPenDn(1, 2, 3, 0, 0, 2, 4, 255); }},
+                      RevisionCase{"AddXY", [](TPenList& l) { l.AddXY(5, 6, 7); }},
+                      RevisionCase{"AddPenUp", [](TPenList& l) { l.AddPenUp(PE_UP); }},
+                      RevisionCase{"AddRCount", [](TPenList& l) { l.AddRCount(3); }},
+                      RevisionCase{"AddRange",
+                                   [](TPenList& l) {
+                                       const TPenE e[] = {{1, 2, 3}, {4, 5, 6}};
+                                       l.AddRange(e);
+                                   }},
+                      RevisionCase{"Assign", [](TPenList& l) { l.Assign(l.Elements()); }},
+                      RevisionCase{"Clear", [](TPenList& l) { l.Clear(); }},
+                      RevisionCase{"Select", [](TPenList& l) { l.Select(0); }},
+                      RevisionCase{"SelectShift", [](TPenList& l) { l.SelectShift(1, 1); }},
+                      RevisionCase{"SelectNone", [](TPenList& l) { l.SelectNone(); }}),
     [](const ::testing::TestParamInfo<RevisionCase>& row) { return std::string(row.param.name); });
 
 TEST(PenListTest, RevisionStaysWhileTheListIsOnlyReadAndIsNeverReused) {

@@ -125,6 +125,26 @@ TEST(RecoveryJournalTest, FramesAreTheDocumentedBytes) {
               lesson);
 }
 
+TEST(RecoveryJournalTest, WritesTheExampleOfTheFormatPage) {
+    TJournalState state;
+    state.lesson.words = {"山", "川"};
+    state.lesson.pages = {{}, {}};
+    const std::vector<uint8_t> bytes =
+        Journal({state, TJournalPageTail{1, 0, {Header(0), Point(10, 20), Code(PE_UP)}},
+                 TJournalShown{1, false}});
+    ASSERT_EQ(bytes.size(), 16u + (9 + 63) + (9 + 48) + (9 + 5));
+    EXPECT_EQ(U32At(bytes, 16), 63u);
+    EXPECT_EQ(bytes[20], 1);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 30, bytes.begin() + 38),
+              std::vector<uint8_t>(kLessonMagic.begin(), kLessonMagic.end()));
+    EXPECT_EQ(U32At(bytes, 88), 48u);
+    EXPECT_EQ(bytes[92], 2);
+    const std::vector<uint8_t> header = {0x07, 0x80, 0xFF, 0xFF, 0, 0, 0, 0, 0, 2, 4, 0xFF};
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 105, bytes.begin() + 117), header);
+    EXPECT_EQ(U32At(bytes, 145), 5u);
+    EXPECT_EQ(bytes[149], 3);
+}
+
 // Each kind of record, read back after a snapshot, gives what JournalApply gives.
 struct RecordCase {
     const char* name;
