@@ -44,11 +44,6 @@ TPenE GetElement(const uint8_t* p) {
     return e;
 }
 
-// The element kinds the program records; anything else is not from a version-1 file.
-bool IsKnownElement(int32_t x) {
-    return PenEIsPoint(x) || x == PE_DN || x == PE_UP || x == PE_UP_ORDER || x == PE_RCOUNT;
-}
-
 // Reads the body of a file whose magic, version and checksum have passed. Every length is
 // checked against the bytes that are left before anything is allocated for it.
 class BodyReader {
@@ -77,7 +72,7 @@ public:
         list.reserve(n);
         for (uint32_t i = 0; i < n; ++i) {
             const TPenE e = GetElement(body_.data() + pos_);
-            if (!IsKnownElement(e.x)) return false;
+            if (!LessonElementKnown(e.x)) return false;
             list.push_back(e);
             pos_ += kElementBytes;
         }
@@ -91,6 +86,10 @@ private:
 };
 
 } // namespace
+
+bool LessonElementKnown(int32_t x) {
+    return PenEIsPoint(x) || x == PE_DN || x == PE_UP || x == PE_UP_ORDER || x == PE_RCOUNT;
+}
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
     static const std::array<uint32_t, 256> table = CrcTable();

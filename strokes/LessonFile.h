@@ -53,6 +53,10 @@ constexpr size_t LessonPageCount(size_t wordCount) {
     return wordCount == 0 ? 1 : wordCount;
 }
 
+// Whether x is the first field of an element kind the program records (a point, a pen-down
+// header, a pen-up of either kind, a stroke counter); any other is not from a version-1 file.
+bool LessonElementKnown(int32_t x);
+
 // CRC-32 as in zlib and PNG (reflected polynomial 0xEDB88320, initial and final XOR
 // 0xFFFFFFFF).
 uint32_t Crc32(std::span<const uint8_t> bytes);

@@ -1,6 +1,7 @@
 #include "strokes/PenList.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <new>
 #include <stdexcept>
@@ -17,11 +18,25 @@ TPenE MakePenE(int32_t x, int32_t y, int32_t p) {
 
 constexpr TPoint kNoPoint{-1, 0};
 
+// The source of every list's Revision: one counter, so numbers are never reused.
+std::atomic<uint64_t> RevisionClock{0};
+
+uint64_t RevisionNext() {
+    return RevisionClock.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 } // namespace
+
+TPenList::TPenList(int32_t maxCount) : maxCount_(maxCount), revision_(RevisionNext()) {}
+
+void TPenList::Changed() {
+    revision_ = RevisionNext();
+}
 
 void TPenList::Add(const TPenE& penE) {
     if (GetCount() >= maxCount_) return;
     // push_back leaves the vector unchanged when it throws, so the list stays usable.
+    Changed();
     try {
         PL_.push_back(penE);
     } catch (const std::bad_alloc&) {
@@ -32,6 +47,7 @@ void TPenList::Add(const TPenE& penE) {
 void TPenList::AddRange(std::span<const TPenE> elements) {
     const size_t room = static_cast<size_t>(maxCount_ - std::min(GetCount(), maxCount_));
     const size_t n = std::min(elements.size(), room);
+    Changed();
     try {
         PL_.insert(PL_.end(), elements.begin(), elements.begin() + static_cast<ptrdiff_t>(n));
         return;
@@ -73,6 +89,7 @@ void TPenList::AddRCount(int32_t c) {
 }
 
 void TPenList::Clear() {
+    Changed();
     PL_.clear();
     Selected = false;
 }
@@ -81,6 +98,7 @@ void TPenList::Assign(std::vector<TPenE> elements) {
     if (elements.size() > static_cast<size_t>(maxCount_))
         elements.resize(static_cast<size_t>(maxCount_));
     PL_ = std::move(elements);
+    Changed();
     Selected = std::any_of(PL_.begin(), PL_.end(),
                            [](const TPenE& e) { return e.x == PE_DN && (e.m & PE_SELECTED) != 0; });
 }
@@ -94,11 +112,13 @@ void TPenList::Select(int32_t i) {
     if (i < 0 || i >= GetCount()) return;
     TPenE& e = PL_[static_cast<size_t>(i)];
     if (e.x != PE_DN) return;
+    Changed();
     e.m |= PE_SELECTED;
     Selected = true;
 }
 
 void TPenList::SelectShift(int32_t mx, int32_t my) {
+    Changed();
     bool inSelected = false;
     for (TPenE& e : PL_) {
         if (e.x == PE_DN) {
@@ -111,6 +131,7 @@ void TPenList::SelectShift(int32_t mx, int32_t my) {
 }
 
 void TPenList::SelectNone() {
+    Changed();
     for (TPenE& e : PL_) {
         if (e.x == PE_DN) e.m &= static_cast<uint8_t>(~PE_SELECTED);
     }

@@ -78,7 +78,7 @@ inline constexpr int32_t kPenListMaxCount = INT32_MAX;
 // that cannot be stored (no memory, or the list is at its limit) is dropped.
 class TPenList {
 public:
-    explicit TPenList(int32_t maxCount = kPenListMaxCount) : maxCount_(maxCount) {}
+    explicit TPenList(int32_t maxCount = kPenListMaxCount);
     TPenList(const TPenList&) = delete;
     TPenList& operator=(const TPenList&) = delete;
 
@@ -111,6 +111,12 @@ public:
     void SelectShift(int32_t mx, int32_t my);
     void SelectNone();
 
+    // A number that grows on every change of the elements (every append, Assign, Clear,
+    // Select, SelectShift, SelectNone). Numbers come from one counter for all lists, so a
+    // list made later never repeats a number another list had: the same list object with
+    // the same Revision holds the same elements.
+    uint64_t Revision() const { return revision_; }
+
     // A point near the start / end of the stroke that element i-1 belongs to; x = -1
     // (and y = 0) when there is no such stroke.
     TPoint NearP_DN(int32_t i, int32_t n) const;
@@ -119,8 +125,11 @@ public:
     bool Selected = false;
 
 private:
+    void Changed();
+
     std::vector<TPenE> PL_;
     int32_t maxCount_;
+    uint64_t revision_;
 };
 
 // Per-word lists (at least one) and the whiteboard list. The surface points at the list of

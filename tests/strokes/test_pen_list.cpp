@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
@@ -320,6 +321,66 @@ TEST(PenListTest, AssignReplacesTheElementsAndFindsTheSelection) {
     TPenList small(2); // a list at its limit keeps the first elements
     small.Assign(source.Elements());
     EXPECT_EQ(small.Count(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Every operation that can change the elements moves Revision on; reading does not.
+struct RevisionCase {
+    const char* name;
+    void (*change)(TPenList&);
+};
+
+class RevisionTest : public ::testing::TestWithParam<RevisionCase> {};
+
+TEST_P(RevisionTest, GrowsOnTheChange) {
+    TPenList list;
+    AddStroke(list, {{1, 2}, {3, 4}});
+    const uint64_t before = list.Revision();
+    GetParam().change(list);
+    EXPECT_GT(list.Revision(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PenListTest, RevisionTest,
+    ::testing::Values(RevisionCase{"Add",
+                                   [](TPenList& l) {
+                                       l.Add(TPenE{1, 2, 3});
+                                   }},
+                      RevisionCase{"AddDn", [](TPenList& l) { l.AddDn(PE_DN, 0, 0, 2, 4, 255); }},
+                      RevisionCase{"AddPenDn",
+                                   [](TPenList& l) { l.AddPenDn(1, 2, 3, 0, 0, 2, 4, 255); }},
+                      RevisionCase{"AddXY", [](TPenList& l) { l.AddXY(5, 6, 7); }},
+                      RevisionCase{"AddPenUp", [](TPenList& l) { l.AddPenUp(PE_UP); }},
+                      RevisionCase{"AddRCount", [](TPenList& l) { l.AddRCount(3); }},
+                      RevisionCase{"AddRange",
+                                   [](TPenList& l) {
+                                       const TPenE e[] = {{1, 2, 3}, {4, 5, 6}};
+                                       l.AddRange(e);
+                                   }},
+                      RevisionCase{"Assign", [](TPenList& l) { l.Assign(l.Elements()); }},
+                      RevisionCase{"Clear", [](TPenList& l) { l.Clear(); }},
+                      RevisionCase{"Select", [](TPenList& l) { l.Select(0); }},
+                      RevisionCase{"SelectShift", [](TPenList& l) { l.SelectShift(1, 1); }},
+                      RevisionCase{"SelectNone", [](TPenList& l) { l.SelectNone(); }}),
+    [](const ::testing::TestParamInfo<RevisionCase>& row) { return std::string(row.param.name); });
+
+TEST(PenListTest, RevisionStaysWhileTheListIsOnlyReadAndIsNeverReused) {
+    TPenList list;
+    AddStroke(list, {{1, 2}, {3, 4}});
+    const uint64_t revision = list.Revision();
+    (void)list.PenE(1);
+    (void)list.Elements();
+    (void)list.NearP_DN(2, 1);
+    EXPECT_EQ(list.Revision(), revision);
+
+    // A list made later starts above every number given so far, so a new list that takes
+    // the place of an old one is never mistaken for it.
+    TPenList later;
+    EXPECT_GT(later.Revision(), revision);
+    EXPECT_NE(later.Revision(), TPenList().Revision());
 }
 
 } // namespace
