@@ -285,6 +285,7 @@ void TMainFrm::Timer1Timer() {
     // 4. The pages left by an instance that did not end normally, when the user takes them
     // back: they win over the word file or lesson of the command line, whose name a save
     // then proposes when the pages came with none.
+    if (Recovery) PenImage->BitmapDisp(); // the blank page behind the restore question
     if (Recovery && Recovery->Offer()) {
         if (!CommandLineLessonFile.isEmpty() && Lessons->FileName.isEmpty())
             Lessons->FileName = CommandLineLessonFile;

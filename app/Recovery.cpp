@@ -89,6 +89,7 @@ void TRecovery::Changed() {
             for (const QString& word : frm_.WordList) words.push_back(word.toUtf8().toStdString());
             words_.swap(words);
             wordsOf_ = frm_.WordList;
+            ++wordsRevision_;
         }
         lessonFile_ = frm_.Lessons ? frm_.Lessons->FileName.toUtf8().toStdString() : std::string();
         wordFile_ = frm_.WordPages ? frm_.WordPages->FileName.toUtf8().toStdString() : std::string();
@@ -98,6 +99,7 @@ void TRecovery::Changed() {
 
         TJournalSource source;
         source.words = &words_;
+        source.wordsRevision = wordsRevision_;
         source.current = frm_.WordList.isEmpty() ? 0 : frm_.CrSt;
         source.whiteShown = frm_.isWhite;
         source.lessonFile = lessonFile_;

@@ -81,6 +81,7 @@ private:
     // The words as UTF-8, made again only when the word list changed.
     QStringList wordsOf_;
     std::vector<std::string> words_;
+    uint64_t wordsRevision_ = 1;
     std::string lessonFile_;
     std::string wordFile_;
 };

@@ -145,10 +145,27 @@ int main(int argc, char** argv) {
             TJournalWriter writer(dir.filePath("whole.journal"));
             writer.Post(tracker.Sync(pages.Source()));
         }
+        // The same strokes as written one by one: a snapshot of the empty page, then a
+        // record per pen-up.
+        TJournalTracker growing;
+        Pages written(1);
+        {
+            TJournalWriter writer(dir.filePath("grown.journal"));
+            writer.Post(growing.Sync(written.Source()));
+            const std::vector<TPenE>& all = list.Elements();
+            size_t from = 0;
+            for (size_t i = 0; i < all.size(); ++i) {
+                if (all[i].x != PE_UP && all[i].x != PE_UP_ORDER) continue;
+                written.lists[0]->AddRange({all.data() + from, i + 1 - from});
+                from = i + 1;
+                writer.Post(growing.Sync(written.Source()));
+            }
+        }
         std::printf("journal of a page of 1,000 strokes (%d elements, %lld bytes in memory): "
-                    "%lld bytes as one snapshot\n",
+                    "%lld bytes as one snapshot, %lld bytes written stroke by stroke\n",
                     list.Count(), static_cast<long long>(list.Count()) * 12,
-                    static_cast<long long>(QFileInfo(dir.filePath("whole.journal")).size()));
+                    static_cast<long long>(QFileInfo(dir.filePath("whole.journal")).size()),
+                    static_cast<long long>(QFileInfo(dir.filePath("grown.journal")).size()));
         UdoReset();
     }
 

@@ -95,10 +95,16 @@ std::vector<TJournalRecord> TJournalTracker::Sync(const TJournalSource& source) 
     if (source.pages.size() != LessonPageCount(words.size())) return {};
 
     std::vector<TJournalRecord> records;
-    if (!synced_ || pages_.size() != source.pages.size() + 1 || words != words_) {
+    // A long word list is compared only when its owner does not say it is unchanged.
+    const bool sameWords = source.wordsRevision != 0 && source.wordsRevision == wordsRevision_
+                               ? true
+                               : words == words_;
+    if (!synced_ || pages_.size() != source.pages.size() + 1 || !sameWords) {
         records.emplace_back(Snapshot(source, words));
+        wordsRevision_ = source.wordsRevision;
         return records;
     }
+    wordsRevision_ = source.wordsRevision;
 
     const int32_t current =
         words.empty() ? 0 : std::clamp(source.current, 0, static_cast<int32_t>(words.size() - 1));
@@ -121,6 +127,7 @@ std::vector<TJournalRecord> TJournalTracker::Sync(const TJournalSource& source) 
 void TJournalTracker::Reset() {
     synced_ = false;
     words_.clear();
+    wordsRevision_ = 0;
     current_ = 0;
     whiteShown_ = false;
     lessonFile_.clear();
@@ -171,13 +178,18 @@ TJournalState TJournalTracker::Snapshot(const TJournalSource& source,
 void TJournalTracker::PageSync(Page& page, const TPenList* list, uint32_t index,
                                std::vector<TJournalRecord>& records) {
     if (list != nullptr && list == page.seen && list->Revision() == page.seenRevision) return;
+    // Only appends since the last look: what the journal holds is still the list's start,
+    // and only what follows it is looked at (a pen-up on a long page compares nothing).
+    const bool appendsOnly =
+        list != nullptr && list == page.seen && list->RewriteRevision() <= page.seenRevision;
     page.seen = list;
     page.seenRevision = list != nullptr ? list->Revision() : 0;
 
     const std::span<const TPenE> elements = ElementsOf(list);
     const size_t end = TakenEnd(elements);
+    const size_t kept = std::min(end, page.held.size());
     const size_t same =
-        FirstDifference(page.held.data(), elements.data(), std::min(end, page.held.size()));
+        appendsOnly ? kept : FirstDifference(page.held.data(), elements.data(), kept);
     std::vector<TPenE> tail = TakenRange(elements, same, end);
     if (same == page.held.size() && tail.empty()) return;
 

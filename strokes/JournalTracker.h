@@ -16,6 +16,9 @@
 // What the program shows now.
 struct TJournalSource {
     const std::vector<std::string>* words = nullptr; // UTF-8 words (never null when used)
+    // Changes whenever the words change; when it equals the last Sync's (and is not 0) the
+    // words are taken as unchanged without comparing them.
+    uint64_t wordsRevision = 0;
     int32_t current = 0;
     bool whiteShown = false;
     std::string_view lessonFile;
@@ -61,6 +64,7 @@ private:
 
     bool synced_ = false;
     std::vector<std::string> words_;
+    uint64_t wordsRevision_ = 0;
     int32_t current_ = 0;
     bool whiteShown_ = false;
     std::string lessonFile_;

@@ -27,10 +27,16 @@ uint64_t RevisionNext() {
 
 } // namespace
 
-TPenList::TPenList(int32_t maxCount) : maxCount_(maxCount), revision_(RevisionNext()) {}
+TPenList::TPenList(int32_t maxCount)
+    : maxCount_(maxCount), revision_(RevisionNext()), rewriteRevision_(revision_) {}
 
 void TPenList::Changed() {
     revision_ = RevisionNext();
+}
+
+void TPenList::Rewritten() {
+    Changed();
+    rewriteRevision_ = revision_;
 }
 
 void TPenList::Add(const TPenE& penE) {
@@ -89,7 +95,7 @@ void TPenList::AddRCount(int32_t c) {
 }
 
 void TPenList::Clear() {
-    Changed();
+    Rewritten();
     PL_.clear();
     Selected = false;
 }
@@ -98,7 +104,7 @@ void TPenList::Assign(std::vector<TPenE> elements) {
     if (elements.size() > static_cast<size_t>(maxCount_))
         elements.resize(static_cast<size_t>(maxCount_));
     PL_ = std::move(elements);
-    Changed();
+    Rewritten();
     Selected = std::any_of(PL_.begin(), PL_.end(),
                            [](const TPenE& e) { return e.x == PE_DN && (e.m & PE_SELECTED) != 0; });
 }
@@ -112,13 +118,13 @@ void TPenList::Select(int32_t i) {
     if (i < 0 || i >= GetCount()) return;
     TPenE& e = PL_[static_cast<size_t>(i)];
     if (e.x != PE_DN) return;
-    Changed();
+    Rewritten();
     e.m |= PE_SELECTED;
     Selected = true;
 }
 
 void TPenList::SelectShift(int32_t mx, int32_t my) {
-    Changed();
+    Rewritten();
     bool inSelected = false;
     for (TPenE& e : PL_) {
         if (e.x == PE_DN) {
@@ -131,7 +137,7 @@ void TPenList::SelectShift(int32_t mx, int32_t my) {
 }
 
 void TPenList::SelectNone() {
-    Changed();
+    Rewritten();
     for (TPenE& e : PL_) {
         if (e.x == PE_DN) e.m &= static_cast<uint8_t>(~PE_SELECTED);
     }

@@ -116,6 +116,10 @@ public:
     // list made later never repeats a number another list had: the same list object with
     // the same Revision holds the same elements.
     uint64_t Revision() const { return revision_; }
+    // The Revision of the last change that altered or removed elements already in the list
+    // (Assign, Clear and the selection's changes); appends leave it. While it is not above a
+    // Revision seen before, the elements seen then are still the list's first ones.
+    uint64_t RewriteRevision() const { return rewriteRevision_; }
 
     // A point near the start / end of the stroke that element i-1 belongs to; x = -1
     // (and y = 0) when there is no such stroke.
@@ -125,11 +129,13 @@ public:
     bool Selected = false;
 
 private:
-    void Changed();
+    void Changed();   // after an append
+    void Rewritten(); // after any other change
 
     std::vector<TPenE> PL_;
     int32_t maxCount_;
     uint64_t revision_;
+    uint64_t rewriteRevision_;
 };
 
 // Per-word lists (at least one) and the whiteboard list. The surface points at the list of

@@ -14,6 +14,7 @@
 #include "strokes/PenList.h"
 #include "strokes/RecoveryJournal.h"
 #include "strokes/Undo.h"
+#include "support/SameJournalState.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,21 +61,6 @@ TJournalState TwoWords() {
     return state;
 }
 
-bool SameState(const TJournalState& a, const TJournalState& b) {
-    const auto same = [](const std::vector<TPenE>& x, const std::vector<TPenE>& y) {
-        return x.size() == y.size() &&
-               (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(TPenE)) == 0);
-    };
-    if (a.lesson.words != b.lesson.words || a.lesson.current != b.lesson.current ||
-        a.whiteShown != b.whiteShown || a.lessonFile != b.lessonFile ||
-        a.wordFile != b.wordFile || a.lesson.pages.size() != b.lesson.pages.size() ||
-        !same(a.lesson.whiteBoard, b.lesson.whiteBoard))
-        return false;
-    for (size_t i = 0; i < a.lesson.pages.size(); ++i)
-        if (!same(a.lesson.pages[i], b.lesson.pages[i])) return false;
-    return true;
-}
-
 TJournalWriter::TTiming QuickTiming() {
     TJournalWriter::TTiming timing;
     timing.syncInterval = 20ms;
@@ -109,7 +95,7 @@ TEST(JournalWriter, WhatWasPostedReadsBackAfterFlushAndAfterTheWriterEnds) {
         EXPECT_FALSE(writer.Failing());
         const TJournalRead read = ReadJournal(path);
         ASSERT_EQ(read.status, TJournalReadStatus::Ok);
-        EXPECT_TRUE(SameState(read.state, expected));
+        EXPECT_TRUE(SameJournalState(read.state, expected));
         EXPECT_EQ(writer.FileBytes(), static_cast<uint64_t>(QFileInfo(path).size()));
 
         // Posted and never flushed: the end of the writer still writes it.
@@ -119,7 +105,7 @@ TEST(JournalWriter, WhatWasPostedReadsBackAfterFlushAndAfterTheWriterEnds) {
     }
     const TJournalRead read = ReadJournal(path);
     ASSERT_EQ(read.status, TJournalReadStatus::Ok);
-    EXPECT_TRUE(SameState(read.state, expected));
+    EXPECT_TRUE(SameJournalState(read.state, expected));
 }
 
 TEST(JournalWriter, AGrownJournalIsRewrittenAsOneSnapshotOfTheSameState) {
@@ -144,7 +130,7 @@ TEST(JournalWriter, AGrownJournalIsRewrittenAsOneSnapshotOfTheSameState) {
     EXPECT_LT(size, 4 * 4096) << "never rewritten";
     const TJournalRead read = ReadJournal(path);
     ASSERT_EQ(read.status, TJournalReadStatus::Ok);
-    EXPECT_TRUE(SameState(read.state, expected));
+    EXPECT_TRUE(SameJournalState(read.state, expected));
 }
 
 TEST(JournalWriter, AFolderThatCannotBeWrittenFailsQuietlyAndLaterGetsTheWholeState) {
@@ -178,7 +164,7 @@ TEST(JournalWriter, AFolderThatCannotBeWrittenFailsQuietlyAndLaterGetsTheWholeSt
     EXPECT_FALSE(writer.Failing());
     const TJournalRead read = ReadJournal(path);
     ASSERT_EQ(read.status, TJournalReadStatus::Ok);
-    EXPECT_TRUE(SameState(read.state, expected));
+    EXPECT_TRUE(SameJournalState(read.state, expected));
 
     writer.Remove();
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -224,8 +210,9 @@ protected:
     // The program ends without closing its window (killed): the writer finishes what it
     // was given (as the system does with data already written) and nothing is removed.
     void Crash() {
-        if (frm && frm->Recovery && frm->Recovery->Writer())
+        if (frm && frm->Recovery && frm->Recovery->Writer()) {
             ASSERT_TRUE(frm->Recovery->Writer()->Flush());
+        }
         frm.reset();
     }
     QStringList Journals() const {
@@ -246,11 +233,20 @@ protected:
         frm->WordPages->ActWBrdExecute();
         Stroke(20, 20, 300, 220);
     }
+    // Every page's list, then the whiteboard's, as one lesson's pages (compared byte for
+    // byte with SameLists).
     static std::vector<std::vector<TPenE>> Lists() {
         std::vector<std::vector<TPenE>> lists;
         for (const auto& list : PenLists) lists.push_back(list->Elements());
         lists.push_back(WBPenList->Elements());
         return lists;
+    }
+    static bool SameLists(const std::vector<std::vector<TPenE>>& a,
+                          const std::vector<std::vector<TPenE>>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!SameElements(a[i], b[i])) return false;
+        return true;
     }
     // Every page's composite as a page switch shows it, the page on show again last.
     std::vector<std::vector<uint8_t>> Pages() {
@@ -284,6 +280,8 @@ TEST_F(RecoveryTest, NothingIsWrittenBeforeTheFirstStrokeAndANormalEndRemovesThe
     frm->Recovery->Tick();
     EXPECT_TRUE(Journals().isEmpty());
     Stroke(40, 40, 200, 60);
+    ASSERT_NE(frm->Recovery->Writer(), nullptr);
+    ASSERT_TRUE(frm->Recovery->Writer()->Flush());
     EXPECT_EQ(Journals().size(), 1);
     // Saving a lesson keeps the journal going; closing removes it and its lock.
     ASSERT_TRUE(frm->Lessons->Save(dir.filePath("l.inkwarde")));
@@ -317,10 +315,10 @@ TEST_F(RecoveryTest, RestoreBringsBackEveryPageAsItWas) {
     EXPECT_EQ(frm->CrSt, 1);
     EXPECT_TRUE(frm->isWhite);
     EXPECT_EQ(frm->WordPages->FileName, dir.filePath("words.txt"));
-    EXPECT_EQ(Lists(), lists);
+    EXPECT_TRUE(SameLists(Lists(), lists));
     EXPECT_EQ(Pages(), pages);
-    // The history starts here, and the pages count as unsaved.
-    EXPECT_FALSE(UdoEnabled());
+    // The history starts here, as on a page shown, and the pages count as unsaved.
+    EXPECT_FALSE(RedoEnabled);
     EXPECT_TRUE(frm->Lessons->HasUnsavedStrokes());
     // The old journal is gone; this instance keeps its own with the restored pages.
     EXPECT_FALSE(QFileInfo::exists(oldJournal));
@@ -341,7 +339,7 @@ TEST_F(RecoveryTest, TheCommandLineFileOpensAfterTheAnswer) {
     Start({other});
     EXPECT_EQ(questions, 1);
     EXPECT_EQ(frm->WordList, (QStringList{"山", "川"}));
-    EXPECT_EQ(Lists(), lists);
+    EXPECT_TRUE(SameLists(Lists(), lists));
     Crash();
 
     // 破棄: the journal goes and the word file opens.
@@ -364,7 +362,7 @@ TEST_F(RecoveryTest, ALessonOnTheCommandLineKeepsItsNameWhenThePagesAreRestored)
     // The journal knew the lesson's name itself.
     Start();
     EXPECT_EQ(frm->Lessons->FileName, dir.filePath("class.inkwarde"));
-    EXPECT_EQ(Lists(), lists);
+    EXPECT_TRUE(SameLists(Lists(), lists));
     Crash();
 
     // A journal of pages that never had a lesson takes the command line's name.
@@ -394,7 +392,7 @@ TEST_F(RecoveryTest, AJournalCutShortRestoresItsLastCompleteState) {
     ASSERT_TRUE(QFile(path).resize(sizeOne + (full - sizeOne) / 2));
     Start();
     EXPECT_EQ(questions, 1);
-    EXPECT_EQ(Lists(), oneStroke);
+    EXPECT_TRUE(SameLists(Lists(), oneStroke));
 }
 
 TEST_F(RecoveryTest, DamagedForeignAndNewerJournalsAreSetAsideWithAMessage) {
@@ -446,27 +444,33 @@ TEST_F(RecoveryTest, AJournalOfARunningInstanceOrWithoutStrokesIsNotOffered) {
     Start();
     WriteTwoWordsAndTheBoard();
     const QString path = OnlyJournal();
-    ASSERT_TRUE(frm->Recovery->Writer()->Flush());
-    // The first window still runs: a second instance asks nothing and leaves its journal.
+    Crash();
+    // Another running instance holds the journal's lock: nothing is asked, nothing removed.
     {
-        auto first = std::move(frm);
+        const auto held = plat::TInstanceLock::TryAcquire(TRecovery::LockPathOf(path));
+        ASSERT_NE(held, nullptr);
         Start();
         EXPECT_EQ(questions, 0);
         EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_EQ(PenLists[0]->Count(), 0);
         frm.reset();
-        frm = std::move(first);
     }
-    // Every stroke erased before the crash: nothing to offer, and the journal goes.
-    frm->WordPages->PageErase();
+    // Once it has ended, the pages come back; every stroke erased before the next crash:
+    // nothing to offer, and the journal goes.
+    Start();
+    EXPECT_EQ(questions, 1);
+    frm->WordPages->PageErase(); // the whiteboard, on show
     frm->WordPages->ActWBrdExecute();
     frm->WordPages->PageErase();
     frm->WordPages->ActImgBExecute();
     frm->WordPages->PageErase();
-    frm->Recovery->Tick();
+    const QString second = OnlyJournal();
+    ASSERT_FALSE(second.isEmpty());
     Crash();
     Start();
-    EXPECT_EQ(questions, 0);
-    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(QFileInfo::exists(second));
+    EXPECT_TRUE(Journals().isEmpty());
 }
 
 TEST_F(RecoveryTest, AStateFolderThatCannotBeWrittenShowsOneNoticeAndDrawingGoesOn) {
@@ -506,7 +510,7 @@ TEST_F(RecoveryTest, AStateFolderThatCannotBeWrittenShowsOneNoticeAndDrawingGoes
     EXPECT_TRUE(notices[1].isEmpty());
     Crash();
     Start();
-    EXPECT_EQ(Lists(), lists);
+    EXPECT_TRUE(SameLists(Lists(), lists));
 }
 
 } // namespace

@@ -56,6 +56,7 @@ protected:
         for (const auto& list : lists_) pointers_.push_back(list.get());
         TJournalSource source;
         source.words = &words_;
+        source.wordsRevision = wordsRevision_;
         source.current = current_;
         source.whiteShown = whiteShown_;
         source.lessonFile = lessonFile_;
@@ -105,6 +106,7 @@ protected:
     TPenList& Page(size_t i) { return *lists_[i]; }
 
     std::vector<std::string> words_;
+    uint64_t wordsRevision_ = 0; // 0: the words are compared at every Sync
     std::vector<std::unique_ptr<TPenList>> lists_;
     std::vector<const TPenList*> pointers_;
     std::unique_ptr<TPenList> whiteBoard_;
@@ -334,6 +336,24 @@ TEST_F(JournalTrackerTest, NewWordsGiveASnapshot) {
     EXPECT_TRUE(std::holds_alternative<TJournalState>(records[0]));
     EXPECT_FALSE(tracker_.HoldsStrokes());
     ExpectJournalShowsThePages();
+}
+
+TEST_F(JournalTrackerTest, AWordsRevisionSparesTheComparisonOnlyWhileItStays) {
+    wordsRevision_ = 7;
+    AddStroke(Page(0), 10, 10);
+    Sync();
+    // Same revision: the words are not looked at (a pen-up on a list of 100,000 words).
+    words_[1] = "海";
+    EXPECT_TRUE(Sync().empty());
+    // A new revision: compared, and new words give a snapshot...
+    wordsRevision_ = 8;
+    std::vector<TJournalRecord> records = Sync();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(std::holds_alternative<TJournalState>(records[0]));
+    ExpectJournalShowsThePages();
+    // ...while the same words under a new revision give nothing.
+    wordsRevision_ = 9;
+    EXPECT_TRUE(Sync().empty());
 }
 
 TEST_F(JournalTrackerTest, SeveralChangesInOneSync) {

@@ -328,9 +328,11 @@ TEST(PenListTest, AssignReplacesTheElementsAndFindsTheSelection) {
 namespace {
 
 // Every operation that can change the elements moves Revision on; reading does not.
+// RewriteRevision follows only the changes that alter or remove elements already there.
 struct RevisionCase {
     const char* name;
     void (*change)(TPenList&);
+    bool rewrites = false;
 };
 
 class RevisionTest : public ::testing::TestWithParam<RevisionCase> {};
@@ -339,8 +341,13 @@ TEST_P(RevisionTest, GrowsOnTheChange) {
     TPenList list;
     AddStroke(list, {{1, 2}, {3, 4}});
     const uint64_t before = list.Revision();
+    const uint64_t rewriteBefore = list.RewriteRevision();
     GetParam().change(list);
     EXPECT_GT(list.Revision(), before);
+    if (GetParam().rewrites)
+        EXPECT_EQ(list.RewriteRevision(), list.Revision());
+    else
+        EXPECT_EQ(list.RewriteRevision(), rewriteBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,11 +367,11 @@ INSTANTIATE_TEST_SUITE_P(
                                        const TPenE e[] = {{1, 2, 3}, {4, 5, 6}};
                                        l.AddRange(e);
                                    }},
-                      RevisionCase{"Assign", [](TPenList& l) { l.Assign(l.Elements()); }},
-                      RevisionCase{"Clear", [](TPenList& l) { l.Clear(); }},
-                      RevisionCase{"Select", [](TPenList& l) { l.Select(0); }},
-                      RevisionCase{"SelectShift", [](TPenList& l) { l.SelectShift(1, 1); }},
-                      RevisionCase{"SelectNone", [](TPenList& l) { l.SelectNone(); }}),
+                      RevisionCase{"Assign", [](TPenList& l) { l.Assign(l.Elements()); }, true},
+                      RevisionCase{"Clear", [](TPenList& l) { l.Clear(); }, true},
+                      RevisionCase{"Select", [](TPenList& l) { l.Select(0); }, true},
+                      RevisionCase{"SelectShift", [](TPenList& l) { l.SelectShift(1, 1); }, true},
+                      RevisionCase{"SelectNone", [](TPenList& l) { l.SelectNone(); }, true}),
     [](const ::testing::TestParamInfo<RevisionCase>& row) { return std::string(row.param.name); });
 
 TEST(PenListTest, RevisionStaysWhileTheListIsOnlyReadAndIsNeverReused) {
