@@ -9,7 +9,10 @@
 #include "MainWindowFixture.h"
 #include "app/CintiqButton.h"
 #include "app/Commands.h"
+#include "app/JournalWriter.h"
 #include "app/MainFrm.h"
+#include "app/Recovery.h"
+#include "app/TopStrip.h"
 #include "app/WordPages.h"
 #include "platform/messages/NamedChannel.h"
 #include "platform/store/SettingsStore.h"
@@ -31,6 +34,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -345,6 +349,43 @@ std::vector<FailureRow> FailureRows() {
                         EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files),
                                   QStringList{"words.txt"});
                     }});
+    // The recovery journal: a quiet notice in the tool bar, no message box, drawing goes on.
+    const auto journalNoticeShown = [](T& t) {
+        EXPECT_TRUE(t.frm->Panel1->Notice->isVisibleTo(t.frm.get()));
+        EXPECT_EQ(t.frm->Panel1->Notice->text(), QStringLiteral("復元用の記録を書き込めません"));
+    };
+    rows.push_back({"recovery_journal_in_an_unwritable_state_folder",
+                    true,
+                    {},
+                    [](T& t) {
+                        const QString state = t.dir.filePath("state");
+                        ASSERT_TRUE(QDir().mkpath(state));
+                        ASSERT_TRUE(
+                            QFile::setPermissions(state, QFile::ReadOwner | QFile::ExeOwner));
+                        t.lockedPaths << state;
+                        t.frm->RecoveryEnable(state + QStringLiteral("/inkwarde"));
+                        t.frm->Recovery->Changed();
+                        t.frm->Recovery->Tick();
+                    },
+                    {},
+                    [=](T& t) {
+                        journalNoticeShown(t);
+                        EXPECT_TRUE(QDir(t.dir.filePath("state")).isEmpty());
+                    }});
+    rows.push_back({"recovery_journal_onto_a_full_disk",
+                    false,
+                    {},
+                    [](T& t) {
+                        t.frm->RecoveryEnable(t.dir.filePath("state"));
+                        FileSizeLimit full(32); // the header fits, the first snapshot does not
+                        ASSERT_TRUE(full.Ok());
+                        t.frm->Recovery->Changed();
+                        ASSERT_NE(t.frm->Recovery->Writer(), nullptr);
+                        EXPECT_FALSE(t.frm->Recovery->Writer()->Flush());
+                        t.frm->Recovery->Tick();
+                    },
+                    {},
+                    journalNoticeShown});
     rows.push_back({"settings_store_that_cannot_be_written",
                     false,
                     {},
