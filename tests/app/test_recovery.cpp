@@ -304,9 +304,9 @@ TEST_F(RecoveryTest, RestoreBringsBackEveryPageAsItWas) {
     const auto lists = Lists();
     const auto pages = Pages();
     const QStringList words = frm->WordList;
+    Crash();
     const QString oldJournal = OnlyJournal();
     ASSERT_FALSE(oldJournal.isEmpty());
-    Crash();
 
     Start();
     EXPECT_EQ(questions, 1);
@@ -384,8 +384,8 @@ TEST_F(RecoveryTest, AJournalCutShortRestoresItsLastCompleteState) {
     const auto oneStroke = Lists();
     const qint64 sizeOne = QFileInfo(OnlyJournal()).size();
     Stroke(60, 120, 90, 200);
-    const QString path = OnlyJournal();
     Crash();
+    const QString path = OnlyJournal();
     // The last write torn half-way.
     const qint64 full = QFileInfo(path).size();
     ASSERT_GT(full, sizeOne);
@@ -443,8 +443,9 @@ TEST_F(RecoveryTest, DamagedForeignAndNewerJournalsAreSetAsideWithAMessage) {
 TEST_F(RecoveryTest, AJournalOfARunningInstanceOrWithoutStrokesIsNotOffered) {
     Start();
     WriteTwoWordsAndTheBoard();
-    const QString path = OnlyJournal();
     Crash();
+    const QString path = OnlyJournal(); // written by now
+    ASSERT_FALSE(path.isEmpty());
     // Another running instance holds the journal's lock: nothing is asked, nothing removed.
     {
         const auto held = plat::TInstanceLock::TryAcquire(TRecovery::LockPathOf(path));
@@ -464,9 +465,9 @@ TEST_F(RecoveryTest, AJournalOfARunningInstanceOrWithoutStrokesIsNotOffered) {
     frm->WordPages->PageErase();
     frm->WordPages->ActImgBExecute();
     frm->WordPages->PageErase();
+    Crash();
     const QString second = OnlyJournal();
     ASSERT_FALSE(second.isEmpty());
-    Crash();
     Start();
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(QFileInfo::exists(second));

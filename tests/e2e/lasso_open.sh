@@ -36,10 +36,26 @@ e2e_shot
 e2e_expect_pixel 1150 330 "$BLACK" 40 "the caught scribble shows black in the box"
 [ "$(dark_pixels 130x70+1085+315)" -gt 50 ] || e2e_fail "the selection box is not shown"
 
-# Open the other word file through the File menu's open item and its dialog.
+# Open the other word file through the File menu's open item and its dialog. The scribble
+# is in no saved lesson: the question comes first, answered 開く (Tab from the default
+# button 保存して開く).
 xdotool mousemove 20 12 click 1
 sleep 0.5
 xdotool key o
+box=""
+for _ in $(seq 1 30); do
+    for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$w")"
+        [ "$WIDTH" -lt 800 ] && box=$w
+    done
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+[ -n "$box" ] || e2e_fail "opening over unsaved strokes did not ask"
+sleep 0.3
+e2e_shot
+cp "$E2E_TMP/shot.png" "$E2E_TMP/open-question.png"
+xdotool key Tab space
 e2e_dialog_answer "Open Image File" "$E2E_TMP/other.txt"
 sleep 0.8
 xdotool mousemove 640 700
