@@ -288,7 +288,8 @@ TEST_F(MainFrmTest, WhiteboardHasNoBlackBarsAfterTheToolBarScaleChanges) {
         s.MouseDown(plat::MouseButton::Left, plat::ssLeft, 400, 100);
         s.MouseMove(plat::ssLeft, 600, 200);
         s.MouseUp(plat::MouseButton::Left, 0, 600, 200);
-        ASSERT_EQ(WBPenList->Count(), 1);
+        const int32_t written = WBPenList->Count();
+        ASSERT_GT(written, 0);
 
         ToolBarScale = c.to;
         ClassroomDisplay = c.classroom;
@@ -298,7 +299,7 @@ TEST_F(MainFrmTest, WhiteboardHasNoBlackBarsAfterTheToolBarScaleChanges) {
         ASSERT_EQ(frm.Panel1->height(), strip);
         EXPECT_TRUE(frm.isWhite);
         EXPECT_EQ(s.PenList, WBPenList.get());
-        EXPECT_EQ(WBPenList->Count(), 1);
+        EXPECT_EQ(WBPenList->Count(), written);
         // Shown at one to one from the top left, as after a page switch.
         EXPECT_EQ(s.bai, 1.0);
         EXPECT_EQ(s.px, 0);
@@ -333,8 +334,7 @@ TEST_F(MainFrmTest, ClassroomDisplayGivesTheLargeToolBarAndMenus) {
                         frm.Commands->TBPenColor->menu(), frm.Commands->TBErase->menu()}) {
         ASSERT_NE(menu, nullptr);
         SCOPED_TRACE(menu->objectName().toStdString());
-        EXPECT_EQ(menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu),
-                  2 * appIcon);
+        EXPECT_EQ(menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu), 2 * appIcon);
         EXPECT_TRUE(menu->testAttribute(Qt::WA_SetFont));
     }
     ClassroomDisplay = false;

@@ -209,6 +209,7 @@ TEST_F(WordPagesTest, PageIndicatorFollowsThePageOnShow) {
     const QLabel& indicator = *frm->Panel1->PageIndicator;
     EXPECT_EQ(indicator.text(), QString()); // the first blank page: no words
     TWordPages& pages = *frm->WordPages;
+    const QStringList lesson{QStringLiteral("日"), QStringLiteral("月")};
     struct Step {
         const char* name;
         std::function<void()> act;
@@ -225,7 +226,7 @@ TEST_F(WordPagesTest, PageIndicatorFollowsThePageOnShow) {
         {"whiteboard toggle back", [&] { pages.ActWBrdExecute(); }, "1 / 3"},
         {"closed: a blank page", [&] { pages.ActFileCloseExecute(); }, ""},
         {"whiteboard after closing", [&] { pages.ActWBrdExecute(); }, "ホワイトボード"},
-        {"a lesson's words", [&] { pages.LessonShow({"日", "月"}, 1); }, "2 / 2"},
+        {"a lesson's words", [&] { pages.LessonShow(lesson, 1); }, "2 / 2"},
         {"one word", [&] { pages.WordListLoad(WriteFile("山\n", "one.txt")); }, "1 / 1"},
         {"a lesson without words", [&] { pages.LessonShow({}, 0); }, ""},
     };

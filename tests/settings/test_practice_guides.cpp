@@ -165,8 +165,8 @@ TEST(PracticeGuides, GuidesOnTheWhiteboardAreNoDenserThanItsGrid) {
     struct Case {
         bool horizontal, vertical;
         int32_t h, v;
-    } cases[] = {{true, false, 50, 50}, {true, true, 50, 25}, {true, false, 20, 50},
-                 {true, true, 40, 60}};
+    } cases[] = {
+        {true, false, 50, 50}, {true, true, 50, 25}, {true, false, 20, 50}, {true, true, 40, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.h << " " << c.v);
         SettingsDefaultsSet();
