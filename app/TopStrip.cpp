@@ -26,8 +26,9 @@ int ScaleValid(int scale) {
     return scale == 2 ? 2 : 1;
 }
 
-// The application's style with menu pictures (the small icon size) twice as large. Its base
-// is a fresh instance of the application's style, so only the menus given it change.
+// The application's style with menu pictures (the small icon size) and the margins around
+// a menu item's text twice as large. Its base is a fresh instance of the application's
+// style, so only the menus given it change.
 class TDoubleMenuStyle : public QProxyStyle {
 public:
     TDoubleMenuStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
@@ -36,6 +37,16 @@ public:
                     const QWidget* widget) const override {
         const int value = QProxyStyle::pixelMetric(metric, option, widget);
         return metric == PM_SmallIconSize ? 2 * value : value;
+    }
+
+    // Margins sized for the normal font leave a long caption of the doubled one no slack:
+    // the style then cuts it short ("PDFに書き…"), measuring and drawing it a little apart.
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        const QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type != CT_MenuItem) return size;
+        return size + QSize(std::max(0, size.width() - contents.width()),
+                            std::max(0, size.height() - contents.height()));
     }
 };
 

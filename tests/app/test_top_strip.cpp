@@ -187,10 +187,10 @@ TEST(TopStrip, LargeToolBarDoublesTheMenusOfItsButtons) {
         ASSERT_EQ(fileNow.size(), 2u);
         ASSERT_EQ(pensNow.size(), 1u);
         if (c.factor == 2) {
-            // Items grow with their text and pictures (the style's own margins stay).
+            // Items grow with their text, pictures and margins.
             for (size_t i = 0; i < fileNow.size(); ++i)
-                EXPECT_GE(fileNow[i], fileAt1[i] * 3 / 2) << i;
-            EXPECT_GE(pensNow[0], pensAt1[0] * 3 / 2);
+                EXPECT_GE(fileNow[i], fileAt1[i] * 17 / 10) << i;
+            EXPECT_GE(pensNow[0], pensAt1[0] * 17 / 10);
         } else {
             EXPECT_EQ(fileNow, fileAt1);
             EXPECT_EQ(pensNow, pensAt1);

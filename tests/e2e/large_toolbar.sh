@@ -78,12 +78,13 @@ small=$(indicator_height 205 24)
 [ -n "$small" ] && [ "$small" -ge 6 ] || e2e_fail "no page indicator in the normal strip ($small)"
 
 menu_open 40 12
+import -window root "$E2E_TMP/menu-normal.png"
 read -r menu_w menu_h <<<"$(popup_size)"
 [ "$menu_h" -gt 100 ] || e2e_fail "the ファイル menu did not open ($menu_w x $menu_h)"
 xdotool key Escape
 sleep 0.3
 
-# The whiteboard, then the large tool bar ticked in the settings dialog (the third box of
+# The whiteboard, then the large tool bar ticked in the settings dialog (the fourth box of
 # its second page) with the whiteboard on show.
 xdotool mousemove "$BOARD_BUTTON" 12 click 1
 sleep 0.6
@@ -95,7 +96,7 @@ cp "$E2E_TMP/shot.png" "$E2E_TMP/board-normal.png"
 setup_open
 xdotool key ctrl+Tab
 sleep 0.3
-xdotool key Tab Tab Tab space
+xdotool key Tab Tab Tab Tab space
 sleep 0.3
 xdotool key Return
 sleep 1
@@ -118,7 +119,8 @@ large=$(indicator_height 410 48)
 menu_open 60 24
 import -window root "$E2E_TMP/menu-large.png"
 read -r large_w large_h <<<"$(popup_size)"
-[ "$large_h" -ge $((menu_h * 17 / 10)) ] && [ "$large_w" -ge $((menu_w * 15 / 10)) ] ||
+# Text, pictures and margins double; the frame and the separators stay as they are.
+[ "$large_h" -ge $((menu_h * 17 / 10)) ] && [ "$large_w" -ge $((menu_w * 3 / 2)) ] ||
     e2e_fail "the large tool bar's menu is ${large_w} x ${large_h}, the normal one ${menu_w} x ${menu_h}"
 xdotool key Escape
 sleep 0.3
