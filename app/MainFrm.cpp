@@ -76,6 +76,8 @@ void TMainFrm::FormCreate() {
     Lessons = std::make_unique<TLessons>(*this);
     StrokeCheck = std::make_unique<TStrokeCheck>(*this);
     WordPages->PageShown = [this] {
+        Panel1->PageIndicatorSet(PageIndicatorText(isWhite, WordPages->WordOnShow(),
+                                                   static_cast<int32_t>(WordList.size())));
         StrokeCheck->PageShown();
         if (Recovery) Recovery->Changed();
     };
@@ -235,11 +237,14 @@ void TMainFrm::ChildrenAlign() {
 
 void TMainFrm::ToolBarScaleApply() {
     const int before = Panel1->height();
-    Panel1->SetScale(ToolBarScaleLimit(ToolBarScale));
+    Panel1->SetScale(ToolBarScaleEffective());
     if (Panel1->height() == before) return;
     // The surface below the strip changes its size: the page follows as on a resize.
     ChildrenAlign();
     FormResize();
+    // The whiteboard has nothing to keep in place: it is shown afresh as a page switch does,
+    // filling the new surface instead of being fitted into it between bars.
+    if (isWhite && !isLast) WordPages->ToWhiteBoard();
 }
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {

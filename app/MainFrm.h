@@ -108,9 +108,10 @@ public:
     // The save command: the save dialog, then the picture under the chosen name; a failure
     // is shown in a message box and changes nothing else.
     void PictureSave();
-    // Sizes the top strip and its buttons by ToolBarScale (2: the large tool bar for a pen
-    // display, twice the size; anything else: the normal one) and lays out the surface
-    // below it. Runs in FormCreate; the settings dialog calls it when the value changed.
+    // Sizes the top strip, its buttons and their menus by ToolBarScaleEffective() (2: the
+    // large tool bar for a pen display, twice the size; 1: the normal one) and lays out the
+    // surface below it; the whiteboard is shown afresh at the new size. Runs in FormCreate;
+    // the settings dialog calls it when the value changed.
     void ToolBarScaleApply();
 
     // Shows a message to the user (a modal box; tests replace it).

@@ -103,6 +103,7 @@ bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optiona
 void TWordPages::WordDisp(const std::optional<QString>& word) {
     TPenImage& surface = *frm_.PenImage;
     TemplateRender(word);
+    wordOnShow_ = word.has_value();
     surface.sw = frm_.PICT.Width();
     surface.sh = frm_.PICT.Height();
     surface.BitmapLoad(frm_.PICT, true);
@@ -169,6 +170,7 @@ void TWordPages::ToWhiteBoard() {
     }
     UndoSeed(*WBPenList);
     frm_.isWhite = true;
+    wordOnShow_ = false;
     PageShownNotify();
 }
 
@@ -186,6 +188,11 @@ void TWordPages::CharCountsFollow() {
     // The whiteboard's strokes are not the word page's: its columns stay as they were.
     if (!OrderNumberContinue || frm_.isWhite || list == nullptr) return;
     CharCountsSet(surface::StrokeOrderStarts(list->Elements()));
+}
+
+std::optional<int32_t> TWordPages::WordOnShow() const {
+    if (!wordOnShow_) return std::nullopt;
+    return frm_.CrSt;
 }
 
 void TWordPages::PageStrokesChanged() {

@@ -49,6 +49,9 @@ public:
     // The strokes of the page on show changed other than by writing (undo, redo, strokes
     // moved): the character counts follow them, and PageShown is told.
     void PageStrokesChanged();
+    // The index of the word whose page is on show (CrSt); none on the whiteboard or on a
+    // blank page.
+    std::optional<int32_t> WordOnShow() const;
 
     // Commands.
     void ActImgFExecute();
@@ -92,6 +95,7 @@ private:
 
     TMainFrm& frm_;
     std::optional<QString> shownWord_; // the word of the template on show
+    bool wordOnShow_ = false;          // a word's page is on show (not a blank one)
 };
 
 // Renders the template page of word (blank for none or an empty word) into pict at w x h;

@@ -97,8 +97,13 @@ void BoardPaint(plat::Bitmap& bitmap, int32_t width, int32_t height) {
     canvas.brush = {WBBrushColor, plat::BrushStyle::Solid};
     canvas.Rectangle(0, 0, width, height);
 
-    // Practice squares as wide as the horizontal grid spacing, under the grid lines.
-    if (PracticeGuides) GuideFieldPaint(canvas, width, height, WBHWidth);
+    // Practice squares under the grid lines, their lines on ruled ones (GuideFieldSide).
+    // Without any grid they keep the rhythm of the rows that would be ruled.
+    if (PracticeGuides) {
+        const bool rows = WBHorizontalLine || !WBVerticalLine;
+        GuideFieldPaint(canvas, width, height,
+                        GuideFieldSide(rows ? WBHWidth : 0, WBVerticalLine ? WBVWidth : 0));
+    }
 
     canvas.pen = {WBPenColor, 1, plat::PenStyle::Solid, plat::PenMode::Copy};
     // A spacing below 1 would never reach the far edge; such a grid is not drawn.

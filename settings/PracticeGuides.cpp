@@ -1,6 +1,7 @@
 #include "settings/PracticeGuides.h"
 
 #include <algorithm>
+#include <numeric>
 
 std::vector<TGuideSquare> GuideSquares(int32_t left, const std::vector<int32_t>& rightEdges,
                                        int32_t top, int32_t lineHeight) {
@@ -67,4 +68,22 @@ void GuideFieldPaint(plat::Canvas& canvas, int32_t width, int32_t height, int32_
         for (int64_t x = 0; x < width; x += side)
             squares.push_back({static_cast<int32_t>(x), static_cast<int32_t>(y), side});
     GuidesPaint(canvas, squares);
+}
+
+int32_t GuideFieldSide(int32_t hSpacing, int32_t vSpacing) {
+    // A board larger than this is not drawn; neither is a square.
+    constexpr int64_t kLargest = int64_t{1} << 20;
+    const int64_t h = std::clamp<int64_t>(hSpacing, 0, kLargest);
+    const int64_t v = std::clamp<int64_t>(vSpacing, 0, kLargest);
+    const int64_t widest = std::max(h, v);
+    if (widest == 0) return kGuideFieldMinSide;
+    // The spacing the squares follow: the rows', or a multiple of both spacings when it is
+    // at most twice the wider one (50 and 25, 60 and 40); lines of another rhythm the guides
+    // cannot all meet.
+    int64_t unit = h > 0 ? h : v;
+    if (h > 0 && v > 0 && std::lcm(h, v) <= 2 * widest) unit = std::lcm(h, v);
+    // Half a side, the distance between guide lines, is at least the wider spacing.
+    const int64_t least = std::max<int64_t>(kGuideFieldMinSide, 2 * widest);
+    const int64_t side = 2 * unit * ((least + 2 * unit - 1) / (2 * unit));
+    return static_cast<int32_t>(std::min(side, kLargest));
 }

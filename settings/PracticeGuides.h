@@ -32,5 +32,17 @@ void GuidesPaint(plat::Canvas& canvas, const std::vector<TGuideSquare>& squares)
 // guides, so text drawn before (whose glyph boxes are opaque) stays above them.
 void GuidesPaintUnder(plat::Bitmap& page, const std::vector<TGuideSquare>& squares);
 
+// Squares of the whiteboard are at least this wide: room for a character written large.
+inline constexpr int32_t kGuideFieldMinSide = 80;
+
+// The side of the whiteboard's squares for ruled lines every hSpacing pixels down the
+// board and every vSpacing pixels across it (0 or less: no such lines). The side is twice a
+// spacing, or a multiple of that, so that the outlines and the centre crosses of the squares
+// from (0, 0) lie on ruled lines; with lines in both directions on both kinds when their
+// spacings share a small multiple, else on the horizontal ones. Guide lines are never closer
+// together than the ruled lines of either direction, and a side is at least
+// kGuideFieldMinSide.
+int32_t GuideFieldSide(int32_t hSpacing, int32_t vSpacing);
+
 // The whiteboard's field of squares of the given side over width x height, from (0, 0).
 void GuideFieldPaint(plat::Canvas& canvas, int32_t width, int32_t height, int32_t side);

@@ -28,6 +28,8 @@ extern bool PracticeGuides;  // practice squares with a centre cross around each
 // A character's stroke numbers go on from the stroke-order strokes its page holds (a page
 // shown again, undo, erase-all); off: every showing of a word counts from 1 again.
 extern bool OrderNumberContinue;
+// 教室表示: strong stroke-order colours, larger marks and the large tool bar.
+extern bool ClassroomDisplay;
 
 // Base settings.
 extern int32_t CrMonitor;
@@ -56,6 +58,8 @@ void SettingsDefaultsSet();
 
 // ToolBarScale as the tool bar uses it: 2 stays 2, anything else is 1.
 int32_t ToolBarScaleLimit(int32_t scale);
+// The tool bar's scale in use: 2 while ClassroomDisplay is on, else ToolBarScale limited.
+int32_t ToolBarScaleEffective();
 
 // Eraser width for the "Erase"/Default value: 1 -> 12, 2 -> 24, anything else -> 36.
 int32_t EraserWidthFor(int32_t eraseDefault);

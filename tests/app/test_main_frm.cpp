@@ -18,8 +18,10 @@
 #include "surface/PenImage.h"
 #include "surface/ViewMapping.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMenu>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -257,6 +259,88 @@ TEST_F(MainFrmTest, LargeToolBarDoublesTheStripAndTheButtons) {
     frm.ToolBarScaleApply();
     EXPECT_EQ(frm.Panel1->height(), 24);
     EXPECT_EQ(frm.PenImage->geometry(), QRect(0, 24, 1000, 376));
+}
+
+// Switching the large tool bar while the whiteboard is on show shows it afresh, as a page
+// switch does: the board fills the surface, no black margin beside it, its strokes kept.
+TEST_F(MainFrmTest, WhiteboardHasNoBlackBarsAfterTheToolBarScaleChanges) {
+    struct Case {
+        const char* name;
+        int32_t from, to;
+        bool classroom; // 教室表示 gives the large tool bar whatever ToolBarScale says
+    } cases[] = {
+        {"normal to large", 1, 2, false},
+        {"large to normal", 2, 1, false},
+        {"classroom display on", 1, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ToolBarScale = c.from;
+        ClassroomDisplay = false;
+        WBBrushColor = 0x006600; // a green board
+        TMainFrm frm;
+        frm.resize(1000, 400);
+        frm.show();
+        frm.Timer1Timer();
+        frm.WordPages->ActWBrdExecute();
+        ASSERT_TRUE(frm.isWhite);
+        TPenImage& s = *frm.PenImage;
+        s.MouseDown(plat::MouseButton::Left, plat::ssLeft, 400, 100);
+        s.MouseMove(plat::ssLeft, 600, 200);
+        s.MouseUp(plat::MouseButton::Left, 0, 600, 200);
+        const int32_t written = WBPenList->Count();
+        ASSERT_GT(written, 0);
+
+        ToolBarScale = c.to;
+        ClassroomDisplay = c.classroom;
+        frm.ToolBarScaleApply();
+        QCoreApplication::processEvents();
+        const int strip = 24 * ToolBarScaleEffective();
+        ASSERT_EQ(frm.Panel1->height(), strip);
+        EXPECT_TRUE(frm.isWhite);
+        EXPECT_EQ(s.PenList, WBPenList.get());
+        EXPECT_EQ(WBPenList->Count(), written);
+        // Shown at one to one from the top left, as after a page switch.
+        EXPECT_EQ(s.bai, 1.0);
+        EXPECT_EQ(s.px, 0);
+        EXPECT_EQ(s.py, 0);
+        const plat::Bitmap& shown = s.Picture();
+        ASSERT_EQ(shown.Width(), 1000);
+        ASSERT_EQ(shown.Height(), 400 - strip);
+        int black = 0;
+        for (int y = 0; y < shown.Height(); ++y)
+            for (int x : {0, 1, 2, 20, 979, 997, 998, 999})
+                black += (shown.Row32(y)[x] & 0xFFFFFF) == 0;
+        EXPECT_EQ(black, 0);
+        EXPECT_EQ(shown.Row32(10)[0] & 0xFFFFFF, 0x006600u); // the board's colour as stored
+    }
+    ClassroomDisplay = false;
+}
+
+// 教室表示 gives the large tool bar and its large menus; ToolBarScale stays as stored.
+TEST_F(MainFrmTest, ClassroomDisplayGivesTheLargeToolBarAndMenus) {
+    ToolBarScale = 1;
+    ClassroomDisplay = true;
+    EXPECT_EQ(ToolBarScaleEffective(), 2);
+    TMainFrm frm;
+    frm.resize(1000, 400);
+    frm.show();
+    frm.Timer1Timer();
+    EXPECT_EQ(frm.Panel1->height(), 48);
+    EXPECT_EQ(ToolBarScale, 1);
+    const int appIcon = QApplication::style()->pixelMetric(QStyle::PM_SmallIconSize);
+    // The menu strip's menus and the tool buttons' menus alike.
+    for (QMenu* menu : {frm.Panel1->MenuBar1->Button(0)->menu(), frm.Commands->TBPen->menu(),
+                        frm.Commands->TBPenColor->menu(), frm.Commands->TBErase->menu()}) {
+        ASSERT_NE(menu, nullptr);
+        SCOPED_TRACE(menu->objectName().toStdString());
+        EXPECT_EQ(menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu), 2 * appIcon);
+        EXPECT_TRUE(menu->testAttribute(Qt::WA_SetFont));
+    }
+    ClassroomDisplay = false;
+    frm.ToolBarScaleApply();
+    EXPECT_EQ(frm.Panel1->height(), 24);
+    EXPECT_EQ(frm.Commands->TBPen->menu()->style(), QApplication::style());
 }
 
 TEST_F(MainFrmTest, PenDownWithoutAWordCountsNoCharacter) {

@@ -4,6 +4,7 @@
 #include "app/CharColumns.h"
 #include "app/Cursors.h"
 #include "app/MainFrm.h"
+#include "app/TopStrip.h"
 #include "app/WordPages.h"
 #include "platform/Rnd.h"
 #include "platform/ui/CursorSlots.h"
@@ -14,8 +15,10 @@
 #include "surface/PenImage.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -198,6 +201,40 @@ TEST_F(WordPagesTest, CloseShowsABlankPageAndKeepsTheStrokes) {
     EXPECT_EQ(GreyPixels(), 0);
     EXPECT_GT(PenLists[0]->Count(), 0);
     EXPECT_EQ(frm->WordList.size(), 2);
+}
+
+// The strip's page indicator follows every page shown: the words' position and count, the
+// whiteboard, a word page reached from the whiteboard, the blank page of a closed file.
+TEST_F(WordPagesTest, PageIndicatorFollowsThePageOnShow) {
+    const QLabel& indicator = *frm->Panel1->PageIndicator;
+    EXPECT_EQ(indicator.text(), QString()); // the first blank page: no words
+    TWordPages& pages = *frm->WordPages;
+    const QStringList lesson{QStringLiteral("日"), QStringLiteral("月")};
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* expected;
+    } steps[] = {
+        {"opened", [&] { pages.WordListLoad(WriteFile("十\n十\n山川\n")); }, "1 / 3"},
+        {"next", [&] { pages.ActImgFExecute(); }, "2 / 3"},
+        {"next to the last", [&] { pages.ActImgFExecute(); }, "3 / 3"},
+        {"next wraps to the first", [&] { pages.ActImgFExecute(); }, "1 / 3"},
+        {"previous wraps to the last", [&] { pages.ActImgBExecute(); }, "3 / 3"},
+        {"whiteboard", [&] { pages.ActWBrdExecute(); }, "ホワイトボード"},
+        {"erase-all on the whiteboard", [&] { pages.PageErase(); }, "ホワイトボード"},
+        {"next from the whiteboard shows a word page", [&] { pages.ActImgFExecute(); }, "1 / 3"},
+        {"whiteboard toggle back", [&] { pages.ActWBrdExecute(); }, "1 / 3"},
+        {"closed: a blank page", [&] { pages.ActFileCloseExecute(); }, ""},
+        {"whiteboard after closing", [&] { pages.ActWBrdExecute(); }, "ホワイトボード"},
+        {"a lesson's words", [&] { pages.LessonShow(lesson, 1); }, "2 / 2"},
+        {"one word", [&] { pages.WordListLoad(WriteFile("山\n", "one.txt")); }, "1 / 1"},
+        {"a lesson without words", [&] { pages.LessonShow({}, 0); }, ""},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(indicator.text(), QString::fromUtf8(step.expected)) << step.name;
+        EXPECT_EQ(indicator.isVisibleTo(frm->Panel1), *step.expected != 0) << step.name;
+    }
 }
 
 } // namespace
