@@ -62,8 +62,8 @@ using TPenEvent =
 struct TScreenMark {
     plat::Point at; // the stroke's first point, picture coordinates
     bool right = true;
-    int32_t number = 0; // the expected number
-    int32_t shift = 0;  // screen pixels to the right, clear of earlier marks
+    int32_t number = 0;  // the expected number
+    int32_t shift = 0;   // screen pixels to the right, clear of earlier marks
     QString reason = {}; // shown beside a cross: "2画目の番", "向きが逆", ...
 };
 

@@ -25,8 +25,8 @@ constexpr int32_t kMarkPen = 3;
 constexpr int32_t kOffsetX = 30;
 constexpr int32_t kOffsetY = -28;
 
-// A size of the reason's text as shown.
-// TODO(lead): ClassroomScaleOf (settings/PenModel.h) once the classroom display is in.
+// A size of the reason's text as shown: every size below goes through here, so that one
+// scale for the classroom display reaches them all.
 int32_t Shown(int32_t size) {
     return size;
 }

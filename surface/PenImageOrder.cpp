@@ -223,8 +223,8 @@ TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillCol
     return ComposeRect(true);
 }
 
-void TPenImage::ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
-                                plat::Color lineColor, bool keepClear) {
+void TPenImage::ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor,
+                                bool keepClear) {
     RefreshRect(DrawOrderNumber(x, y, fillColor, lineColor, keepClear));
 }
 

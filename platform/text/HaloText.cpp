@@ -52,8 +52,7 @@ std::vector<uint8_t> CoverageOf(const QImage& image) {
 
 } // namespace
 
-Size MeasureHaloText(const QString& family, int32_t cellHeight, int32_t halo,
-                     const QString& text) {
+Size MeasureHaloText(const QString& family, int32_t cellHeight, int32_t halo, const QString& text) {
     // Marks measure their text on every refresh of the screen.
     static QHash<HaloKey, Size> cache;
     cellHeight = std::clamp(cellHeight, 1, 4096);
@@ -86,8 +85,8 @@ HaloTextMask RenderHaloText(const QString& family, int32_t cellHeight, int32_t h
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillPath(path, Qt::white);
-        painter.strokePath(path, QPen(Qt::white, penWidth, Qt::SolidLine, Qt::RoundCap,
-                                      Qt::RoundJoin));
+        painter.strokePath(path,
+                           QPen(Qt::white, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.end();
         return CoverageOf(image);
     };

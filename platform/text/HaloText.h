@@ -21,9 +21,7 @@ struct HaloTextMask {
     std::vector<uint8_t> ink;
     std::vector<uint8_t> halo;
     uint8_t Ink(int32_t x, int32_t y) const { return ink[size_t(y) * size_t(width) + size_t(x)]; }
-    uint8_t Halo(int32_t x, int32_t y) const {
-        return halo[size_t(y) * size_t(width) + size_t(x)];
-    }
+    uint8_t Halo(int32_t x, int32_t y) const { return halo[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
 // The size RenderHaloText gives, kept per family, cell height, halo and text.

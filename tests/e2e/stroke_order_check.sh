@@ -64,7 +64,7 @@ colour_pixels() {
 colour_box() {
     convert "$E2E_TMP/shot.png" -crop "${2:-1280x$((800 - STRIP))+0+$STRIP}" +repage \
         -fill white +opaque "rgb($1)" -fill black -opaque "rgb($1)" -trim \
-        -format '%w %h %X %Y' info:
+        -format '%w %h %X %Y' info: | tr -d '+'
 }
 GREEN="0,160,0"
 RED="224,0,0"

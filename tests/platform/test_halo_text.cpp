@@ -19,8 +19,10 @@ TEST(HaloText, GlyphsAreBoldAndTallInsideTheirHalo) {
         int32_t cell, halo;
     };
     const Case cases[] = {
-        {QStringLiteral("2画目の番"), 34, 3}, {QStringLiteral("向きが逆"), 51, 5},
-        {QStringLiteral("多すぎる"), 20, 2},  {QStringLiteral("12"), 30, 0},
+        {QStringLiteral("2画目の番"), 34, 3},
+        {QStringLiteral("向きが逆"), 51, 5},
+        {QStringLiteral("多すぎる"), 20, 2},
+        {QStringLiteral("12"), 30, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.toStdString());

@@ -48,13 +48,18 @@ TEST(DiscPlacement, OverlappingDiscsMoveToTheNearestFreeSpot) {
         {"a disc exactly clear", {{{72, 50}, 10}}, {50, 50}, 10, page, false, 0, {}},
         {"a disc far off", {{{150, 120}, 16}}, {50, 50}, 10, page, false, 0, {}},
         // Two pixels too close: the first ring (5 pixels) clears it, straight away from it.
-        {"a disc a pixel too close", {{{70, 50}, 10}}, {50, 50}, 10, page, true, 5,
-         Point{45, 50}},
+        {"a disc a pixel too close", {{{70, 50}, 10}}, {50, 50}, 10, page, true, 5, Point{45, 50}},
         // Same point: 22 pixels are needed, the fifth ring (25) is the first clear.
         {"a disc at the same point", {{{50, 50}, 10}}, {50, 50}, 10, page, true, 25, {}},
         {"a larger disc beside", {{{58, 54}, 16}}, {50, 50}, 10, page, true, 30, {}},
-        {"discs left and right", {{{30, 50}, 10}, {{70, 50}, 10}}, {50, 50}, 10, page, true,
-         25, {}},
+        {"discs left and right",
+         {{{30, 50}, 10}, {{70, 50}, 10}},
+         {50, 50},
+         10,
+         page,
+         true,
+         25,
+         {}},
         // Up and left leave the page: the disc moves down or right.
         {"at the page's corner", {{{11, 11}, 10}}, {11, 11}, 10, page, true, 25, {}},
         {"off the page, but clear", {{{100, 100}, 10}}, {-5, 3}, 10, page, false, 0, {}},
@@ -98,9 +103,9 @@ TEST(DiscPlacement, TheOrderOfThePlacedDiscsDoesNotMatter) {
         std::vector<PlacedDisc> placed;
         const int n = 1 + static_cast<int>(rng() % 8);
         for (int i = 0; i < n; ++i)
-            placed.push_back({{40 + static_cast<int32_t>(rng() % 60),
-                               40 + static_cast<int32_t>(rng() % 60)},
-                              8 + static_cast<int32_t>(rng() % 10)});
+            placed.push_back(
+                {{40 + static_cast<int32_t>(rng() % 60), 40 + static_cast<int32_t>(rng() % 60)},
+                 8 + static_cast<int32_t>(rng() % 10)});
         const Point wanted{50 + static_cast<int32_t>(rng() % 40),
                            50 + static_cast<int32_t>(rng() % 40)};
         const int32_t r = 8 + static_cast<int32_t>(rng() % 10);
@@ -116,8 +121,8 @@ TEST(DiscPlacement, CrowdedStartsOfADenseCharacterAllStayClear) {
     // The starts of 語's fourteen strokes in a cell of 220 pixels: several lie a few pixels
     // apart (the fifth and sixth, the twelfth and thirteenth). Placed one after the other,
     // every disc ends clear of all before it and near its start.
-    const Point starts[] = {{44, 20},  {28, 60},  {32, 90},   {32, 116}, {36, 144},
-                            {40, 148}, {116, 16}, {124, 44},  {100, 80}, {180, 76},
+    const Point starts[] = {{44, 20},   {28, 60},   {32, 90},   {32, 116}, {36, 144},
+                            {40, 148},  {116, 16},  {124, 44},  {100, 80}, {180, 76},
                             {104, 112}, {120, 140}, {124, 146}, {176, 144}};
     const int32_t r = 13; // two digits in the default digits
     std::vector<PlacedDisc> placed;

@@ -69,8 +69,10 @@ TEST_F(ScreenMarkTest, ACrossShowsItsReasonBesideItTallWithAWhiteHalo) {
         int32_t minWidth; // of the red text: the reason's characters, or the number
     };
     const Case cases[] = {
-        {QStringLiteral("2画目の番"), 100}, {QStringLiteral("向きが逆"), 80},
-        {QStringLiteral("多すぎる"), 80},   {QStringLiteral("形が違う"), 80},
+        {QStringLiteral("2画目の番"), 100},
+        {QStringLiteral("向きが逆"), 80},
+        {QStringLiteral("多すぎる"), 80},
+        {QStringLiteral("形が違う"), 80},
         {QString(), 8}, // no reason: the expected number, as before
     };
     for (const Case& c : cases) {

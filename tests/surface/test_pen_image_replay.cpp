@@ -245,8 +245,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              for (size_t j = 1; j < placed.size(); ++j) {
                  EXPECT_NE(placed[j].centre, starts[j]) << j;
                  for (size_t i = 0; i < j; ++i)
-                     EXPECT_GE(surface::DiscClearance(placed[j].centre, placed[j].r, placed[i]),
-                               0)
+                     EXPECT_GE(surface::DiscClearance(placed[j].centre, placed[j].r, placed[i]), 0)
                          << i << " and " << j;
              }
          }},
