@@ -46,6 +46,22 @@ QString VerdictText(const TStrokeJudgement& j) {
     return QStringLiteral("✕ %1画目と違う").arg(j.expected);
 }
 
+QString VerdictReason(const TStrokeJudgement& j) {
+    switch (j.verdict) {
+    case TStrokeVerdict::Right:
+        return {};
+    case TStrokeVerdict::WrongDirection:
+        return QStringLiteral("向きが逆");
+    case TStrokeVerdict::WrongOrder:
+        return QStringLiteral("%1画目の番").arg(j.expected);
+    case TStrokeVerdict::TooMany:
+        return QStringLiteral("多すぎる");
+    case TStrokeVerdict::NotRecognised:
+        break;
+    }
+    return QStringLiteral("形が違う");
+}
+
 bool TStrokeCheck::CheckOn() const {
     return OrderCheck && StrokeOrderRef() != nullptr;
 }
@@ -224,7 +240,7 @@ void TStrokeCheck::StrokeJudgeLast() {
         if (written_.size() <= i) written_.resize(i + 1);
         written_[i].push_back({header, first.x, first.y, static_cast<size_t>(number - 1), std::move(points)});
     }
-    surface.ScreenMarkAdd({{first.x, first.y}, right, number});
+    surface.ScreenMarkAdd({{first.x, first.y}, right, number, 0, VerdictReason(j)});
     StatusSet(CharStatus(i, number) + QStringLiteral("  ") + VerdictText(j));
     HighlightNext();
 }

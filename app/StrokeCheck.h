@@ -33,6 +33,9 @@ TCellBox CharCellBox(size_t column);
 
 // The verdict in words, with ○ or ✕ in front.
 QString VerdictText(const TStrokeJudgement& judgement);
+// The reason for a cross in short, shown beside it on the page ("2画目の番", "向きが逆",
+// "多すぎる", "形が違う"); empty for a right stroke.
+QString VerdictReason(const TStrokeJudgement& judgement);
 
 class TStrokeCheck {
 public:

@@ -27,6 +27,7 @@
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PaintBox.h"
+#include "surface/DiscPlacement.h"
 
 #include <QString>
 #include <cstdint>
@@ -56,12 +57,14 @@ using TPenEvent =
     std::function<void(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y)>;
 
 // A verdict mark beside a stroke's start disc: a green circle for a right stroke, a red
-// cross with the expected stroke number for a wrong one.
+// cross with the reason in short (or, without one, the expected stroke number) for a
+// wrong one.
 struct TScreenMark {
     plat::Point at; // the stroke's first point, picture coordinates
     bool right = true;
-    int32_t number = 0; // the expected number shown beside a cross
-    int32_t shift = 0;  // screen pixels to the right, clear of earlier marks
+    int32_t number = 0;  // the expected number
+    int32_t shift = 0;   // screen pixels to the right, clear of earlier marks
+    QString reason = {}; // shown beside a cross: "2画目の番", "向きが逆", ...
 };
 
 // The box a drawing step touched, as ComposeRect returns it: the ink extent
@@ -177,8 +180,13 @@ public:
 
     // --- stroke-order numbers ---
     void PenOrderAdd(int32_t r);
-    TComposeBox DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor);
-    void ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor);
+    // A disc with PenCounter wanted at (x, y). A stroke's start disc (keepClear) moves
+    // clear of the discs already on the page (surface/DiscPlacement); every disc drawn is
+    // noted in PlacedDiscs.
+    TComposeBox DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor,
+                                bool keepClear = false);
+    void ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor,
+                         bool keepClear = false);
     // After ink was drawn along the segment a-b (half width halfW, picture pixels): with
     // NumbersOnTop, discs it touched are painted again above it; discs an eraser touched
     // are forgotten, so that what the eraser took stays taken.
@@ -256,6 +264,9 @@ public:
     plat::Color BackColor = 0;
     TPenList* PenList = nullptr;        // list of the page on show; never owned
     std::vector<TOrderDisc> OrderDiscs; // discs in the layers, in drawing order
+    // Every disc drawn since the layers were cleared, where it was drawn, but those an
+    // eraser touched: the discs a start disc keeps clear of.
+    std::vector<surface::PlacedDisc> PlacedDiscs;
     int32_t PL_UP = -32767;
     // Whether replays keep and use a checkpoint (off: every replay walks the whole list,
     // the reference the checkpoint is tested against).

@@ -318,7 +318,7 @@ void TPenImage::ShowStrokeDiscs() {
     if (!PenList || PenColor != FUDE_COLOR || PL_UP != PE_UP_ORDER) return;
     const int32_t count = PenList->Count();
     const Point first = PenList->NearP_DN(count, 1);
-    ShowOrderNumber(first.x, first.y, kDiscLight, kDiscDark);
+    ShowOrderNumber(first.x, first.y, kDiscLight, kDiscDark, true);
     if (EndNumber) {
         const Point last = PenList->NearP_UP(count, 1);
         ShowOrderNumber(last.x, last.y, kDiscDark, kDiscLight);

@@ -104,6 +104,7 @@ void TPenImage::ClearLayers() {
     ScreenOverlayDrop();
     ScreenMarksClear();
     OrderDiscs.clear();
+    PlacedDiscs.clear();
     plat::Canvas& coverage = ABitmap.GetCanvas();
     coverage.pen = {plat::PaletteIndex(0), 1, plat::PenStyle::Solid, plat::PenMode::Copy};
     coverage.brush = {plat::PaletteIndex(0), plat::BrushStyle::Solid};

@@ -1,9 +1,13 @@
 // TPenImage: verdict marks of the stroke-order check. They are drawn onto the screen
 // picture after the composite has been copied there, so the layers and the composite (and
-// with them saved pictures and replay) never see them.
+// with them saved pictures and replay) never see them. A cross has its reason beside it in
+// bold text with a white halo, as tall as the cross or taller, so that it reads from the
+// back of a classroom over ink and template alike.
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/Color.h"
+#include "platform/text/FontResolve.h"
+#include "platform/text/HaloText.h"
 #include "surface/PenImage.h"
 #include "surface/ViewMapping.h"
 
@@ -16,14 +20,45 @@ constexpr plat::Color kMarkRight = 0x00A000; // green
 constexpr plat::Color kMarkWrong = 0x0000E0; // red (0x00BBGGRR)
 constexpr int32_t kMarkRadius = 12;
 constexpr int32_t kMarkPen = 3;
-constexpr int32_t kNumberHeight = 26;
 // The mark's centre lies up and to the right of the stroke's first point, clear of the
 // start disc (about 13 pixels in radius for two digits).
 constexpr int32_t kOffsetX = 30;
 constexpr int32_t kOffsetY = -28;
 
-QString NumberText(const TScreenMark& mark) {
-    return mark.right ? QString() : QString::number(mark.number);
+// A size of the reason's text as shown: every size below goes through here, so that one
+// scale for the classroom display reaches them all.
+int32_t Shown(int32_t size) {
+    return size;
+}
+
+// The reason's text: its cell height (its glyphs stand about as tall as the cross's
+// circle), its halo and the gap between the cross and the text's box.
+int32_t LabelHeight() {
+    return Shown(34);
+}
+int32_t LabelHalo() {
+    return Shown(3);
+}
+constexpr int32_t kLabelGap = 2;
+
+// A Gothic face for the reasons: a Mincho's thin horizontals vanish at a distance.
+const QString& LabelFamily() {
+    static const QString family = [] {
+        const QString gothic = plat::ResolveFontFamily(QStringLiteral("ＭＳ ゴシック"));
+        return plat::IsFontInstalled(gothic) ? gothic : plat::SansSerifFamily();
+    }();
+    return family;
+}
+
+// What stands beside a cross: its reason, else the expected number; nothing beside a
+// circle.
+QString LabelText(const TScreenMark& mark) {
+    if (mark.right) return QString();
+    return mark.reason.isEmpty() ? QString::number(mark.number) : mark.reason;
+}
+
+plat::Size LabelSize(const TScreenMark& mark) {
+    return plat::MeasureHaloText(LabelFamily(), LabelHeight(), LabelHalo(), LabelText(mark));
 }
 
 } // namespace
@@ -32,18 +67,49 @@ plat::Rect TPenImage::ScreenMarkRect(const TScreenMark& mark) const {
     const plat::Point c = surface::PictureToScreen({px, py, bai}, mark.at);
     const int32_t cx = c.x + kOffsetX + mark.shift;
     const int32_t cy = c.y + kOffsetY;
-    // A cross has its number at its right: room for three digits, not measured, so that a
-    // refresh costs no text layout.
-    const int32_t right =
-        mark.right ? cx + kMarkRadius + kMarkPen : cx + kMarkRadius + 2 + 2 * kNumberHeight;
-    return {cx - kMarkRadius - kMarkPen, cy - std::max(kMarkRadius + kMarkPen, kNumberHeight / 2),
-            right, cy + std::max(kMarkRadius + kMarkPen, kNumberHeight / 2) + 1};
+    int32_t right = cx + kMarkRadius + kMarkPen;
+    int32_t half = kMarkRadius + kMarkPen;
+    if (!mark.right) {
+        // The label's measure is kept per text, so a refresh costs no text layout.
+        const plat::Size label = LabelSize(mark);
+        right = std::max(right, cx + kMarkRadius + kLabelGap + label.cx);
+        half = std::max(half, label.cy / 2 + 1);
+    }
+    return {cx - kMarkRadius - kMarkPen, cy - half, right, cy + half + 1};
 }
 
 namespace {
 
+// Paints the label's halo white and its glyphs in color over it, its box's top left at
+// (x, y) of canvas's bitmap.
+void LabelPaint(plat::Bitmap& cell, const TScreenMark& mark, plat::Color color, int32_t x,
+                int32_t y) {
+    const plat::HaloTextMask label =
+        plat::RenderHaloText(LabelFamily(), LabelHeight(), LabelHalo(), LabelText(mark));
+    const uint32_t ink = plat::ColorToPixel32(color);
+    for (int32_t ly = 0; ly < label.height; ++ly) {
+        const int32_t py = y + ly;
+        if (py < 0 || py >= cell.Height()) continue;
+        uint32_t* row = cell.Row32(py);
+        for (int32_t lx = 0; lx < label.width; ++lx) {
+            const int32_t px = x + lx;
+            if (px < 0 || px >= cell.Width()) continue;
+            const uint32_t a = label.Ink(lx, ly);
+            if (a == 0 && label.Halo(lx, ly) < 128) continue;
+            // The glyphs' edges blend into the white halo beneath them.
+            uint32_t out = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const uint32_t s = (ink >> shift) & 0xFF;
+                out |= ((255 * (255 - a) + s * a + 127) / 255) << shift;
+            }
+            row[px] = out;
+        }
+    }
+}
+
 // Paints mark centred on (cx, cy).
-void MarkPaint(plat::Canvas& canvas, const TScreenMark& mark, int32_t cx, int32_t cy) {
+void MarkPaint(plat::Bitmap& cell, const TScreenMark& mark, int32_t cx, int32_t cy) {
+    plat::Canvas& canvas = cell.GetCanvas();
     const plat::Color color = mark.right ? kMarkRight : kMarkWrong;
     canvas.pen = {color, kMarkPen, plat::PenStyle::Solid, plat::PenMode::Copy};
     canvas.brush = {0xFFFFFF, plat::BrushStyle::Clear};
@@ -56,10 +122,8 @@ void MarkPaint(plat::Canvas& canvas, const TScreenMark& mark, int32_t cx, int32_
         canvas.LineTo(cx + r, cy + r);
         canvas.MoveTo(cx + r, cy - r);
         canvas.LineTo(cx - r, cy + r);
-        canvas.font.family.clear();
-        canvas.font.height = kNumberHeight;
-        canvas.font.color = color;
-        canvas.TextOut(cx + kMarkRadius + 2, cy - kNumberHeight / 2, NumberText(mark));
+        const plat::Size label = LabelSize(mark);
+        LabelPaint(cell, mark, color, cx + kMarkRadius + kLabelGap, cy - label.cy / 2);
     }
 }
 
@@ -78,7 +142,7 @@ std::vector<TPenImage::MarkPixel> TPenImage::ScreenMarkPixels(const TScreenMark&
     plat::Canvas& canvas = cell.GetCanvas();
     canvas.brush = {kKey, plat::BrushStyle::Solid};
     canvas.FillRect({0, 0, r.Width(), r.Height()});
-    MarkPaint(canvas, mark, c.x + kOffsetX + mark.shift - r.left, c.y + kOffsetY - r.top);
+    MarkPaint(cell, mark, c.x + kOffsetX + mark.shift - r.left, c.y + kOffsetY - r.top);
     std::vector<MarkPixel> pixels;
     const uint32_t key = plat::ColorToPixel32(kKey);
     for (int32_t y = 0; y < cell.Height(); ++y)

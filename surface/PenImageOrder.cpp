@@ -2,8 +2,10 @@
 // stroke-order stroke shows it in a disc at its start (and, with EndNumber, at its end),
 // drawn into the colour layer and, at twice the size, into the coverage layer. With
 // NumbersOnTop the discs are kept in OrderDiscs and painted again over later ink that
-// touches them, so the numbers of crossing strokes stay readable. Live drawing and replay
-// both paint through the same drawing steps, so they agree pixel for pixel.
+// touches them, so the numbers of crossing strokes stay readable. A start disc that would
+// overlap a disc before it moves to the nearest free spot (surface/DiscPlacement). Live
+// drawing and replay both paint through the same drawing steps, so they agree pixel for
+// pixel.
 
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
@@ -196,7 +198,7 @@ void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
 }
 
 TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
-                                       plat::Color lineColor) {
+                                       plat::Color lineColor, bool keepClear) {
     plat::Canvas& colour = PBitmap.GetCanvas();
     colour.font.family = plat::SansSerifFamily();
     const plat::Size extent = colour.TextExtent(QString::number(PenCounter));
@@ -204,6 +206,13 @@ TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillCol
                                           static_cast<double>(extent.cy) * extent.cy) /
                                 2) +
                       2;
+    // A start disc moves clear of the discs before it, so that no number hides another.
+    if (keepClear) {
+        const plat::Point at = surface::DiscCentreFor(PlacedDiscs, {x, y}, r, {0, 0, sw, sh});
+        x = at.x;
+        y = at.y;
+    }
+    PlacedDiscs.push_back({{x, y}, r});
     // The light parts take the opacity of the pen that draws the disc.
     TOrderDisc disc{{x, y}, r, PenCounter, fillColor, lineColor, PenAlpha};
     PaintOrderDisc(disc);
@@ -214,12 +223,17 @@ TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillCol
     return ComposeRect(true);
 }
 
-void TPenImage::ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
-                                plat::Color lineColor) {
-    RefreshRect(DrawOrderNumber(x, y, fillColor, lineColor));
+void TPenImage::ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor,
+                                bool keepClear) {
+    RefreshRect(DrawOrderNumber(x, y, fillColor, lineColor, keepClear));
 }
 
 void TPenImage::OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, bool erasing) {
+    // A disc the eraser touched no longer keeps later discs away.
+    if (erasing)
+        std::erase_if(PlacedDiscs, [&](const surface::PlacedDisc& d) {
+            return DiscTouched({d.centre, d.r}, a, b, halfW);
+        });
     if (OrderDiscs.empty() || !NumbersOnTop) return;
     if (erasing) {
         // Discs raised by earlier ink are painted before the eraser forgets any.

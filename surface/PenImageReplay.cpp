@@ -168,6 +168,7 @@ void TPenImage::PenListPlay(bool b) {
     const int32_t n = PenList ? PenList->Count() : 0;
     PenCounter = 0;
     OrderDiscs.clear(); // the discs of this walk are the ones in the layers from now on
+    PlacedDiscs.clear();
 
     // Each stroke's segments are held per layer and written as one union at its pen-up
     // (or before anything of another value is drawn), so every pixel of a stroke is
@@ -211,6 +212,7 @@ void TPenImage::PenListPlay(bool b) {
             cp->colour.Give(PBitmap.View());
             cp->coverage.Give(ABitmap.View());
             OrderDiscs = cp->discs;
+            PlacedDiscs = cp->placed;
             PenCounter = cp->penCounter;
             state = static_cast<PlayState>(cp->state);
             start = cp->start;
@@ -247,6 +249,7 @@ void TPenImage::PenListPlay(bool b) {
         cp->prefix.assign(elements.begin(), elements.begin() + at);
         KeepLayers(*cp, PBitmap, ABitmap);
         cp->discs = OrderDiscs;
+        cp->placed = PlacedDiscs;
         cp->penCounter = PenCounter;
         cp->state = static_cast<int8_t>(state);
         cp->start = start;
@@ -327,7 +330,7 @@ void TPenImage::PenListPlay(bool b) {
             // eraser stroke that got the numbered pen-up, and not to a selected stroke,
             // which is lifted out of the picture with its discs until the selection ends.
             if (numbered) {
-                DrawOrderNumber(start.x, start.y, kDiscLight, kDiscDark);
+                DrawOrderNumber(start.x, start.y, kDiscLight, kDiscDark, true);
                 if (EndNumber) DrawOrderNumber(last.x, last.y, kDiscDark, kDiscLight);
             }
             break;
@@ -487,6 +490,7 @@ void TPenImage::LiveGestureEnd() {
     // font parts it uses before it draws; the font heights are set once per page.
     KeepLayers(*cp, PBitmap, ABitmap);
     cp->discs = OrderDiscs;
+    cp->placed = PlacedDiscs;
     cp->penCounter = PenCounter;
     checkpoint_ = std::move(cp);
     liveCheckpointFits_ = true;

@@ -37,6 +37,7 @@ struct TReplayCheckpoint {
     std::vector<TPenE> prefix; // the elements walked before it
     plat::PixelRuns colour, coverage;
     std::vector<TOrderDisc> discs;
+    std::vector<surface::PlacedDisc> placed;
     int32_t penCounter = 0;
     // The walk's own state after the last element of prefix.
     int8_t state = 0;

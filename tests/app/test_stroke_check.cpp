@@ -143,6 +143,9 @@ TEST_F(StrokeCheckTest, ReferenceOrderGivesOnlyCirclesAndSwapsGiveCrosses) {
     EXPECT_EQ(Marks(), (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(surface->ScreenMarks()[2].number, 3);
     EXPECT_EQ(surface->ScreenMarks()[3].number, 4);
+    EXPECT_EQ(surface->ScreenMarks()[2].reason, QStringLiteral("3画目の番"));
+    EXPECT_EQ(surface->ScreenMarks()[3].reason, QStringLiteral("4画目の番"));
+    EXPECT_TRUE(surface->ScreenMarks()[1].reason.isEmpty());
     EXPECT_GT(Count(surface->Picture(), kMarkRed), 50);
     EXPECT_EQ(Count(surface->Composite(), kMarkRed), 0);
     // A reversed stroke and a fifth stroke.
@@ -154,6 +157,8 @@ TEST_F(StrokeCheckTest, ReferenceOrderGivesOnlyCirclesAndSwapsGiveCrosses) {
     Write(0, 0);
     EXPECT_EQ(Marks(), (std::vector<bool>{false, true, true, true, false}));
     EXPECT_EQ(Status(), QStringLiteral("木 5/4  ✕ 画数が多すぎる"));
+    EXPECT_EQ(surface->ScreenMarks().front().reason, QStringLiteral("向きが逆"));
+    EXPECT_EQ(surface->ScreenMarks().back().reason, QStringLiteral("多すぎる"));
 
     // Two characters: each counts its own strokes.
     frm->WordPages->ActImgFExecute();
@@ -164,6 +169,26 @@ TEST_F(StrokeCheckTest, ReferenceOrderGivesOnlyCirclesAndSwapsGiveCrosses) {
     Write(0, 2);
     EXPECT_EQ(Marks(), (std::vector<bool>{true, true, true, false}));
     EXPECT_EQ(Status(), QStringLiteral("山 2/3  ✕ 3画目を書いた（2画目の番）"));
+}
+
+// The reason beside a cross, per verdict: short enough to read at a glance.
+TEST(VerdictReason, EachWrongVerdictSaysWhyInShort) {
+    struct Case {
+        TStrokeJudgement judgement;
+        QString reason;
+    };
+    const Case cases[] = {
+        {{TStrokeVerdict::Right, 3, 0}, QString()},
+        {{TStrokeVerdict::WrongOrder, 2, 4}, QStringLiteral("2画目の番")},
+        {{TStrokeVerdict::WrongOrder, 12, 13}, QStringLiteral("12画目の番")},
+        {{TStrokeVerdict::WrongDirection, 5, 0}, QStringLiteral("向きが逆")},
+        {{TStrokeVerdict::TooMany, 6, 0}, QStringLiteral("多すぎる")},
+        {{TStrokeVerdict::NotRecognised, 1, 0}, QStringLiteral("形が違う")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(VerdictReason(c.judgement), c.reason) << c.reason.toStdString();
+        EXPECT_LE(VerdictReason(c.judgement).size(), 6);
+    }
 }
 
 TEST_F(StrokeCheckTest, MarksGoWithUndoRedoEraseAllAndPageSwitches) {

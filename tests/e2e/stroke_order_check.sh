@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The stroke-order check with real X input: 川, 木 and 右 traced along their strokes over
 # their templates in the standard order get green circles only, 木 with its third and
-# fourth strokes swapped gets a red cross on both, 右 in the Chinese order (its horizontal
+# fourth strokes swapped gets a red cross on both, each with its reason beside it in text as
+# tall as the cross ("3画目の番"), 右 in the Chinese order (its horizontal
 # before its falling stroke) gets red crosses on those two; the marks are on the screen
 # only (not in a saved picture, gone with the next page), and with the check off the page is
 # exactly as without it.
@@ -57,6 +58,13 @@ colour_pixels() {
     convert "$E2E_TMP/shot.png" -crop "1280x$((800 - STRIP))+0+$STRIP" +repage \
         -fill white +opaque "rgb($1)" -fill black -opaque "rgb($1)" \
         -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+}
+# "width height left top" of the pixels in the colour "R,G,B" in the part "WxH+X+Y" of the
+# last screenshot (the page below the strip when not given).
+colour_box() {
+    convert "$E2E_TMP/shot.png" -crop "${2:-1280x$((800 - STRIP))+0+$STRIP}" +repage \
+        -fill white +opaque "rgb($1)" -fill black -opaque "rgb($1)" -trim \
+        -format '%w %h %X %Y' info: | tr -d '+'
 }
 GREEN="0,160,0"
 RED="224,0,0"
@@ -126,6 +134,20 @@ trace "$KI" 4 "$KI_BOX"
 shot_clear
 red=$(colour_pixels "$RED")
 [ "$red" -gt 0 ] || e2e_fail "木's fourth stroke written third got no red cross"
+# The cross says why: "3画目の番" beside it, bold red text at least as tall as the cross.
+cp "$E2E_TMP/shot.png" "$E2E_TMP/ki-reason.png"
+read -r mw mh mx my <<<"$(colour_box "$RED")"
+my=$((my + STRIP))
+echo "木 cross and reason: ${mw}x${mh} at $mx,$my"
+[ "$mw" -ge 120 ] || e2e_fail "no reason beside the cross (red only ${mw} pixels wide)"
+# The cross is the leftmost 27 columns; the text starts right of them.
+read -r cw ch _ _ <<<"$(colour_box "$RED" "27x${mh}+${mx}+${my}")"
+read -r tw th _ _ <<<"$(colour_box "$RED" "$((mw - 27))x${mh}+$((mx + 27))+${my}")"
+echo "cross ${cw}x${ch}, reason ${tw}x${th}"
+[ "$th" -ge "$ch" ] || e2e_fail "the reason (${th} high) is lower than its cross (${ch})"
+[ "$tw" -ge $((4 * th)) ] || e2e_fail "the reason is no text of several characters (${tw}x${th})"
+convert "$E2E_TMP/shot.png" -crop "$((mw + 40))x$((mh + 40))+$((mx - 20))+$((my - 20))" +repage \
+    "$E2E_TMP/ki-reason-mark.png"
 trace "$KI" 3 "$KI_BOX"
 shot_clear
 cp "$E2E_TMP/shot.png" "$E2E_TMP/ki-swapped.png"

@@ -14,6 +14,36 @@ const uint32_t kRed = plat::ColorToPixel32(0x0000E0);
 class ScreenMarkTest : public SurfaceTest {
 protected:
     int32_t OnScreen(uint32_t word) { return CountWhere(img->Picture(), word, true); }
+
+    // A wide page of one dark grey, so that the reasons fit and their halo shows.
+    void MakeWideDark() {
+        img = std::make_unique<TPenImage>();
+        img->SetPictureSize(480, 160);
+        img->isFixed = true;
+        plat::Bitmap page;
+        page.SetSize(480, 160);
+        plat::Canvas& canvas = page.GetCanvas();
+        canvas.brush = {0x404040, plat::BrushStyle::Solid};
+        canvas.FillRect({0, 0, 480, 160});
+        img->BitmapLoad(page, true);
+        img->PenList = &list;
+        img->BitmapDisp();
+    }
+
+    // The rows and columns in r where the screen has word; empty (top > bottom) for none.
+    plat::Rect Extent(const plat::Rect& r, uint32_t word) {
+        plat::Rect e{r.right, r.bottom, r.left - 1, r.top - 1};
+        const plat::Bitmap& screen = img->Picture();
+        for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, screen.Height()); ++y)
+            for (int32_t x = std::max(r.left, 0); x < std::min(r.right, screen.Width()); ++x)
+                if (screen.Row32(y)[x] == word) {
+                    e.left = std::min(e.left, x);
+                    e.top = std::min(e.top, y);
+                    e.right = std::max(e.right, x);
+                    e.bottom = std::max(e.bottom, y);
+                }
+        return e;
+    }
 };
 
 TEST_F(ScreenMarkTest, MarksAreOnTheScreenPictureOnly) {
@@ -33,9 +63,53 @@ TEST_F(ScreenMarkTest, MarksAreOnTheScreenPictureOnly) {
     EXPECT_LT(r.bottom, 60);
 }
 
+TEST_F(ScreenMarkTest, ACrossShowsItsReasonBesideItTallWithAWhiteHalo) {
+    struct Case {
+        QString reason;
+        int32_t minWidth; // of the red text: the reason's characters, or the number
+    };
+    const Case cases[] = {
+        {QStringLiteral("2画目の番"), 100},
+        {QStringLiteral("向きが逆"), 80},
+        {QStringLiteral("多すぎる"), 80},
+        {QStringLiteral("形が違う"), 80},
+        {QString(), 8}, // no reason: the expected number, as before
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        MakeWideDark();
+        const TScreenMark mark{{40, 110}, false, 2, 0, c.reason};
+        img->ScreenMarkAdd(mark);
+        const plat::Rect r = img->ScreenMarkRect(mark);
+        // The cross fills the left of the box, up to its circle's width (2 * 12 + 3).
+        const plat::Rect cross = Extent({r.left, r.top, r.left + 27, r.bottom}, kRed);
+        const plat::Rect text = Extent({r.left + 27, r.top, r.right, r.bottom}, kRed);
+        ASSERT_LE(cross.top, cross.bottom);
+        ASSERT_LE(text.top, text.bottom);
+        // The text stands beside the cross, at least as tall as it, and is the reason.
+        EXPECT_GE(text.bottom - text.top, cross.bottom - cross.top);
+        EXPECT_LT(text.top, (cross.top + cross.bottom) / 2);
+        EXPECT_GT(text.bottom, (cross.top + cross.bottom) / 2);
+        EXPECT_GE(text.right - text.left, c.minWidth);
+        // Its halo: white on the dark page around the text, and nowhere outside the box.
+        const plat::Rect halo = Extent({r.left + 27, r.top, r.right, r.bottom}, kWhite);
+        EXPECT_LT(halo.left, text.left);
+        EXPECT_GT(halo.right, text.right);
+        EXPECT_LT(halo.top, text.top);
+        EXPECT_GT(halo.bottom, text.bottom);
+        const plat::Rect everywhere = Extent({0, 0, 480, 160}, kWhite);
+        EXPECT_TRUE(everywhere.left >= r.left && everywhere.right < r.right &&
+                    everywhere.top >= r.top && everywhere.bottom < r.bottom);
+        // Still on the screen only.
+        EXPECT_EQ(CountWhere(img->Composite(), kRed, true), 0);
+        EXPECT_EQ(CountWhere(img->Composite(), kWhite, true), 0);
+    }
+}
+
 TEST_F(ScreenMarkTest, MarksOfStrokesFromOnePointStandSideBySide) {
-    img->ScreenMarkAdd({{60, 80}, false, 3});
-    img->ScreenMarkAdd({{60, 80}, false, 4});
+    MakeWideDark();
+    img->ScreenMarkAdd({{60, 80}, false, 3, 0, QStringLiteral("3画目の番")});
+    img->ScreenMarkAdd({{60, 80}, false, 4, 0, QStringLiteral("向きが逆")});
     img->ScreenMarkAdd({{62, 81}, true, 5});
     const std::vector<TScreenMark>& marks = img->ScreenMarks();
     ASSERT_EQ(marks.size(), 3u);

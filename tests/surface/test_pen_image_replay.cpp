@@ -4,6 +4,7 @@
 #include "SurfaceFixture.h"
 
 #include <functional>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
@@ -227,6 +228,44 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              UseStrokeOrderPen();
              Stroke({{120, 100}, {160, 140}});
              img->SetOnPenDown(nullptr);
+         }},
+        {"crowded starts: each start disc moves clear of the discs before it",
+         [&] {
+             EndNumber = false;
+             UseStrokeOrderPen();
+             const Point starts[] = {{60, 60}, {62, 61}, {58, 63}, {61, 58}, {64, 64}, {59, 59}};
+             int32_t k = 0;
+             for (const Point& p : starts) {
+                 Stroke({p, {p.x + 50 - 20 * k, p.y + 60}});
+                 ++k;
+             }
+             const std::vector<surface::PlacedDisc>& placed = img->PlacedDiscs;
+             ASSERT_EQ(placed.size(), std::size(starts));
+             EXPECT_EQ(placed[0].centre, starts[0]);
+             for (size_t j = 1; j < placed.size(); ++j) {
+                 EXPECT_NE(placed[j].centre, starts[j]) << j;
+                 for (size_t i = 0; i < j; ++i)
+                     EXPECT_GE(surface::DiscClearance(placed[j].centre, placed[j].r, placed[i]), 0)
+                         << i << " and " << j;
+             }
+         }},
+        {"crowded starts with end discs, numbers on top, an eraser through them",
+         [&] {
+             NumbersOnTop = true;
+             UseStrokeOrderPen();
+             for (const int32_t dx : {0, 3, -2, 4})
+                 Stroke({{100 + dx, 70 + dx / 2}, {130 - 10 * dx, 120}});
+             UsePen({0x0000FF, 8, PEN_KIND_PEN});
+             Stroke({{80, 60}, {140, 90}}); // over the discs: they are painted again
+             const size_t before = img->PlacedDiscs.size();
+             EraseDefault = 1;
+             img->SetMMode(kModeEraser, false);
+             img->PL_UP = PE_UP;
+             Stroke({{100, 70}, {101, 70}}); // takes the first start disc
+             EXPECT_LT(img->PlacedDiscs.size(), before);
+             UseStrokeOrderPen();
+             Stroke({{101, 71}, {60, 20}});
+             Stroke({{99, 69}, {40, 30}});
          }},
         {"crossing strokes over discs, numbers on top", [&] { CrossingDiscs(true); }},
         {"crossing strokes over discs, numbers under later ink", [&] { CrossingDiscs(false); }},

@@ -63,6 +63,7 @@ protected:
         img->PenListPlay(false);
         const int32_t counter = PenCounter;
         const std::vector<TOrderDisc> discs = img->OrderDiscs;
+        const std::vector<surface::PlacedDisc> placed = img->PlacedDiscs;
         reference->BitmapErase(true);
         reference->PenListPlay(false);
         const LayerBytes fast = Layers();
@@ -72,6 +73,7 @@ protected:
                                   << img->ReplayCheckpointAt();
         ASSERT_EQ(counter, PenCounter) << step;
         ASSERT_EQ(discs.size(), reference->OrderDiscs.size()) << step;
+        ASSERT_TRUE(placed == reference->PlacedDiscs) << step; // later discs keep clear of these
         if (img->ReplayCheckpointAt() > 0) ++restoredOrTaken;
     }
 
@@ -267,6 +269,7 @@ protected:
     void ExpectAsFullReplay(const std::string& what) {
         const int32_t counter = PenCounter;
         const std::vector<TOrderDisc> discs = img->OrderDiscs;
+        const std::vector<surface::PlacedDisc> placed = img->PlacedDiscs;
         reference->PenList = page;
         reference->BitmapErase(true);
         reference->PenListPlay(false);
@@ -276,6 +279,7 @@ protected:
                                       << " elements, checkpoint at " << img->ReplayCheckpointAt();
         ASSERT_EQ(counter, PenCounter) << what;
         ASSERT_EQ(discs.size(), reference->OrderDiscs.size()) << what;
+        ASSERT_TRUE(placed == reference->PlacedDiscs) << what;
         for (size_t i = 0; i < discs.size(); ++i)
             ASSERT_TRUE(discs[i].centre == reference->OrderDiscs[i].centre &&
                         discs[i].number == reference->OrderDiscs[i].number)
