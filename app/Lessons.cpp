@@ -67,11 +67,15 @@ bool SameLists(const std::vector<std::vector<TPenE>>& a, const std::vector<std::
     return true;
 }
 
-// The proposed name of a new file: the lesson's own name, else a time stamp.
-QString ProposedName(const QString& lessonFile, const QString& ext) {
-    if (!lessonFile.isEmpty()) {
-        const QFileInfo info(lessonFile);
-        return info.dir().filePath(info.completeBaseName() + QStringLiteral(".") + ext);
+// The proposed name of a new file: the base name of the file the pages came from, beside
+// it when that folder can be written (a word file may be one of the installed examples),
+// else a time stamp.
+QString ProposedName(const QString& sourceFile, const QString& ext) {
+    if (!sourceFile.isEmpty()) {
+        const QFileInfo info(sourceFile);
+        const QString name = info.completeBaseName() + QStringLiteral(".") + ext;
+        const QFileInfo folder(info.absolutePath());
+        return folder.isDir() && folder.isWritable() ? info.dir().filePath(name) : name;
     }
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss")) +
            QStringLiteral(".") + ext;
@@ -127,6 +131,8 @@ bool TLessons::Save(const QString& fileName) {
         lists.push_back(std::move(lesson.whiteBoard));
         saved_ = std::move(lists);
         FileName = fileName;
+        // The pages are this lesson's now, whatever word file they started from.
+        frm_.WordPages->FileName.clear();
         return true;
     } catch (const std::exception&) {
         frm_.MessageReport(failed);
@@ -195,17 +201,32 @@ bool TLessons::PdfExport(const QString& fileName) {
     const QString failed = WithFile(QStringLiteral("PDFに書き出せませんでした。"), fileName);
     try {
         plat::PdfPages pdf(TMainFrm::kCaption);
-        const bool rendered = PagePicturesRender(
-            frm_, [&pdf](const plat::Bitmap& page) { return pdf.AddPage(page); });
+        int32_t pages = 0;
+        const bool rendered = PagePicturesRender(frm_, [&pdf, &pages](const plat::Bitmap& page) {
+            ++pages;
+            return pdf.AddPage(page);
+        });
         if (!rendered || !pdf.Save(fileName)) {
             frm_.MessageReport(failed);
             return false;
         }
+        frm_.MessageReport(PdfWrittenText(fileName, pages));
         return true;
     } catch (const std::exception&) {
         frm_.MessageReport(failed);
         return false;
     }
+}
+
+QString TLessons::PdfSourceFile() const {
+    // Opening or saving a lesson forgets the word file, so a word file still known came later.
+    const QString wordFile = frm_.WordPages ? frm_.WordPages->FileName : QString();
+    return wordFile.isEmpty() ? FileName : wordFile;
+}
+
+QString PdfWrittenText(const QString& fileName, int32_t pages) {
+    return QStringLiteral("PDFに書き出しました（%1ページ）: %2")
+        .arg(QString::number(pages), QFileInfo(fileName).fileName());
 }
 
 bool TLessons::CloseAllowed() {
@@ -288,6 +309,6 @@ void TLessons::PdfExportExecute() {
     request.defaultExt = QStringLiteral("pdf");
     request.overwritePrompt = true;
     request.title = QStringLiteral("PDFに書き出す");
-    request.fileName = ProposedName(FileName, QStringLiteral("pdf"));
+    request.fileName = ProposedName(PdfSourceFile(), QStringLiteral("pdf"));
     if (const std::optional<QString> file = plat::FileDialogRun(request)) PdfExport(*file);
 }

@@ -31,10 +31,15 @@ public:
     // reported and leaves every page as it was. True when the lesson was opened.
     bool Open(const QString& fileName);
     // Saves every page as a lesson file (through a temporary file: a failure leaves an
-    // existing file as it was); a failure is reported. True when it was written.
+    // existing file as it was); a failure is reported. True when it was written; the pages
+    // are then the lesson's, from no word file.
     bool Save(const QString& fileName);
-    // Writes every page to one PDF; a failure is reported. True when it was written.
+    // Writes every page to one PDF; says so with its name and page count, or reports the
+    // failure. True when it was written.
     bool PdfExport(const QString& fileName);
+    // The file whose name the PDF dialog proposes: the word file on show or the lesson,
+    // whichever was opened (a lesson: or saved) last; empty for neither.
+    QString PdfSourceFile() const;
 
     // Some page has strokes, and the pages differ from the lesson last saved or opened.
     bool HasUnsavedStrokes() const;
@@ -68,6 +73,9 @@ private:
     TMainFrm& frm_;
     std::vector<std::vector<TPenE>> saved_; // the pages as last saved or opened
 };
+
+// What is said after a PDF was written: its page count and file name.
+QString PdfWrittenText(const QString& fileName, int32_t pages);
 
 // The name of the lesson file type and its extension (without the dot).
 inline const QString kLessonExt = QStringLiteral("inkwarde");

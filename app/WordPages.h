@@ -68,7 +68,7 @@ public:
     std::function<void()> PageShown;
     // Draws the model strokes into the freshly rendered template page.
     std::function<void(plat::Bitmap& pict)> TemplateDecorate;
-    // The word file the words came from; empty for a lesson's words or none.
+    // The word file the words came from; empty for a lesson's words (opened or saved) or none.
     QString FileName;
     // The open dialog: the chosen file, or nothing when cancelled.
     std::function<std::optional<QString>()> WordFileChoose;

@@ -28,6 +28,7 @@ constexpr double kZoomMax = 2.0;
 constexpr int32_t kWidthMin = 1;
 constexpr int32_t kWidthMax = 32;
 constexpr int32_t kDefaultGridSpacing = 50;
+const QString kFirstStartButtons = QStringLiteral("元戻");
 
 TSettingsSystem RealSystem() {
     TSettingsSystem s;
@@ -79,7 +80,10 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
     StartOrder = s.ReadBool(kSystem, QStringLiteral("StartOrder"), StartOrder);
     TextFont = s.ReadString(kSystem, QStringLiteral("TextFont"), TextFont);
     EndNumber = s.ReadBool(kSystem, QStringLiteral("EndNumber"), EndNumber);
-    ButtonArray = s.ReadString(kSystem, QStringLiteral("ButtonArray"), ButtonArray);
+    // Every save writes the buttons, so a store without them is a first start: undo and redo
+    // are shown, the only way back from a slip with the pen alone. A stored value, even an
+    // empty one, stays as it is.
+    ButtonArray = s.ReadString(kSystem, QStringLiteral("ButtonArray"), kFirstStartButtons);
     SaveFileType = s.ReadInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
     JPEGQuality = s.ReadInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
     ToolBarScale = s.ReadInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);

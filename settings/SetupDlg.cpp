@@ -357,8 +357,13 @@ QWidget* TSetupDlg::DetailPageCreate() {
     storageLayout->addWidget(CBRG);
     storageLayout->addWidget(CBPN);
 
+    // Faces with Japanese glyphs first: the template is Japanese text.
     CBFONT = new QComboBox(page);
-    CBFONT->addItems(plat::InstalledFontFamilies());
+    const plat::FontFamilyGroups& faces = plat::InstalledFontFamilyGroups();
+    CBFONT->addItems(faces.japanese);
+    if (!faces.japanese.isEmpty() && !faces.others.isEmpty())
+        CBFONT->insertSeparator(CBFONT->count());
+    CBFONT->addItems(faces.others);
     CBFONT->setMaxVisibleItems(16);
     CBEN = CheckCreate(QStringLiteral("終端に筆順番号を入れる"), page);
     CBNumbersOnTop = CheckCreate(QStringLiteral("番号を前面に表示"), page);
@@ -468,9 +473,10 @@ void TSetupDlg::ControlsFill() {
     CBPN->setChecked(Common);
     CBPP->setEnabled(!CBPR->isChecked());
     CBPR->setEnabled(!CBPP->isChecked());
-    CBFONT->setCurrentIndex(CBFONT->findText(TextFont, Qt::MatchExactly));
-    // A font that is not installed here (the default face of Japanese Windows) is not in
-    // the list; its name shows greyed, and stays unless another font is chosen.
+    // A font that is not installed here (the default face of Japanese Windows) shows as the
+    // face the template is drawn with instead; the stored name stays unless another face is
+    // chosen. A face not in the list either shows the stored name greyed.
+    CBFONT->setCurrentIndex(CBFONT->findText(plat::DrawnFontFamily(TextFont), Qt::MatchExactly));
     CBFONT->setPlaceholderText(TextFont);
     CBEN->setChecked(EndNumber);
     CBNumbersOnTop->setChecked(NumbersOnTop);
@@ -518,8 +524,10 @@ bool TSetupDlg::Finish(bool confirmed) {
     ExitConfirm = CBExit->isChecked();
     useReg = CBRG->isChecked();
     Common = CBPN->isChecked();
-    // The font stays when its name is not among the installed ones.
-    if (CBFONT->currentIndex() >= 0) TextFont = CBFONT->currentText();
+    // The font stays when its name is not among the installed ones and the face shown for
+    // it was left as it was.
+    if (CBFONT->currentIndex() >= 0 && CBFONT->currentText() != plat::DrawnFontFamily(TextFont))
+        TextFont = CBFONT->currentText();
     EndNumber = CBEN->isChecked();
     NumbersOnTop = CBNumbersOnTop->isChecked();
     OrderNumberContinue = CBOrderContinue->isChecked();

@@ -1,6 +1,9 @@
 #include "platform/text/FontResolve.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QRawFont>
 
 namespace plat {
 
@@ -76,6 +79,37 @@ QString ResolveFontFamilyIn(const QString& family, const QStringList& installed)
     else if (IsGothic(family))
         face = FirstInstalled(kGothicFaces, installed);
     return face.isEmpty() ? family : face;
+}
+
+QString DrawnFontFamily(const QString& family) {
+    const QString resolved = ResolveFontFamily(family);
+    if (IsFontInstalled(resolved)) return resolved;
+    return QFontInfo(QFont(resolved)).family();
+}
+
+bool FontHasJapanese(const QString& family) {
+    if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) return true;
+    // The face's own file only: a QFont would fall back to another face for what it lacks.
+    const QRawFont raw = QRawFont::fromFont(QFont(family));
+    if (!raw.isValid() || raw.familyName().compare(family, Qt::CaseInsensitive) != 0) return false;
+    for (const char32_t c : {U'山', U'あ', U'ア'})
+        if (!raw.supportsCharacter(c)) return false;
+    return true;
+}
+
+FontFamilyGroups FontFamiliesSplit(const QStringList& families,
+                                   const std::function<bool(const QString&)>& hasJapanese) {
+    FontFamilyGroups groups;
+    for (const QString& family : families)
+        (hasJapanese(family) ? groups.japanese : groups.others).push_back(family);
+    return groups;
+}
+
+const FontFamilyGroups& InstalledFontFamilyGroups() {
+    // The installed faces do not change while the program runs.
+    static const FontFamilyGroups groups =
+        FontFamiliesSplit(InstalledFontFamilies(), FontHasJapanese);
+    return groups;
 }
 
 QString SansSerifFamily() {

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace plat {
 
@@ -17,6 +18,25 @@ bool IsFontInstalled(const QString& family);
 QString ResolveFontFamily(const QString& family);
 // The same among the given installed families.
 QString ResolveFontFamilyIn(const QString& family, const QStringList& installed);
+
+// The face text in family is really drawn with: ResolveFontFamily's answer when that is
+// installed, else the face the system's font matching picks for it.
+QString DrawnFontFamily(const QString& family);
+
+// Whether an installed family has Japanese glyphs: the font database gives it the Japanese
+// writing system, or its own font file (no fallback) has 山, あ and ア. The database goes by
+// fontconfig's language coverage, which leaves out faces such as Klee One.
+bool FontHasJapanese(const QString& family);
+
+// Families split into those with Japanese glyphs and the others, each in the given order.
+struct FontFamilyGroups {
+    QStringList japanese;
+    QStringList others;
+};
+FontFamilyGroups FontFamiliesSplit(const QStringList& families,
+                                   const std::function<bool(const QString&)>& hasJapanese);
+// The installed families split so (looked at once per run: every font file is opened).
+const FontFamilyGroups& InstalledFontFamilyGroups();
 
 // A plain sans-serif face for digits, the same whatever the locale: the first installed
 // of a fixed list (DejaVu Sans first), else the generic "sans-serif". Under a Japanese

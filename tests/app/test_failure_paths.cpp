@@ -397,7 +397,7 @@ std::vector<FailureRow> FailureRows() {
                         blocker.close();
                         QTimer::singleShot(0, t.frm.get(), [&t] {
                             t.frm->SetupDlg->PageControl1->setCurrentIndex(1);
-                            t.frm->SetupDlg->CBUndo->click();
+                            t.frm->SetupDlg->CBSelect->click();
                             t.frm->SetupDlg->OKBitBtn->click();
                         });
                         t.frm->Commands->ActFileSetup->Execute();
@@ -405,8 +405,8 @@ std::vector<FailureRow> FailureRows() {
                     [] { return QStringList{QStringLiteral("設定の保存ができませんでした。")}; },
                     [](T& t) {
                         // The settings chosen are in force until the program ends.
-                        EXPECT_EQ(ButtonArray, QStringLiteral("元戻"));
-                        EXPECT_TRUE(t.frm->Commands->TBUndo->Shown());
+                        EXPECT_EQ(ButtonArray, QStringLiteral("元戻,選択"));
+                        EXPECT_TRUE(t.frm->Commands->TBLasso->Shown());
                     }});
     rows.push_back(
         {"settings_store_unparsable_on_a_full_disk",

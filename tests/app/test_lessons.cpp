@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
@@ -527,18 +528,107 @@ TEST_F(LessonsTest, PdfExportHasAPagePerWordAndTheWhiteboardWhenItHasInk) {
     EXPECT_EQ(PdfPageObjects(ReadAll(Path("four.pdf"))), 4);
     EXPECT_TRUE(frm->isWhite);
 
-    // A failure is reported; an existing file stays.
+    // Each file written is said with its page count and name.
+    EXPECT_EQ(messages, (QStringList{QStringLiteral("PDFに書き出しました（3ページ）: three.pdf"),
+                                     QStringLiteral("PDFに書き出しました（4ページ）: four.pdf")}));
+
+    // A failure is reported, and only the failure; an existing file stays.
+    messages.clear();
     WriteAll(Path("old.pdf"), "old");
     EXPECT_FALSE(frm->Lessons->PdfExport(Path("no/such/four.pdf")));
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("PDFに書き出せませんでした")));
 
-    // Through the command: the dialog proposes a PDF name.
+    // Through the command: the dialog proposes a PDF name, and the file written is said.
+    messages.clear();
     dialogAnswer = Path("command.pdf");
     frm->Commands->ActPdfExport->Execute();
     EXPECT_EQ(lastRequest.defaultExt, QStringLiteral("pdf"));
     EXPECT_FALSE(lastRequest.isOpen);
     EXPECT_EQ(PdfPageObjects(ReadAll(Path("command.pdf"))), 4);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("PDFに書き出しました（4ページ）: command.pdf")});
+    // Cancelled: nothing is written and nothing said.
+    messages.clear();
+    dialogAnswer = std::nullopt;
+    frm->Commands->ActPdfExport->Execute();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+// The PDF dialog proposes the name of the word file or lesson on show, whichever was opened
+// (or the lesson saved) last, beside it; with neither, a time stamp.
+TEST_F(LessonsTest, ThePdfIsNamedAfterTheWordFileOrLessonOpenedLast) {
+    WriteAll(Path("unit3.txt"), "山\n川\n");
+    WriteAll(Path("review.txt"), "海\n");
+    LoadWords("一\n");
+    ASSERT_TRUE(frm->Lessons->Save(Path("class.inkwarde")));
+    ASSERT_TRUE(frm->Lessons->Save(Path("lesson two.inkwarde")));
+
+    enum Step : char { Words = 'W', Open = 'O', Save = 'S' };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Step, const char*>> steps;
+        const char* proposed; // in the folder of the files; nullptr: a time stamp
+    } cases[] = {
+        {"nothing opened", {}, nullptr},
+        {"a word file", {{Words, "unit3.txt"}}, "unit3.pdf"},
+        {"a lesson", {{Open, "class.inkwarde"}}, "class.pdf"},
+        {"a lesson, then a word file",
+         {{Open, "class.inkwarde"}, {Words, "unit3.txt"}},
+         "unit3.pdf"},
+        {"a word file, then a lesson",
+         {{Words, "unit3.txt"}, {Open, "class.inkwarde"}},
+         "class.pdf"},
+        {"two word files", {{Words, "unit3.txt"}, {Words, "review.txt"}}, "review.pdf"},
+        {"a lesson, a word file, another lesson",
+         {{Open, "class.inkwarde"}, {Words, "review.txt"}, {Open, "lesson two.inkwarde"}},
+         "lesson two.pdf"},
+        {"a word file saved as a lesson",
+         {{Words, "unit3.txt"}, {Save, "mine.inkwarde"}},
+         "mine.pdf"},
+        {"a word file that could not be read keeps the lesson",
+         {{Open, "class.inkwarde"}, {Words, "missing.txt"}},
+         "class.pdf"},
+    };
+    for (const Case& c : cases) {
+        Start();
+        for (const auto& [step, file] : c.steps) {
+            switch (step) {
+            case Words:
+                frm->WordPages->WordListLoad(Path(file));
+                break;
+            case Open:
+                ASSERT_TRUE(frm->Lessons->Open(Path(file))) << c.name;
+                break;
+            case Save:
+                ASSERT_TRUE(frm->Lessons->Save(Path(file))) << c.name;
+                break;
+            }
+        }
+        dialogAnswer = std::nullopt;
+        frm->Commands->ActPdfExport->Execute();
+        if (c.proposed != nullptr) {
+            EXPECT_EQ(lastRequest.fileName, Path(c.proposed)) << c.name;
+        } else {
+            const QRegularExpression stamp(QStringLiteral("^\\d{8}_\\d{6}\\.pdf$"));
+            EXPECT_TRUE(stamp.match(lastRequest.fileName).hasMatch())
+                << c.name << ": " << lastRequest.fileName.toStdString();
+        }
+    }
+}
+
+// A word file in a folder that cannot be written (an installed example) gives its name
+// alone, for the dialog's own folder.
+TEST_F(LessonsTest, APdfForAWordFileInAFolderThatCannotBeWrittenIsNamedAlone) {
+    QDir().mkpath(Path("shared"));
+    WriteAll(Path("shared/kanji.txt"), "木\n");
+    QFile::setPermissions(Path("shared"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    if (QFileInfo(Path("shared")).isWritable()) GTEST_SKIP() << "root writes anywhere";
+    frm->WordPages->WordListLoad(Path("shared/kanji.txt"));
+    ASSERT_EQ(frm->WordList, QStringList{"木"});
+    frm->Commands->ActPdfExport->Execute();
+    EXPECT_EQ(lastRequest.fileName, QStringLiteral("kanji.pdf"));
+    QFile::setPermissions(Path("shared"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(LessonsTest, TheCommandsRunTheDialogs) {

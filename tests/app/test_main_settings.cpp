@@ -69,7 +69,7 @@ TEST_F(MainSettingsTest, ClosingWritesTheEraserSizeBackAndNothingElse) {
     {
         TMainFrm frm;
         frm.Commands->ActEraseXExecute(*frm.Commands->Action("ActErase1"));
-        ButtonArray = QStringLiteral("元戻");
+        ButtonArray = QStringLiteral("選択");
     }
     const QString common = Read(ConfigFile("Common"));
     EXPECT_TRUE(common.contains("[Erase]\nDefault=1")) << common.toStdString();
@@ -78,10 +78,36 @@ TEST_F(MainSettingsTest, ClosingWritesTheEraserSizeBackAndNothingElse) {
     SettingsDefaultsSet();
     TMainFrm again;
     EXPECT_EQ(EraseDefault, 1);
-    EXPECT_EQ(ButtonArray, QString());
+    EXPECT_EQ(ButtonArray, QStringLiteral("元戻")); // still the first start's
+}
+
+// Undo and redo are on the tool bar from the first start, for a pen without a keyboard; a
+// stored list of buttons, an empty one too, is shown as it is.
+TEST_F(MainSettingsTest, TheFirstStartShowsUndoAndRedoAndAStoredListIsKept) {
+    struct Case {
+        const char* name;
+        const char* store; // the program's own store; nullptr: none
+        bool undo;
+        bool lasso;
+    } cases[] = {
+        {"first start", nullptr, true, false},
+        {"no buttons stored", "[System]\nButtonArray=\n", false, false},
+        {"the lasso stored", "[System]\nButtonArray=選択\n", false, true},
+        {"both stored", "[System]\nButtonArray=元戻,選択\n", true, true},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(ConfigFile(App()));
+        if (c.store != nullptr) Write(ConfigFile(App()), QByteArray(c.store));
+        SettingsDefaultsSet();
+        TMainFrm frm;
+        EXPECT_EQ(frm.Commands->TBUndo->Shown(), c.undo) << c.name;
+        EXPECT_EQ(frm.Commands->TBRedo->Shown(), c.undo) << c.name;
+        EXPECT_EQ(frm.Commands->TBLasso->Shown(), c.lasso) << c.name;
+    }
 }
 
 TEST_F(MainSettingsTest, TheSettingsCommandShowsTheOptionalButtonsAfterOk) {
+    Write(ConfigFile(App()), "[System]\nButtonArray=\n");
     TMainFrm frm;
     frm.resize(1000, 300);
     frm.show();

@@ -14,7 +14,8 @@ printf '[System]\nReplaySpeed=0\n' >"$CONFIG/inkwarde.conf"
 e2e_start_x
 e2e_start_program "$1" "$E2E_TMP/words.txt"
 
-STROKE_ORDER_BUTTON=1041
+# Undo and redo are on the tool bar, as from the first start.
+STROKE_ORDER_BUTTON=991
 xdotool mousemove "$STROKE_ORDER_BUTTON" 12 click 1
 sleep 0.3
 

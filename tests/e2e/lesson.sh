@@ -3,7 +3,7 @@
 # lesson; after the exit command the program started with the lesson file shows every page
 # exactly as before. Ctrl+X with unsaved strokes asks, and キャンセル keeps the program and
 # its pages. The PDF export has one page per word and the whiteboard last, each showing its
-# page (checked by rendering the PDF with poppler).
+# page (checked by rendering the PDF with poppler), and says that it was written.
 #   lesson.sh PROGRAM
 . "$(dirname "$0")/lib.sh"
 
@@ -118,6 +118,16 @@ e2e_expect_same_page "$E2E_TMP/unsaved.png" "the pages after キャンセル"
 menu_item p
 dialog_answer "PDFに書き出す" "$PDF"
 [ -s "$PDF" ] || e2e_fail "no PDF written"
+# A message says it was written, with its page count and name; Return closes it.
+box=$(question_box)
+[ -n "$box" ] || e2e_fail "nothing said that the PDF was written"
+sleep 0.3
+e2e_shot
+cp "$E2E_TMP/shot.png" "$E2E_TMP/pdf-written.png"
+eval "$(xdotool getwindowgeometry --shell "$box")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key Return
+sleep 0.5
+[ -z "$(question_box)" ] || e2e_fail "the message after the PDF did not close"
 pages=$(pdfinfo "$PDF" | sed -n 's/^Pages: *//p')
 [ "$pages" = 3 ] || e2e_fail "the PDF has $pages pages, expected 3"
 pdfinfo "$PDF" | grep -Eq 'Page size: +84[12](\.[0-9]+)? x 595' || e2e_fail "the pages are not A4 landscape: $(pdfinfo "$PDF" | grep 'Page size')"

@@ -7,7 +7,8 @@
 
 CONFIG="$E2E_TMP/config/Tolvanex"
 printf '山川\n' > "$E2E_TMP/words.txt"
-STROKE_ORDER_BUTTON=1041
+# Undo and redo are on the tool bar, as from the first start.
+STROKE_ORDER_BUTTON=991
 BOARD_BUTTON=1267
 
 # Pixels of the last screenshot's page in the guides' light red (244 200 200).

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The settings dialog opened from the File menu: ticking the two tool bar boxes and
-# pressing OK shows the undo, redo and lasso buttons, which are still there after the
-# program is closed and started again; unticking them and pressing Cancel changes nothing.
+# The first start shows undo and redo; a stored empty list of buttons shows neither. The
+# settings dialog opened from the File menu: ticking the two tool bar boxes and pressing
+# OK shows the undo, redo and lasso buttons, which are still there after the program is
+# closed and started again; unticking them and pressing Cancel changes nothing.
 #   settings_dialog.sh PROGRAM
 . "$(dirname "$0")/lib.sh"
 
@@ -48,9 +49,17 @@ setup_closed() {
     e2e_fail "the settings dialog did not close"
 }
 
-
+first=$(toolbar_left)
+cp "$E2E_TMP/shot.png" "$E2E_TMP/first-start.png"
+e2e_exit_program
+[ ! -e "$CONF" ] || e2e_fail "closing after the first start stored the settings: $(cat "$CONF")"
+mkdir -p "$(dirname "$CONF")"
+printf '[System]\nButtonArray=\n' >"$CONF"
+e2e_start_program "$1"
 plain=$(toolbar_left)
 cp "$E2E_TMP/shot.png" "$E2E_TMP/plain.png"
+[ $((plain - first)) -ge 40 ] ||
+    e2e_fail "the first start has no undo and redo (tool bar from x=$first, x=$plain with none stored)"
 
 setup_open
 toolbar_boxes_toggle

@@ -10,9 +10,9 @@ e2e_start_x
 e2e_start_program "$1" "$2"
 
 # The shape button is the leftmost of the tool bar; its menu opens below it:
-# 直線, 四角, 円, 楕円, フリーハンド.
-SHAPE_BUTTON=1016
-MENU_X=1040
+# 直線, 四角, 円, 楕円, フリーハンド. Undo and redo are on the tool bar, as from the first start.
+SHAPE_BUTTON=966
+MENU_X=990
 CIRCLE_ITEM=78
 FREEHAND_ITEM=122
 

@@ -12,7 +12,8 @@ e2e_start_x
 e2e_start_program "$1" "$E2E_TMP/words.txt"
 window=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | head -1)
 
-STROKE_ORDER_BUTTON=1040
+# Undo and redo are on the tool bar, as from the first start.
+STROKE_ORDER_BUTTON=990
 PREVIOUS_BUTTON=1217
 NEXT_BUTTON=1242
 ORDER_MENU_BUTTON=115

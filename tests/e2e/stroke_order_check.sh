@@ -13,7 +13,8 @@ printf '川\n木\n右\n' > "$E2E_TMP/words.txt"
 e2e_start_x
 e2e_start_program "$1" "$E2E_TMP/words.txt"
 
-STROKE_ORDER_BUTTON=1040
+# Undo and redo are on the tool bar, as from the first start.
+STROKE_ORDER_BUTTON=990
 PREVIOUS_BUTTON=1216
 NEXT_BUTTON=1242
 ORDER_MENU_BUTTON=115

@@ -10,9 +10,9 @@ e2e_start_x
 e2e_start_program "$1" "$E2E_TMP/words.txt"
 
 # Tool bar at the right end of the top strip (buttons 25 wide, 38 with a drop-down
-# arrow): stroke-order pen first, then (with no optional buttons) previous word, next
-# word and whiteboard at the far right.
-STROKE_ORDER_BUTTON=1041
+# arrow): stroke-order pen second, then, after the undo and redo buttons a first start
+# shows, previous word, next word and whiteboard at the far right.
+STROKE_ORDER_BUTTON=991
 PREVIOUS_BUTTON=1217
 NEXT_BUTTON=1242
 xdotool mousemove "$STROKE_ORDER_BUTTON" 12 click 1

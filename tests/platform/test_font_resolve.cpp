@@ -1,8 +1,9 @@
 // Font families resolved among the installed ones: the fallback order of the template
-// faces, and the digits' sans-serif face.
+// faces, the face really drawn, and which faces have Japanese glyphs.
 
 #include "platform/text/FontResolve.h"
 
+#include <QFontDatabase>
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +34,68 @@ TEST(FontResolve, MissingFacesFallBackInOrder) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(plat::ResolveFontFamilyIn(c.asked, c.installed), c.expected) << c.name;
+}
+
+// The faces of the build's dependencies (fonts-klee, fonts-ipafont-mincho, fonts-dejavu-core).
+// Klee One has every glyph, yet fontconfig does not rate it as covering Japanese.
+TEST(FontResolve, JapaneseFacesAreFoundByTheirGlyphs) {
+    struct Case {
+        const char* family;
+        bool japanese;
+    } cases[] = {
+        {"Klee One", true},      {"IPAMincho", true},
+        {"DejaVu Sans", false},  {"DejaVu Math TeX Gyre", false},
+        {"Sans Serif", false},   // a name for another face
+        {"No Such Face", false}, // whatever face stands in for it
+    };
+    for (const Case& c : cases) {
+        const QString family = QString::fromUtf8(c.family);
+        EXPECT_EQ(plat::FontHasJapanese(family), c.japanese) << c.family;
+    }
+    ASSERT_TRUE(plat::IsFontInstalled(QStringLiteral("Klee One")));
+    EXPECT_FALSE(
+        QFontDatabase::writingSystems(QStringLiteral("Klee One")).contains(QFontDatabase::Japanese))
+        << "the database now knows Klee One: the glyph test above proves less";
+}
+
+TEST(FontResolve, FamiliesSplitKeepsTheirOrderInEachGroup) {
+    const auto japanese = [](const QString& f) { return f.startsWith(QLatin1Char('J')); };
+    struct Case {
+        const char* name;
+        QStringList families;
+        QStringList japanese;
+        QStringList others;
+    } cases[] = {
+        {"mixed", {"Lat1", "J1", "Lat2", "J2"}, {"J1", "J2"}, {"Lat1", "Lat2"}},
+        {"none Japanese", {"B", "A"}, {}, {"B", "A"}},
+        {"all Japanese", {"J2", "J1"}, {"J2", "J1"}, {}},
+        {"nothing installed", {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const plat::FontFamilyGroups groups = plat::FontFamiliesSplit(c.families, japanese);
+        EXPECT_EQ(groups.japanese, c.japanese) << c.name;
+        EXPECT_EQ(groups.others, c.others) << c.name;
+    }
+    // The installed faces: every one in exactly one group, the groups as the test says.
+    const plat::FontFamilyGroups& installed = plat::InstalledFontFamilyGroups();
+    EXPECT_EQ(installed.japanese.size() + installed.others.size(),
+              plat::InstalledFontFamilies().size());
+    EXPECT_TRUE(installed.japanese.contains(QStringLiteral("Klee One")));
+    EXPECT_TRUE(installed.others.contains(QStringLiteral("DejaVu Math TeX Gyre")));
+    for (const QString& f : installed.japanese)
+        EXPECT_TRUE(plat::FontHasJapanese(f)) << f.toStdString();
+    for (const QString& f : installed.others)
+        EXPECT_FALSE(plat::FontHasJapanese(f)) << f.toStdString();
+}
+
+// The face the template is drawn with: the stored face when installed, its installed kind
+// when not, else what the system's font matching gives.
+TEST(FontResolve, TheDrawnFaceIsAlwaysAnInstalledOne) {
+    EXPECT_EQ(plat::DrawnFontFamily(QStringLiteral("IPAMincho")), QStringLiteral("IPAMincho"));
+    EXPECT_EQ(plat::DrawnFontFamily(QStringLiteral("ＭＳ 明朝")), QStringLiteral("Klee One"));
+    const QString stand = plat::DrawnFontFamily(QStringLiteral("No Such Face"));
+    EXPECT_NE(stand, QStringLiteral("No Such Face"));
+    EXPECT_TRUE(plat::IsFontInstalled(stand)) << stand.toStdString();
 }
 
 } // namespace

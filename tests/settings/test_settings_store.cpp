@@ -91,7 +91,7 @@ TEST_F(SettingsStoreTest, FirstStartLoadsTheDefaultsAndSavesToTheRegistryKindAnd
     EXPECT_FALSE(StartOrder);
     EXPECT_EQ(TextFont, Str("ＭＳ 明朝"));
     EXPECT_TRUE(EndNumber);
-    EXPECT_EQ(ButtonArray, QString());
+    EXPECT_EQ(ButtonArray, Str("元戻")); // undo and redo on screen from the first start
     EXPECT_EQ(JPEGQuality, 100);
     EXPECT_EQ(PenCount, 5);
     EXPECT_DOUBLE_EQ(Zoom, 1.15);
@@ -284,6 +284,42 @@ TEST_F(SettingsStoreTest, AHandWrittenButtonListIsOneText) {
     ASSERT_TRUE(SettingsSave());
     Restart();
     EXPECT_EQ(ButtonArray, Str("元戻,選択"));
+}
+
+// Undo and redo are shown when no store holds the buttons; any stored list, an empty one
+// too, stays as it is, in both kinds of store, and through a save and a restart.
+TEST_F(SettingsStoreTest, UndoIsShownAtTheFirstStartAndAStoredButtonListIsKept) {
+    struct Case {
+        const char* name;
+        const char* system; // the [System] lines of the program's store; nullptr: no store
+        const char* expected;
+    } cases[] = {
+        {"no store at all", nullptr, "元戻"},
+        {"a store without the buttons", "StartOrder=1\n", "元戻"},
+        {"no buttons stored", "ButtonArray=\n", ""},
+        {"the lasso alone stored", "ButtonArray=選択\n", "選択"},
+        {"both stored", "ButtonArray=元戻,選択\n", "元戻,選択"},
+    };
+    for (const bool ini : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string what = std::string(c.name) + (ini ? " (INI)" : " (registry)");
+            QFile::remove(Conf("inkwarde"));
+            QFile::remove(Documents("Inkwardeinkwarde.ini"));
+            if (ini) {
+                // The switch to INI files always lives in the INI file.
+                Write(Documents("Inkwardeinkwarde.ini"),
+                      Str("[System]\nuseReg=0\n%1").arg(Str(c.system ? c.system : "")).toUtf8());
+            } else if (c.system != nullptr) {
+                Write(Conf("inkwarde"), Str("[System]\n%1").arg(Str(c.system)).toUtf8());
+            }
+            Restart();
+            EXPECT_EQ(useReg, !ini) << what;
+            EXPECT_EQ(ButtonArray, Str(c.expected)) << what;
+            ASSERT_TRUE(SettingsSave()) << what;
+            Restart();
+            EXPECT_EQ(ButtonArray, Str(c.expected)) << what << ", saved and loaded again";
+        }
+    }
 }
 
 TEST_F(SettingsStoreTest, SwitchingToIniFilesMovesTheSettingsAndBackAgain) {

@@ -2,6 +2,7 @@
 // Cancel, what it tells the main window, and a store that cannot be written. Every test
 // has its own home and configuration folder.
 
+#include "platform/text/FontResolve.h"
 #include "platform/ui/ColorControls.h"
 #include "settings/PenModel.h"
 #include "settings/PlatformHelpers.h"
@@ -119,8 +120,9 @@ TEST_F(SetupDlgTest, OpensWithThePagesAndControlsOfTheSettings) {
     EXPECT_EQ(dlg->MakatiButton[3]->Color(), 0x123456u);
     EXPECT_FALSE(dlg->CBRG->isChecked());
     EXPECT_TRUE(dlg->CBPN->isChecked());
-    // The default face is no installed font here: nothing is selected.
-    EXPECT_EQ(dlg->CBFONT->currentIndex(), -1);
+    // The default face is no installed font here: the face the template is drawn with
+    // instead is shown.
+    EXPECT_EQ(dlg->CBFONT->currentText(), Str("Klee One"));
     EXPECT_EQ(dlg->CBFONT->placeholderText(), Str("ＭＳ 明朝"));
     // The grid spacings cannot go below one pixel.
     dlg->SEWD1->setValue(0);
@@ -479,10 +481,66 @@ TEST_F(SetupDlgTest, ValuesNoButtonStandsForAndFontsNotInTheListStay) {
     dlg->ControlsFill();
     EXPECT_FALSE(dlg->RGDB[0]->isChecked());
     EXPECT_FALSE(dlg->RGDB[1]->isChecked());
-    EXPECT_EQ(dlg->CBFONT->currentIndex(), -1);
+    // The face that stands in for it is shown.
+    EXPECT_EQ(dlg->CBFONT->currentText(), plat::DrawnFontFamily(TextFont));
     dlg->Finish(true);
     EXPECT_EQ(DTFButtonSet, 2);
     EXPECT_EQ(TextFont, QStringLiteral("No Such Face"));
+}
+
+// 表示フォント lists the faces with Japanese glyphs first, then a separator, then the rest.
+TEST_F(SetupDlgTest, TheFontListHasTheJapaneseFacesFirst) {
+    QStringList japanese;
+    QStringList others;
+    int separators = 0;
+    for (int i = 0; i < dlg->CBFONT->count(); ++i) {
+        const QString face = dlg->CBFONT->itemText(i);
+        if (face.isEmpty()) {
+            ++separators;
+            EXPECT_FALSE(dlg->CBFONT->model()->index(i, 0).flags() & Qt::ItemIsEnabled);
+            continue;
+        }
+        (separators == 0 ? japanese : others) << face;
+    }
+    EXPECT_EQ(separators, 1);
+    EXPECT_TRUE(japanese.contains(Str("Klee One")));
+    EXPECT_TRUE(japanese.contains(Str("IPAMincho")));
+    EXPECT_TRUE(others.contains(Str("DejaVu Math TeX Gyre")));
+    for (const QString& face : japanese)
+        EXPECT_TRUE(plat::FontHasJapanese(face)) << face.toStdString();
+    for (const QString& face : others)
+        EXPECT_FALSE(plat::FontHasJapanese(face)) << face.toStdString();
+    EXPECT_EQ(japanese.size() + others.size(), plat::InstalledFontFamilies().size());
+}
+
+// A stored face that is not installed shows as the face really drawn; OK keeps the stored
+// name unless another face was chosen, and an installed stored face shows as itself.
+TEST_F(SetupDlgTest, TheFontShownIsTheFaceTheTemplateIsDrawnWith) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* shown;
+        const char* chosen; // nullptr: left as shown
+        const char* kept;
+    } cases[] = {
+        {"missing default face", "ＭＳ 明朝", "Klee One", nullptr, "ＭＳ 明朝"},
+        {"another missing Mincho", "HG明朝E", "Klee One", nullptr, "HG明朝E"},
+        {"missing face, another chosen", "ＭＳ 明朝", "Klee One", "IPAMincho", "IPAMincho"},
+        {"installed face", "IPAMincho", "IPAMincho", nullptr, "IPAMincho"},
+        {"installed face, another chosen", "IPAMincho", "IPAMincho", "Klee One", "Klee One"},
+    };
+    for (const Case& c : cases) {
+        TextFont = Str(c.stored);
+        dlg->ControlsFill();
+        EXPECT_EQ(dlg->CBFONT->currentText(), Str(c.shown)) << c.name;
+        if (c.chosen != nullptr) {
+            const int index = dlg->CBFONT->findText(Str(c.chosen));
+            ASSERT_GE(index, 0) << c.name;
+            dlg->CBFONT->setCurrentIndex(index);
+        }
+        ASSERT_TRUE(dlg->Finish(true)) << c.name;
+        EXPECT_EQ(TextFont, Str(c.kept)) << c.name;
+    }
 }
 
 TEST_F(SetupDlgTest, SwitchingToIniFilesInTheDialogMovesTheSettings) {
