@@ -195,6 +195,7 @@ void TMainFrm::CommandsCreate() {
     host.Exit = [this] { close(); };
     host.OrderCheckToggle = [this] { StrokeCheck->CheckToggle(); };
     host.OrderModelToggle = [this] { StrokeCheck->ModelToggle(); };
+    host.ClassroomToggle = [this] { ClassroomToggle(); };
     host.DemoReplay = [this] {
         if (DemoReplay1) DemoReplay1->Start(ReplaySpeed);
     };
@@ -235,11 +236,25 @@ void TMainFrm::ChildrenAlign() {
 
 void TMainFrm::ToolBarScaleApply() {
     const int before = Panel1->height();
-    Panel1->SetScale(ToolBarScaleLimit(ToolBarScale));
+    Panel1->SetScale(ToolBarScaleEffective());
     if (Panel1->height() == before) return;
     // The surface below the strip changes its size: the page follows as on a resize.
     ChildrenAlign();
     FormResize();
+}
+
+void TMainFrm::ClassroomToggle() {
+    ClassroomDisplay = !ClassroomDisplay;
+    OrderSwitchesSave();
+    // A replay or playback under way was drawn in the other look: it ends first.
+    if (DemoReplay1) DemoReplay1->Stop();
+    if (ModelPlayback1) ModelPlayback1->Stop();
+    ToolBarScaleApply();
+    // The page drawn again at the surface's size: its ink, discs and model numbers.
+    if (isWhite)
+        WordPages->ToWhiteBoard();
+    else
+        WordPages->ToPICT();
 }
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {

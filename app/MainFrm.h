@@ -112,6 +112,9 @@ public:
     // display, twice the size; anything else: the normal one) and lays out the surface
     // below it. Runs in FormCreate; the settings dialog calls it when the value changed.
     void ToolBarScaleApply();
+    // 教室表示 on or off from the 筆順 menu: stored at once, the tool bar sized and the page
+    // drawn again in the new look.
+    void ClassroomToggle();
 
     // Shows a message to the user (a modal box; tests replace it).
     std::function<void(const QString&)> MessageShow;

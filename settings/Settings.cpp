@@ -17,6 +17,7 @@ bool NumbersOnTop;
 int32_t ReplaySpeed;
 bool PracticeGuides;
 bool OrderNumberContinue;
+bool ClassroomDisplay;
 
 int32_t CrMonitor;
 double Zoom;
@@ -54,6 +55,7 @@ void SettingsDefaultsSet() {
     ReplaySpeed = 1;
     PracticeGuides = false;
     OrderNumberContinue = true;
+    ClassroomDisplay = false;
 
     CrMonitor = 0;
     Zoom = 1.15;
@@ -77,6 +79,10 @@ void SettingsDefaultsSet() {
 
 int32_t ToolBarScaleLimit(int32_t scale) {
     return scale == 2 ? 2 : 1;
+}
+
+int32_t ToolBarScaleEffective() {
+    return ClassroomDisplay ? 2 : ToolBarScaleLimit(ToolBarScale);
 }
 
 int32_t EraserWidthFor(int32_t eraseDefault) {

@@ -25,6 +25,9 @@ extern int32_t ToolBarScale; // 1 normal, 2 the large tool bar for a pen display
 extern bool NumbersOnTop;    // stroke-order discs stay above all later ink
 extern int32_t ReplaySpeed;  // pace of the demonstration replay: 0 slow, 1 normal, 2 fast
 extern bool PracticeGuides;  // practice squares with a centre cross around each character
+// Classroom display: the stroke-order pen opaque in strong colours, its discs, digits and
+// marks and the model's numbers 1.5 times as large, and the large tool bar.
+extern bool ClassroomDisplay;
 // A character's stroke numbers go on from the stroke-order strokes its page holds (a page
 // shown again, undo, erase-all); off: every showing of a word counts from 1 again.
 extern bool OrderNumberContinue;
@@ -56,6 +59,8 @@ void SettingsDefaultsSet();
 
 // ToolBarScale as the tool bar uses it: 2 stays 2, anything else is 1.
 int32_t ToolBarScaleLimit(int32_t scale);
+// The tool bar's scale as shown: 2 under classroom display, else ToolBarScaleLimit(ToolBarScale).
+int32_t ToolBarScaleEffective();
 
 // Eraser width for the "Erase"/Default value: 1 -> 12, 2 -> 24, anything else -> 36.
 int32_t EraserWidthFor(int32_t eraseDefault);

@@ -575,9 +575,14 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
          }},
     };
 
+    // Classroom display draws the stroke-order pen otherwise (opaque, other colours, larger
+    // and bolder discs): every scenario in both looks.
     for (const Scenario& s : scenarios) {
-        for (const bool viaErase : {false, true}) {
+        for (const int32_t k : {0, 1, 2, 3}) {
+            const bool viaErase = (k & 1) != 0;
+            const bool classroom = (k & 2) != 0;
             ResetAll();
+            ClassroomDisplay = classroom;
             const LayerBytes blank = Layers();
             s.draw();
             const LayerBytes live = Layers();
@@ -585,7 +590,8 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
             const uint8_t mouseF = img->MouseF;
             const LayerBytes replayed = Replayed(viaErase);
             EXPECT_TRUE(replayed == live)
-                << s.name << (viaErase ? " (BitmapErase)" : " (ClearLayers)") << "\n"
+                << s.name << (viaErase ? " (BitmapErase)" : " (ClearLayers)")
+                << (classroom ? ", classroom display" : "") << "\n"
                 << Differences(live, replayed);
             EXPECT_EQ(img->MouseF, mouseF);
             // The screen shows the replayed picture.
