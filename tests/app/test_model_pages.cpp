@@ -17,6 +17,7 @@
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
+#include "strokes/PenList.h"
 #include "strokes/StrokeOrderData.h"
 #include "support/BitmapBytes.h"
 #include "surface/Compose.h"
