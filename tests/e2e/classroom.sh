@@ -32,14 +32,11 @@ GO="22 12 28 20
 # of the colour cycle: stroke k has entry k mod 7.
 STRONG=("189,0,149" "199,0,39" "169,63,0" "115,99,0" "0,115,0" "0,69,219" "119,0,199")
 
-# The height of the top strip: the first row below the top whose middle pixel is the
-# page's white.
+# The height of the top strip, from its right part (the tool buttons on white): a few
+# pixels below the lowest pixel that is not white (30 for the normal tool bar).
 strip_height() {
-    local y
-    for y in $(seq 20 2 120); do
-        [ "$(e2e_pixel 640 "$y")" = "255 255 255" ] && { echo "$y"; return; }
-    done
-    echo 0
+    convert "$E2E_TMP/shot.png" -crop 400x200+880+0 +repage -fuzz 3% -format '%@' info: |
+        awk -F'[x+]' '{ print $4 + $2 + 6 }'
 }
 
 trace() {
