@@ -85,7 +85,8 @@ int32_t DigitsThickening() {
 }
 
 // text with its cell's top-left at (x, y), its strokes thickened by t pixels: drawn again
-// at every offset of a (t + 1) square around it, the brush filling the cell only once.
+// at the other three corners of a (t + 1) square, the brush filling the cell only once.
+// The digits' strokes are wider than t, so the four copies leave no gaps between them.
 void DigitsOut(plat::Canvas& canvas, int32_t x, int32_t y, const QString& text, int32_t t) {
     const int32_t x0 = x - t / 2;
     const int32_t y0 = y - t / 2;
@@ -93,9 +94,9 @@ void DigitsOut(plat::Canvas& canvas, int32_t x, int32_t y, const QString& text, 
     if (t <= 0) return;
     const plat::BrushStyle style = canvas.brush.style;
     canvas.brush.style = plat::BrushStyle::Clear;
-    for (int32_t dy = 0; dy <= t; ++dy)
-        for (int32_t dx = 0; dx <= t; ++dx)
-            if (dx != 0 || dy != 0) canvas.TextOut(x0 + dx, y0 + dy, text);
+    canvas.TextOut(x0 + t, y0, text);
+    canvas.TextOut(x0, y0 + t, text);
+    canvas.TextOut(x0 + t, y0 + t, text);
     canvas.brush.style = style;
 }
 
@@ -157,7 +158,9 @@ const DiscStamps& DiscStampsFor(const DiscLook& look, const plat::Palette& cover
     for (const DiscStamps& s : kept)
         if (s.look == look) return s;
     if (kept.size() >= 64) kept.clear(); // a bound for pages of many different numbers
-    DiscStamps s{look, 2 * look.r + 8, std::nullopt, std::nullopt};
+    // The disc reaches 2 pixels past its radius (its outline), its digits stay inside it:
+    // a margin of 8 is room enough, and a scratch no larger keeps the capture quick.
+    DiscStamps s{look, look.r + 8, std::nullopt, std::nullopt};
     const int32_t size = 2 * s.half + 1;
     const TOrderDisc disc{{s.half, s.half}, look.r, look.number, look.fill, look.line, look.alpha};
     // Each capture paints the disc into one scratch layer; the other is a small dummy.
