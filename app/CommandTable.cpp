@@ -94,6 +94,8 @@ constexpr std::array kCommands = std::to_array<TCommandRow>({
      &C::ActOrderCheckExecute, &C::ActOrderUpdate},
     {"ActOrderModel", "お手本(&M)", "お手本の筆順を矢印で示します", 1, -1, "",
      &C::ActOrderModelExecute, &C::ActOrderUpdate},
+    {"ActClassroom", "教室表示(&K)", "筆順の色と番号を教室の後ろからも見えるようにします", 0, -1,
+     "", &C::ActClassroomExecute, &C::ActClassroomUpdate},
     {"ActModelPlay", "お手本を再生(&P)", "", 0, -1, "F7", &C::ActModelPlayExecute,
      &C::ActModelPlayUpdate},
 });

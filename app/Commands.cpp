@@ -104,6 +104,7 @@ void TCommands::ActionsCreate() {
     ActiHelp = find(QStringLiteral("ActiHelp"));
     ActOrderCheck = find(QStringLiteral("ActOrderCheck"));
     ActOrderModel = find(QStringLiteral("ActOrderModel"));
+    ActClassroom = find(QStringLiteral("ActClassroom"));
     ActReplay = find(QStringLiteral("ActReplay"));
     ActModelPlay = find(QStringLiteral("ActModelPlay"));
 
@@ -341,6 +342,10 @@ void TCommands::ActOrderModelExecute(plat::TAction&) {
     if (host_.OrderModelToggle) host_.OrderModelToggle();
 }
 
+void TCommands::ActClassroomExecute(plat::TAction&) {
+    if (host_.ClassroomToggle) host_.ClassroomToggle();
+}
+
 // --- update handlers ---
 
 void TCommands::ActPenColorUpdate(plat::TAction& sender) {
@@ -462,6 +467,11 @@ void TCommands::ActModelPlayUpdate(plat::TAction& sender) {
 
 void TCommands::ActFileUpdate(plat::TAction& sender) {
     sender.SetEnabled(!IsWhite());
+}
+
+void TCommands::ActClassroomUpdate(plat::TAction& sender) {
+    sender.SetChecked(ClassroomDisplay);
+    sender.SetEnabled(static_cast<bool>(host_.ClassroomToggle));
 }
 
 void TCommands::ActOrderUpdate(plat::TAction& sender) {

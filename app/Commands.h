@@ -54,6 +54,7 @@ struct TCommandHost {
     // The stroke-order check and the model strokes: ActOrderCheck, ActOrderModel.
     std::function<void()> OrderCheckToggle;
     std::function<void()> OrderModelToggle;
+    std::function<void()> ClassroomToggle; // ActClassroom: 教室表示 on or off, stored at once
     std::function<void()> DemoReplay;     // ActReplay: the page redrawn stroke by stroke
     std::function<void()> ModelPlay;      // ActModelPlay: the model strokes written one by one
     std::function<void()> HistoryStepped; // after an undo or a redo has replayed the page
@@ -127,6 +128,7 @@ public:
     void ActiHelpExecute(plat::TAction& sender);
     void ActOrderCheckExecute(plat::TAction& sender);
     void ActOrderModelExecute(plat::TAction& sender);
+    void ActClassroomExecute(plat::TAction& sender);
     void ActReplayExecute(plat::TAction& sender);
     void ActModelPlayExecute(plat::TAction& sender);
     // The group buttons of colour, width and kind only open their menus.
@@ -153,6 +155,7 @@ public:
     void ActWBrdUpdate(plat::TAction& sender);
     void ActFileUpdate(plat::TAction& sender);
     void ActOrderUpdate(plat::TAction& sender);
+    void ActClassroomUpdate(plat::TAction& sender);
     void ActReplayUpdate(plat::TAction& sender);
     void ActModelPlayUpdate(plat::TAction& sender);
 
@@ -197,6 +200,7 @@ public:
     plat::TAction* ActiHelp = nullptr;
     plat::TAction* ActOrderCheck = nullptr;
     plat::TAction* ActOrderModel = nullptr;
+    plat::TAction* ActClassroom = nullptr;
     plat::TAction* ActReplay = nullptr;
     plat::TAction* ActModelPlay = nullptr;
 

@@ -197,6 +197,7 @@ void TMainFrm::CommandsCreate() {
     host.Exit = [this] { close(); };
     host.OrderCheckToggle = [this] { StrokeCheck->CheckToggle(); };
     host.OrderModelToggle = [this] { StrokeCheck->ModelToggle(); };
+    host.ClassroomToggle = [this] { ClassroomToggle(); };
     host.DemoReplay = [this] {
         if (DemoReplay1) DemoReplay1->Start(ReplaySpeed);
     };
@@ -245,6 +246,20 @@ void TMainFrm::ToolBarScaleApply() {
     // The whiteboard has nothing to keep in place: it is shown afresh as a page switch does,
     // filling the new surface instead of being fitted into it between bars.
     if (isWhite && !isLast) WordPages->ToWhiteBoard();
+}
+
+void TMainFrm::ClassroomToggle() {
+    ClassroomDisplay = !ClassroomDisplay;
+    OrderSwitchesSave();
+    // A replay or playback under way was drawn in the other look: it ends first.
+    if (DemoReplay1) DemoReplay1->Stop();
+    if (ModelPlayback1) ModelPlayback1->Stop();
+    ToolBarScaleApply();
+    // The page drawn again at the surface's size: its ink, discs and model numbers.
+    if (isWhite)
+        WordPages->ToWhiteBoard();
+    else
+        WordPages->ToPICT();
 }
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {

@@ -113,6 +113,9 @@ public:
     // surface below it; the whiteboard is shown afresh at the new size. Runs in FormCreate;
     // the settings dialog calls it when the value changed.
     void ToolBarScaleApply();
+    // 教室表示 on or off from the 筆順 menu: stored at once, the tool bar sized and the page
+    // drawn again in the new look.
+    void ClassroomToggle();
 
     // Shows a message to the user (a modal box; tests replace it).
     std::function<void(const QString&)> MessageShow;

@@ -5,6 +5,8 @@
 #include "platform/raster/Canvas.h"
 #include "platform/text/FontResolve.h"
 #include "platform/text/GlyphText.h"
+#include "settings/PenModel.h"
+#include "settings/Settings.h"
 #include "strokes/StrokeOrderData.h"
 
 #include <algorithm>
@@ -249,14 +251,17 @@ void PathDraw(plat::Canvas& canvas, const TPath& path, double size, double part,
 struct TNumberLook {
     QString family;
     int32_t height = 0;
+    int32_t bold = 0; // pixels the digits are thickened by (drawn again shifted right and down)
 };
 
+// 1.5 times as large and bold under classroom display.
 TNumberLook NumberLookFor(double size) {
-    return {plat::SansSerifFamily(),
-            std::max(8, static_cast<int32_t>(std::lround(size * kNumberCell)))};
+    const int32_t height =
+        ClassroomScaleOf(std::max(8, static_cast<int32_t>(std::lround(size * kNumberCell))));
+    return {plat::SansSerifFamily(), height, ClassroomDisplay ? std::max(1, height / 16) : 0};
 }
 
-// Where the digits of text have ink inside their cell (pixel edges).
+// Where the digits of text have ink inside their cell (pixel edges), thickening included.
 TBoxD DigitsInk(const TNumberLook& look, const QString& text) {
     const plat::GlyphMask mask = plat::RenderTextMask(look.family, look.height, text);
     int32_t left = mask.width, top = mask.height, right = -1, bottom = -1;
@@ -268,8 +273,11 @@ TBoxD DigitsInk(const TNumberLook& look, const QString& text) {
                 top = std::min(top, y);
                 bottom = std::max(bottom, y);
             }
-    if (right < 0) return {0, 0, static_cast<double>(mask.width), static_cast<double>(mask.height)};
-    return {static_cast<double>(left), static_cast<double>(top), right + 1.0, bottom + 1.0};
+    if (right < 0)
+        return {0, 0, static_cast<double>(mask.width + look.bold),
+                static_cast<double>(mask.height + look.bold)};
+    return {static_cast<double>(left), static_cast<double>(top), right + 1.0 + look.bold,
+            bottom + 1.0 + look.bold};
 }
 
 struct TNumberSpot {
@@ -405,7 +413,8 @@ const TLayout& LayoutOf(const TRefChar& ref, const TCharFit& fit) {
     const TNumberLook look = NumberLookFor(fit.Size());
     for (const TLayout& layout : kept)
         if (SameFit(layout.fit, fit) && layout.look.family == look.family &&
-            layout.look.height == look.height && SamePaths(layout.paths, paths))
+            layout.look.height == look.height && layout.look.bold == look.bold &&
+            SamePaths(layout.paths, paths))
             return layout;
     if (kept.size() >= 16) kept.pop_back();
     std::vector<TNumberSpot> spots = NumbersPlace(paths, fit, look);
@@ -420,7 +429,11 @@ void NumberDraw(plat::Canvas& canvas, const TLayout& layout, size_t k, bool high
     canvas.font.quality = plat::FontQuality::Antialiased;
     canvas.brush.style = plat::BrushStyle::Clear;
     const plat::Point at = layout.spots[k].textAt;
-    canvas.TextOut(at.x, at.y, QString::number(k + 1));
+    const QString text = QString::number(k + 1);
+    // Thickened: drawn at every offset of a square bold + 1 pixels wide.
+    for (int32_t dy = 0; dy <= layout.look.bold; ++dy)
+        for (int32_t dx = 0; dx <= layout.look.bold; ++dx)
+            canvas.TextOut(at.x + dx, at.y + dy, text);
 }
 
 } // namespace

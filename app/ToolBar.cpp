@@ -33,8 +33,9 @@ void TCommands::MenusCreate() {
                          ActLessonSave, ActPdfExport, nullptr, ActFileSetup, nullptr, ActFileExit});
     MIFile->setObjectName(QStringLiteral("MIFile"));
     // Stroke-order commands are rows of this list.
-    MIOrder = MenuCreate(owner_, list, QStringLiteral("筆順(&J)"),
-                         {ActOrderCheck, ActOrderModel, ActReplay, ActModelPlay});
+    MIOrder =
+        MenuCreate(owner_, list, QStringLiteral("筆順(&J)"),
+                   {ActOrderCheck, ActOrderModel, ActReplay, ActModelPlay, nullptr, ActClassroom});
     MIOrder->setObjectName(QStringLiteral("MIOrder"));
     MIHelp = MenuCreate(owner_, list, QStringLiteral("ヘルプ(&H)"), {ActHelpAbout, ActiHelp});
     MIHelp->setObjectName(QStringLiteral("MIHelp"));

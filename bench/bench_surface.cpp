@@ -1,9 +1,10 @@
 // The drawing surface on a 1920x1080 page: whole-page composition, one live move of the
-// stroke-order pen, replay of a page with 300 strokes, one undo on pages of 300 and 1,000
-// strokes, shapes (outline moves and the piece-by-piece commit of a circle), a lasso over
-// a full page, saving the page as JPEG, PNG and BMP, and the peak memory of a page with a
-// full undo history (and the replay checkpoint the page's replay kept), the first undo
-// after a page was written live and the cost of the checkpoint kept at a pen-up.
+// stroke-order pen and replay of a page with 300 strokes (both also under classroom
+// display), one undo on pages of 300 and 1,000 strokes, shapes (outline moves and the
+// piece-by-piece commit of a circle), a lasso over a full page, saving the page as JPEG,
+// PNG and BMP, and the peak memory of a page with a full undo history (and the replay
+// checkpoint the page's replay kept), the first undo after a page was written live and the
+// cost of the checkpoint kept at a pen-up.
 
 #include "MedianTimes.h"
 #include "LivePage.h"
@@ -95,8 +96,9 @@ void BM_PlainCopyOfAPage(benchmark::State& state) {
 BENCHMARK(BM_PlainCopyOfAPage)->Unit(benchmark::kMicrosecond);
 
 // One pointer move of the stroke-order pen: the segment into both layers, its box
-// composed and copied to the screen picture.
+// composed and copied to the screen picture. Arg 1: under classroom display (opaque).
 void BM_StrokeOrderPenMove(benchmark::State& state) {
+    ClassroomDisplay = state.range(0) != 0;
     auto img = MakePage();
     img->DPenSet(FUDE_PEN);
     img->MMode = 2;
@@ -111,11 +113,14 @@ void BM_StrokeOrderPenMove(benchmark::State& state) {
         img->DrawSegment(PressureFull);
         img->RefreshRect(img->ComposeRect(true));
     }
+    ClassroomDisplay = false;
 }
-BENCHMARK(BM_StrokeOrderPenMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StrokeOrderPenMove)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// Replay of the whole list, from its first element (no checkpoint).
+// Replay of the whole list, from its first element (no checkpoint). Arg 1: under
+// classroom display (the stroke-order strokes opaque, their discs larger and bold).
 void BM_PenListPlay300Strokes(benchmark::State& state) {
+    ClassroomDisplay = state.range(0) != 0;
     auto img = MakePage();
     img->replayCheckpoints = false;
     TPenList list;
@@ -125,9 +130,10 @@ void BM_PenListPlay300Strokes(benchmark::State& state) {
         img->ClearLayers();
         img->PenListPlay(false);
     }
+    ClassroomDisplay = false;
     state.counters["elements"] = list.Count();
 }
-BENCHMARK(BM_PenListPlay300Strokes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PenListPlay300Strokes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same segments as replay draws them, drawn by QPainter (aliased, round caps and
 // joins): each stroke's segments at its colour width into a 32-bit image of the page's
@@ -410,11 +416,18 @@ class RatioReporter : public MedianTimes {
 public:
     void Finalize() override {
         ConsoleReporter::Finalize();
-        const auto play = TimeOf("BM_PenListPlay300Strokes");
+        const auto play = TimeOf("BM_PenListPlay300Strokes/0");
         const auto qt = TimeOf("BM_QPainterSameSegments");
         if (play && qt)
             std::printf("ratio PenListPlay (300 strokes) / QPainter, same segments: %.2f\n",
                         *play / *qt);
+        for (const char* name : {"BM_StrokeOrderPenMove", "BM_PenListPlay300Strokes"}) {
+            const auto plain = TimeOf(std::string(name) + "/0");
+            const auto classroom = TimeOf(std::string(name) + "/1");
+            if (plain && classroom)
+                std::printf("%s under classroom display / plain: %.2f\n", name,
+                            *classroom / *plain);
+        }
         for (const char* strokes : {"300", "1000"}) {
             const auto undo = TimeOf(std::string("BM_Undo/") + strokes);
             const auto full = TimeOf(std::string("BM_UndoFullReplay/") + strokes);

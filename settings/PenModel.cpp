@@ -163,8 +163,9 @@ TInkColor InkColorAt(int32_t color, int32_t phase) {
     ink.Style = DotStyleAt(color, phase);
     const int32_t c = color & COLOR_KEY_MASK;
     if (c == RAINBOW || c == FUDE_COLOR) {
-        ink.Color = RainbowColors[static_cast<size_t>(
-            IndexMod(phase, static_cast<int32_t>(RainbowColors.size())))];
+        const auto& colors = c == FUDE_COLOR && ClassroomDisplay ? ClassroomColors : RainbowColors;
+        ink.Color =
+            colors[static_cast<size_t>(IndexMod(phase, static_cast<int32_t>(colors.size())))];
     } else {
         ink.Color = static_cast<uint32_t>(c) & 0xFFFFFFu;
     }
@@ -198,6 +199,17 @@ int32_t PressureWidth(int32_t pressure, int32_t width) {
 
 int32_t PenAlphaGet(uint8_t kind) {
     return kind == PEN_KIND_PEN ? 255 : (MarkerPenAlpha & 0xFF);
+}
+
+int32_t InkAlphaGet(int32_t color, int32_t alpha) {
+    return ClassroomDisplay && (color & COLOR_KEY_MASK) == FUDE_COLOR ? 255 : alpha;
+}
+
+int32_t ClassroomScaleOf(int32_t size) {
+    if (!ClassroomDisplay) return size;
+    const int64_t twice = 3 * static_cast<int64_t>(size); // 1.5 x size, doubled
+    const int64_t half = twice >= 0 ? (twice + 1) / 2 : -((-twice + 1) / 2);
+    return static_cast<int32_t>(std::clamp<int64_t>(half, INT32_MIN, INT32_MAX));
 }
 
 void CrPenStart() {

@@ -51,6 +51,11 @@ inline constexpr int32_t kPenPresetCount = 10;
 // orange, yellow, green, blue, slate blue.
 inline constexpr std::array<uint32_t, 7> RainbowColors = {0xFF00FF, 0x0000FF, 0x0066FF, 0x00FFFF,
                                                           0x00FF00, 0xFF0000, 0xCC6666};
+// The stroke-order pen's colours under classroom display (ClassroomDisplay), drawn opaque:
+// the same cycle in dark, strong tones that stand out at a distance, each at a contrast of
+// at least 3:1 against white and against the template's grey, neighbours clearly apart.
+inline constexpr std::array<uint32_t, 7> ClassroomColors = {0x9600BE, 0x2800C8, 0x0040AA, 0x006474,
+                                                            0x007400, 0xDC4600, 0xC80078};
 // Dotted lines: 1 = segment drawn, 0 = skipped.
 inline constexpr std::array<uint8_t, 6> DotPattern = {1, 0, 0, 1, 0, 0};
 // PenCounter runs modulo this as a colour phase: a common multiple of 6 and 7.
@@ -111,6 +116,12 @@ int32_t InkPhaseNext(int32_t color, int32_t phase);
 int32_t PressureWidth(int32_t pressure, int32_t width);
 // Opacity the surface uses for a pen kind: 255 for a pen, MarkerPenAlpha otherwise.
 int32_t PenAlphaGet(uint8_t kind);
+// Opacity ink of colour is drawn with when its stroke holds alpha: the stroke-order pen is
+// opaque under classroom display; everything else keeps alpha.
+int32_t InkAlphaGet(int32_t color, int32_t alpha);
+// A size of what the stroke-order pen shows (discs, digits, marks, model numbers) as drawn:
+// 1.5 times, rounded half away from zero, under classroom display; else size itself.
+int32_t ClassroomScaleOf(int32_t size);
 
 // Tool-state changes of the pen commands.
 void CrPenStart();                  // after the settings load: preset 0, CrPenNo 0

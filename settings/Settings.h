@@ -25,11 +25,12 @@ extern int32_t ToolBarScale; // 1 normal, 2 the large tool bar for a pen display
 extern bool NumbersOnTop;    // stroke-order discs stay above all later ink
 extern int32_t ReplaySpeed;  // pace of the demonstration replay: 0 slow, 1 normal, 2 fast
 extern bool PracticeGuides;  // practice squares with a centre cross around each character
+// Classroom display: the stroke-order pen opaque in strong colours, its discs, digits and
+// marks and the model's numbers 1.5 times as large, and the large tool bar.
+extern bool ClassroomDisplay;
 // A character's stroke numbers go on from the stroke-order strokes its page holds (a page
 // shown again, undo, erase-all); off: every showing of a word counts from 1 again.
 extern bool OrderNumberContinue;
-// 教室表示: strong stroke-order colours, larger marks and the large tool bar.
-extern bool ClassroomDisplay;
 
 // Base settings.
 extern int32_t CrMonitor;

@@ -90,6 +90,7 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
     ExitConfirm = s.ReadBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
     OrderCheck = s.ReadBool(kSystem, QStringLiteral("OrderCheck"), OrderCheck);
     OrderModel = s.ReadBool(kSystem, QStringLiteral("OrderModel"), OrderModel);
+    ClassroomDisplay = s.ReadBool(kSystem, QStringLiteral("ClassroomDisplay"), ClassroomDisplay);
     NumbersOnTop = s.ReadBool(kSystem, QStringLiteral("NumbersOnTop"), NumbersOnTop);
     ReplaySpeed = s.ReadInteger(kSystem, QStringLiteral("ReplaySpeed"), ReplaySpeed);
     PracticeGuides = s.ReadBool(kSystem, QStringLiteral("PracticeGuides"), PracticeGuides);
@@ -100,6 +101,7 @@ void ApplicationSettingsRead(const plat::TSettingsStore& s) {
 void OrderSwitchesWrite(plat::TSettingsStore& s) {
     s.WriteBool(kSystem, QStringLiteral("OrderCheck"), OrderCheck);
     s.WriteBool(kSystem, QStringLiteral("OrderModel"), OrderModel);
+    s.WriteBool(kSystem, QStringLiteral("ClassroomDisplay"), ClassroomDisplay);
 }
 
 void BaseSettingsRead(const plat::TSettingsStore& s) {

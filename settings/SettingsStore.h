@@ -56,8 +56,8 @@ void SettingsLoad();
 bool SettingsSave();
 // Writes the eraser setting where the base settings live; failures are ignored.
 void EraseDefaultSave();
-// Writes the stroke-order switches (OrderCheck, OrderModel) to the application store, as
-// soon as one is toggled; failures are ignored.
+// Writes the stroke-order switches (OrderCheck, OrderModel, ClassroomDisplay) to the
+// application store, as soon as one is toggled; failures are ignored.
 void OrderSwitchesSave();
 
 // The limits applied after loading, on their own for the dialog and tests.

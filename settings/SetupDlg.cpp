@@ -369,6 +369,7 @@ QWidget* TSetupDlg::DetailPageCreate() {
     CBNumbersOnTop = CheckCreate(QStringLiteral("番号を前面に表示"), page);
     CBOrderContinue = CheckCreate(QStringLiteral("番号を続きから付ける"), page);
     CBGuides = CheckCreate(QStringLiteral("田の字の練習枠"), page);
+    CBClassroom = CheckCreate(QStringLiteral("教室表示"), page);
     CBReplaySpeed = new QComboBox(page);
     CBReplaySpeed->addItems(
         {QStringLiteral("遅い"), QStringLiteral("普通"), QStringLiteral("速い")});
@@ -390,6 +391,7 @@ QWidget* TSetupDlg::DetailPageCreate() {
     right->addWidget(CBNumbersOnTop);
     right->addWidget(CBOrderContinue);
     right->addWidget(CBGuides);
+    right->addWidget(CBClassroom);
     auto* speedRow = new QHBoxLayout;
     speedRow->addWidget(new QLabel(QStringLiteral("筆順再生の速さ"), page));
     speedRow->addWidget(CBReplaySpeed, 1);
@@ -436,7 +438,7 @@ void TSetupDlg::ControlsFill() {
     // 1. The working copy and what the main window shows now.
     Presets = PenPresets;
     remembered_ = {WBBrushColor, WBPenColor,  WBHorizontalLine, WBVerticalLine, WBHWidth,
-                   WBVWidth,     ButtonArray, ToolBarScale,     PracticeGuides};
+                   WBVWidth,     ButtonArray, ToolBarScale,     PracticeGuides, ClassroomDisplay};
 
     // 2. The controls.
     PresetLinesFill();
@@ -482,6 +484,7 @@ void TSetupDlg::ControlsFill() {
     CBNumbersOnTop->setChecked(NumbersOnTop);
     CBOrderContinue->setChecked(OrderNumberContinue);
     CBGuides->setChecked(PracticeGuides);
+    CBClassroom->setChecked(ClassroomDisplay);
     CBReplaySpeed->setCurrentIndex(ReplaySpeed);
 
     // 3.
@@ -532,6 +535,7 @@ bool TSetupDlg::Finish(bool confirmed) {
     NumbersOnTop = CBNumbersOnTop->isChecked();
     OrderNumberContinue = CBOrderContinue->isChecked();
     PracticeGuides = CBGuides->isChecked();
+    ClassroomDisplay = CBClassroom->isChecked();
     if (CBReplaySpeed->currentIndex() >= 0) ReplaySpeed = CBReplaySpeed->currentIndex();
 
     // 6.
@@ -549,12 +553,15 @@ bool TSetupDlg::Finish(bool confirmed) {
         remembered_.hWidth != WBHWidth || remembered_.vWidth != WBVWidth;
     if (boardChanged && IsWhite && IsWhite() && ToWhiteBoard)
         ToWhiteBoard();
-    else if (remembered_.guides != PracticeGuides && PageRedraw)
+    else if ((remembered_.guides != PracticeGuides || remembered_.classroom != ClassroomDisplay) &&
+             PageRedraw)
         PageRedraw();
 
     // 8.
     if (remembered_.buttonArray != ButtonArray && ToolBarDisp) ToolBarDisp();
-    if (remembered_.toolBarScale != ToolBarScale && ToolBarScaleApply) ToolBarScaleApply();
+    if ((remembered_.toolBarScale != ToolBarScale || remembered_.classroom != ClassroomDisplay) &&
+        ToolBarScaleApply)
+        ToolBarScaleApply();
     // 9.
     return true;
 }

@@ -60,7 +60,7 @@ public:
     // What the dialog asks of the main window.
     std::function<bool()> IsWhite;                   // the whiteboard page is shown
     std::function<void()> ToWhiteBoard;              // redraw the whiteboard page
-    std::function<void()> PageRedraw;                // redraw the page on show (guides)
+    std::function<void()> PageRedraw;                // redraw the page on show (guides, classroom)
     std::function<void()> ToolBarDisp;               // show or hide the optional tool buttons
     std::function<void()> ToolBarScaleApply;         // size the tool bar by ToolBarScale
     std::function<void(const QString&)> MessageShow; // empty: a message box
@@ -106,6 +106,7 @@ public:
     QCheckBox* CBNumbersOnTop = nullptr;  // stroke-order discs above all ink
     QCheckBox* CBOrderContinue = nullptr; // numbers go on from the page's strokes
     QCheckBox* CBGuides = nullptr;        // practice squares around each character
+    QCheckBox* CBClassroom = nullptr;     // classroom display: strong, large, large tool bar
     QComboBox* CBReplaySpeed = nullptr;   // pace of 筆順を再生: slow, normal, fast
     std::array<QRadioButton*, 2> RGDB{};
     QPushButton* OKBitBtn = nullptr;
@@ -148,5 +149,6 @@ private:
         QString buttonArray;
         int32_t toolBarScale = 1;
         bool guides = false;
+        bool classroom = false;
     } remembered_;
 };

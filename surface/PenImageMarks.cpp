@@ -8,6 +8,7 @@
 #include "platform/raster/Color.h"
 #include "platform/text/FontResolve.h"
 #include "platform/text/HaloText.h"
+#include "settings/PenModel.h"
 #include "surface/PenImage.h"
 #include "surface/ViewMapping.h"
 
@@ -18,17 +19,23 @@ namespace {
 
 constexpr plat::Color kMarkRight = 0x00A000; // green
 constexpr plat::Color kMarkWrong = 0x0000E0; // red (0x00BBGGRR)
-constexpr int32_t kMarkRadius = 12;
-constexpr int32_t kMarkPen = 3;
+// A size in pixels as drawn: 1.5 times under classroom display (ClassroomScaleOf), read
+// whenever it is used.
+struct TMarkSize {
+    int32_t base;
+    operator int32_t() const { return ClassroomScaleOf(base); }
+};
+constexpr TMarkSize kMarkRadius{12};
+constexpr TMarkSize kMarkPen{3};
 // The mark's centre lies up and to the right of the stroke's first point, clear of the
-// start disc (about 13 pixels in radius for two digits).
-constexpr int32_t kOffsetX = 30;
-constexpr int32_t kOffsetY = -28;
+// start disc (about 13 pixels in radius for two digits, 1.5 times that with the mark).
+constexpr TMarkSize kOffsetX{30};
+constexpr TMarkSize kOffsetY{-28};
 
 // A size of the reason's text as shown: every size below goes through here, so that one
 // scale for the classroom display reaches them all.
 int32_t Shown(int32_t size) {
-    return size;
+    return ClassroomScaleOf(size);
 }
 
 // The reason's text: its cell height (its glyphs stand about as tall as the cross's

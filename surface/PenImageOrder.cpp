@@ -77,9 +77,36 @@ void TPenImage::PenOrderAdd(int32_t r) {
 
 namespace {
 
+// The digits' font cell in the colour layer (twice that in the coverage layer) before
+// ClassroomScaleOf.
+constexpr int32_t kDigitsHeight = 30;
+
+// Pixels the digits are thickened by in the colour layer: bold under classroom display.
+int32_t DigitsThickening() {
+    return ClassroomDisplay ? std::max(1, ClassroomScaleOf(kDigitsHeight) / 20) : 0;
+}
+
+// text with its cell's top-left at (x, y), its strokes thickened by t pixels: drawn again
+// at the other three corners of a (t + 1) square, the brush filling the cell only once.
+// The digits' strokes are wider than t, so the four copies leave no gaps between them.
+void DigitsOut(plat::Canvas& canvas, int32_t x, int32_t y, const QString& text, int32_t t) {
+    const int32_t x0 = x - t / 2;
+    const int32_t y0 = y - t / 2;
+    canvas.TextOut(x0, y0, text);
+    if (t <= 0) return;
+    const plat::BrushStyle style = canvas.brush.style;
+    canvas.brush.style = plat::BrushStyle::Clear;
+    canvas.TextOut(x0 + t, y0, text);
+    canvas.TextOut(x0, y0 + t, text);
+    canvas.TextOut(x0 + t, y0 + t, text);
+    canvas.brush.style = style;
+}
+
 // Paints the disc into the colour layer and, at twice the size, into the coverage layer,
-// through their canvases (font heights as set on them).
-void PaintDiscOn(plat::Bitmap& colourLayer, plat::Bitmap& coverageLayer, const TOrderDisc& disc) {
+// through their canvases (font heights as set on them), the digits thickened by bold
+// pixels (twice that in the coverage layer).
+void PaintDiscOn(plat::Bitmap& colourLayer, plat::Bitmap& coverageLayer, const TOrderDisc& disc,
+                 int32_t bold) {
     const QString text = QString::number(disc.number);
     const int32_t x = disc.centre.x;
     const int32_t y = disc.centre.y;
@@ -94,7 +121,7 @@ void PaintDiscOn(plat::Bitmap& colourLayer, plat::Bitmap& coverageLayer, const T
     colour.brush = {disc.fill, plat::BrushStyle::Solid};
     DiscEllipse(colourLayer, x - r, y - r, 2 * r);
     colour.font.color = disc.line;
-    colour.TextOut(textX, textY, text);
+    DigitsOut(colour, textX, textY, text, bold);
     colour.brush.style = plat::BrushStyle::Clear;
 
     // Coverage: the black parts of a disc are opaque, the light parts take the pen's
@@ -108,16 +135,16 @@ void PaintDiscOn(plat::Bitmap& colourLayer, plat::Bitmap& coverageLayer, const T
     coverage.brush = {darkLine ? pen : opaque, plat::BrushStyle::Solid};
     DiscEllipse(coverageLayer, 2 * (x - r), 2 * (y - r), 4 * r);
     coverage.font.color = darkLine ? opaque : pen;
-    coverage.TextOut(2 * textX, 2 * textY, text);
+    DigitsOut(coverage, 2 * textX, 2 * textY, text, 2 * bold);
     coverage.brush.style = plat::BrushStyle::Clear;
 }
 
 // The pixels a disc writes into both layers, kept per look (radius, number, colours,
-// opacity, face and font heights): a disc is painted again whenever later ink crosses
+// opacity, face, font heights and thickening): a disc is painted again whenever later ink crosses
 // it. A disc's pixels do not depend on what lies beneath (the circle and the box under
 // the digits are filled first), which the capture checks.
 struct DiscLook {
-    int32_t r, number, alpha, colourHeight, coverageHeight;
+    int32_t r, number, alpha, colourHeight, coverageHeight, bold;
     plat::Color fill, line;
     QString family;
     bool operator==(const DiscLook&) const = default;
@@ -133,7 +160,9 @@ const DiscStamps& DiscStampsFor(const DiscLook& look, const plat::Palette& cover
     for (const DiscStamps& s : kept)
         if (s.look == look) return s;
     if (kept.size() >= 64) kept.clear(); // a bound for pages of many different numbers
-    DiscStamps s{look, 2 * look.r + 8, std::nullopt, std::nullopt};
+    // The disc reaches 2 pixels past its radius (its outline), its digits stay inside it:
+    // a margin of 8 is room enough, and a scratch no larger keeps the capture quick.
+    DiscStamps s{look, look.r + 8, std::nullopt, std::nullopt};
     const int32_t size = 2 * s.half + 1;
     const TOrderDisc disc{{s.half, s.half}, look.r, look.number, look.fill, look.line, look.alpha};
     // Each capture paints the disc into one scratch layer; the other is a small dummy.
@@ -145,12 +174,12 @@ const DiscStamps& DiscStampsFor(const DiscLook& look, const plat::Palette& cover
     s.colour = plat::PixelStamp::Capture(plat::PixelFormat::Rgb32, nullptr, size, size,
                                          [&](plat::Bitmap& b) {
                                              b.GetCanvas().font.height = look.colourHeight;
-                                             PaintDiscOn(b, dummyCoverage, disc);
+                                             PaintDiscOn(b, dummyCoverage, disc, look.bold);
                                          });
     s.coverage = plat::PixelStamp::Capture(plat::PixelFormat::Indexed8, &coveragePalette,
                                            2 * size + 2, 2 * size + 2, [&](plat::Bitmap& b) {
                                                b.GetCanvas().font.height = look.coverageHeight;
-                                               PaintDiscOn(dummyColour, b, disc);
+                                               PaintDiscOn(dummyColour, b, disc, look.bold);
                                            });
     kept.push_back(std::move(s));
     return kept.back();
@@ -167,16 +196,17 @@ void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
                         disc.alpha,
                         colour.font.height,
                         coverage.font.height,
+                        DigitsThickening(),
                         disc.fill,
                         disc.line,
                         plat::SansSerifFamily()};
     if (!discStamps) {
-        PaintDiscOn(PBitmap, ABitmap, disc);
+        PaintDiscOn(PBitmap, ABitmap, disc, look.bold);
         return;
     }
     const DiscStamps& stamps = DiscStampsFor(look, ABitmap.GetPalette());
     if (!stamps.colour || !stamps.coverage) {
-        PaintDiscOn(PBitmap, ABitmap, disc);
+        PaintDiscOn(PBitmap, ABitmap, disc, look.bold);
         return;
     }
     const int32_t dx = disc.centre.x - stamps.half;
@@ -201,6 +231,9 @@ TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillCol
                                        plat::Color lineColor, bool keepClear) {
     plat::Canvas& colour = PBitmap.GetCanvas();
     colour.font.family = plat::SansSerifFamily();
+    // 1.5 times as large under classroom display, the disc with them.
+    colour.font.height = ClassroomScaleOf(kDigitsHeight);
+    ABitmap.GetCanvas().font.height = 2 * colour.font.height;
     const plat::Size extent = colour.TextExtent(QString::number(PenCounter));
     const int32_t r = plat::Rnd(std::sqrt(static_cast<double>(extent.cx) * extent.cx +
                                           static_cast<double>(extent.cy) * extent.cy) /
@@ -214,7 +247,7 @@ TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillCol
     }
     PlacedDiscs.push_back({{x, y}, r});
     // The light parts take the opacity of the pen that draws the disc.
-    TOrderDisc disc{{x, y}, r, PenCounter, fillColor, lineColor, PenAlpha};
+    TOrderDisc disc{{x, y}, r, PenCounter, fillColor, lineColor, InkAlphaGet(PenColor, PenAlpha)};
     PaintOrderDisc(disc);
     if (NumbersOnTop) OrderDiscs.push_back(disc);
 

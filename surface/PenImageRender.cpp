@@ -89,7 +89,7 @@ void TPenImage::DrawSegment(int32_t p) {
         w1 = b + 1;
         w2 = PressureWidth(p, MouseF == kGestureEraser ? 2 * b + 1 : 2 * b - 1);
     }
-    SetLayerPens(w1, w2, PenAlpha);
+    SetLayerPens(w1, w2, InkAlphaGet(PenColor, PenAlpha));
 
     const bool dot = xy0 == xy1;
     Canvas& colour = PBitmap.GetCanvas();
@@ -129,7 +129,7 @@ void TPenImage::DrawSmoothStroke() {
     surface::SmoothPath path = surface::SmoothPathFor(xy, PenReviseValue);
     const int32_t w1 = is256 ? PenWidth : PenWidth + 1;
     const int32_t w2 = is256 ? 2 * PenWidth : 2 * PenWidth - 1;
-    const int32_t alpha = PenAlpha;
+    const int32_t alpha = InkAlphaGet(PenColor, PenAlpha);
     const bool dotted = MMode == kModePen && (PenColor & DOTTED_FLAG) != 0;
 
     Canvas& colour = PBitmap.GetCanvas();

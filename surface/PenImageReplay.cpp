@@ -74,8 +74,9 @@ bool StartsWith(const std::vector<TPenE>& elements, int32_t n, const std::vector
 
 // What ink drawing on the surface reads besides the list.
 TReplayContext ContextOf(const TPenImage& img) {
-    return {img.sw,         img.sh,       img.is256, PenPressure,
-            PenReviseValue, NumbersOnTop, EndNumber, plat::SansSerifFamily()};
+    return {img.sw,      img.sh,           img.is256,
+            PenPressure, PenReviseValue,   NumbersOnTop,
+            EndNumber,   ClassroomDisplay, plat::SansSerifFamily()};
 }
 
 // A live checkpoint is taken when the page has at least this many strokes and the kept

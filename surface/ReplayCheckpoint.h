@@ -28,6 +28,7 @@ struct TReplayContext {
     int32_t penReviseValue = 0;
     bool numbersOnTop = false;
     bool endNumber = false;
+    bool classroom = false; // ClassroomDisplay: the stroke-order pen's colours and sizes
     QString digitsFamily;
     friend bool operator==(const TReplayContext&, const TReplayContext&) = default;
 };

@@ -138,6 +138,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
         {"ActOrderCheck", "筆順チェック(&C)", "書いた画の筆順をその場で確かめます", 0, -1, ""},
         {"ActOrderModel", "お手本(&M)", "お手本の筆順を矢印で示します", 1, -1, ""},
         {"ActModelPlay", "お手本を再生(&P)", "", 0, -1, "F7"},
+        {"ActClassroom", "教室表示(&K)", "筆順の色と番号を教室の後ろからも見えるようにします", 0,
+         -1, ""},
         {"ActReplay", "筆順を再生(&R)", "", 0, -1, "F6"},
         {"ActShape", "", "図形", 0, 45, ""},
         {"ActShape0", "直線", "", 8, 46, ""},
@@ -176,8 +178,8 @@ TEST_F(CommandsTest, ActionTableIsConsistentAndBuiltAsWritten) {
               (L{"ActFileOpen", "ActFileSave", "ActFileClose", "-", "ActLessonOpen",
                  "ActLessonSave", "ActPdfExport", "-", "ActFileSetup", "-", "ActFileExit"}));
     EXPECT_EQ(frm->MainMenu1.value(0)->title(), QStringLiteral("ファイル(&F)"));
-    EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)),
-              (L{"ActOrderCheck", "ActOrderModel", "ActReplay", "ActModelPlay"}));
+    EXPECT_EQ(ItemNames(frm->MainMenu1.value(1)), (L{"ActOrderCheck", "ActOrderModel", "ActReplay",
+                                                     "ActModelPlay", "-", "ActClassroom"}));
     EXPECT_EQ(frm->MainMenu1.value(1)->title(), QStringLiteral("筆順(&J)"));
     EXPECT_EQ(ItemNames(frm->MainMenu1.value(2)), (L{"ActHelpAbout", "ActiHelp"}));
     EXPECT_EQ(frm->MainMenu1.value(2)->title(), QStringLiteral("ヘルプ(&H)"));

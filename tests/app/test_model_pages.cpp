@@ -6,12 +6,18 @@
 #include "app/CharColumns.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
+#include "app/ModelDraw.h"
 #include "app/PagePictures.h"
 #include "app/StrokeCheck.h"
+#include "app/TemplateFit.h"
+#include "app/TopStrip.h"
 #include "app/WordPages.h"
 #include "platform/raster/Color.h"
 #include "platform/ui/Action.h"
+#include "settings/PenModel.h"
 #include "settings/Settings.h"
+#include "settings/SettingsStore.h"
+#include "strokes/PenList.h"
 #include "strokes/StrokeOrderData.h"
 #include "support/BitmapBytes.h"
 #include "surface/Compose.h"
@@ -58,6 +64,67 @@ protected:
     }
 
 };
+
+// 教室表示 from the 筆順 menu: stored at once, the large tool bar, the page drawn again with
+// the stroke-order ink opaque in the strong colours and the model's numbers 1.5 times as
+// large; off again, the page as before. No stroke is lost on the way.
+TEST_F(ModelPagesTest, ClassroomDisplayFromTheMenuRedrawsThePageInTheOtherLook) {
+    Load("木\n");
+    Toggle(frm->Commands->ActOrderModel);
+    Write(0);
+    const int32_t elements = surface->PenList->Count();
+    // A point in the middle of the stroke written, in page coordinates.
+    std::vector<plat::Point> points;
+    for (const TPenE& e : surface->PenList->Elements())
+        if (PenEIsPoint(e.x)) points.push_back({e.x, e.y});
+    ASSERT_FALSE(points.empty());
+    const plat::Point mid = points[points.size() / 2];
+    // The height of number 1 as a part of the character's size.
+    const auto numberHeight = [&] {
+        const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[0]);
+        const TCharFit fit = CharFitOf(0);
+        return ModelNumberBoxes(ref, fit).at(0).Height() / fit.Size();
+    };
+    struct Look {
+        int32_t strip;
+        uint32_t ink;
+        int32_t coverage;
+        double number;
+    };
+    const auto look = [&] {
+        return Look{frm->Panel1->height(), surface->PBitmap.Row32(mid.y)[mid.x],
+                    surface->ABitmap.ScanLine(2 * mid.y + 1)[2 * mid.x + 1], numberHeight()};
+    };
+    const Look plain = look();
+    EXPECT_EQ(plain.ink, plat::ColorToPixel32(RainbowColors[1]));
+    EXPECT_EQ(plain.coverage, MarkerPenAlpha);
+
+    Toggle(frm->Commands->ActClassroom);
+    EXPECT_TRUE(ClassroomDisplay);
+    EXPECT_TRUE(frm->Commands->ActClassroom->Checked());
+    EXPECT_EQ(surface->PenList->Count(), elements);
+    const Look classroom = look();
+    EXPECT_GT(classroom.strip, plain.strip * 3 / 2);
+    EXPECT_EQ(classroom.ink, plat::ColorToPixel32(ClassroomColors[1]));
+    EXPECT_EQ(classroom.coverage, 255);
+    EXPECT_NEAR(classroom.number / plain.number, 1.5, 0.25);
+    // Stored at once: a fresh load finds it on.
+    ClassroomDisplay = false;
+    SettingsLoad();
+    EXPECT_TRUE(ClassroomDisplay);
+
+    Toggle(frm->Commands->ActClassroom);
+    EXPECT_FALSE(ClassroomDisplay);
+    EXPECT_FALSE(frm->Commands->ActClassroom->Checked());
+    const Look again = look();
+    EXPECT_EQ(again.strip, plain.strip);
+    EXPECT_EQ(again.ink, plain.ink);
+    EXPECT_EQ(again.coverage, plain.coverage);
+    EXPECT_DOUBLE_EQ(again.number, plain.number);
+    EXPECT_EQ(surface->PenList->Count(), elements);
+    SettingsLoad();
+    EXPECT_FALSE(ClassroomDisplay);
+}
 
 TEST_F(ModelPagesTest, TheNextStrokeLiesUnderTheInkWrittenSoFar) {
     // 木: the first stroke crosses the second, which is the next one once it is written.

@@ -222,6 +222,14 @@ TEST_F(SettingsStoreTest, StoredValuesAreLimitedOnLoading) {
         {"OrderNumberContinue", "0", [] { return int32_t{OrderNumberContinue}; }, 0},
         {"OrderNumberContinue", "x", [] { return int32_t{OrderNumberContinue}; }, 1},
         {"OrderNumberContinue", "1", [] { return int32_t{OrderNumberContinue}; }, 1},
+        {"ClassroomDisplay", "1", [] { return int32_t{ClassroomDisplay}; }, 1},
+        {"ClassroomDisplay", "0", [] { return int32_t{ClassroomDisplay}; }, 0},
+        {"ClassroomDisplay", "-3", [] { return int32_t{ClassroomDisplay}; }, 1},
+        {"ClassroomDisplay", "on", [] { return int32_t{ClassroomDisplay}; }, 0},
+        {"ClassroomDisplay", "", [] { return int32_t{ClassroomDisplay}; }, 0},
+        // The large tool bar comes with it, whatever ToolBarScale holds.
+        {"ClassroomDisplay", "1", [] { return ToolBarScaleEffective(); }, 2},
+        {"ClassroomDisplay", "0", [] { return ToolBarScaleEffective(); }, 1},
     };
     QFile::remove(Conf("Common"));
     for (const AppCase& c : appCases) {
@@ -432,6 +440,31 @@ TEST_F(SettingsStoreTest, StrokeOrderSwitchesAreWrittenAtOnceToTheProgramsOwnSto
     EXPECT_TRUE(OrderModel);
     EXPECT_TRUE(Read(Documents("Inkwardeinkwarde.ini")).contains("OrderModel=1"))
         << Read(Documents("Inkwardeinkwarde.ini")).toStdString();
+}
+
+// 教室表示 is off until switched on; the menu command stores it at once, like the other
+// stroke-order switches, and the settings dialog's save stores it too.
+TEST_F(SettingsStoreTest, ClassroomDisplayIsOffByDefaultAndStoredAtOnce) {
+    SettingsLoad();
+    EXPECT_FALSE(ClassroomDisplay);
+    ClassroomDisplay = true;
+    OrderSwitchesSave();
+    EXPECT_TRUE(Read(Conf("inkwarde")).contains("ClassroomDisplay=1"))
+        << Read(Conf("inkwarde")).toStdString();
+    EXPECT_FALSE(Read(Conf("Common")).contains("ClassroomDisplay"));
+    Restart();
+    EXPECT_TRUE(ClassroomDisplay);
+    EXPECT_EQ(ToolBarScale, 1); // the stored tool-bar value is left alone
+    EXPECT_EQ(ToolBarScaleEffective(), 2);
+
+    useReg = false;
+    ClassroomDisplay = false;
+    ASSERT_TRUE(SettingsSave());
+    EXPECT_TRUE(Read(Documents("Inkwardeinkwarde.ini")).contains("ClassroomDisplay=0"))
+        << Read(Documents("Inkwardeinkwarde.ini")).toStdString();
+    ClassroomDisplay = true;
+    Restart();
+    EXPECT_FALSE(ClassroomDisplay);
 }
 
 TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheSaveAndKeepsTheValues) {

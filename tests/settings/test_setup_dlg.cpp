@@ -312,6 +312,41 @@ TEST_F(SetupDlgTest, NumbersOnTopGuidesAndReplaySpeedAreShownAndStored) {
     EXPECT_EQ(dlg->CBReplaySpeed->currentIndex(), 2);
 }
 
+// 教室表示 on the detail page: checked as stored (off by default), kept on Cancel; on OK
+// stored, and the page redrawn and the tool bar sized when it was switched, alone.
+TEST_F(SetupDlgTest, ClassroomDisplayIsShownStoredAndRedrawsWhenSwitched) {
+    dlg->ControlsFill();
+    EXPECT_EQ(dlg->CBClassroom->text(), Str("教室表示"));
+    EXPECT_FALSE(dlg->CBClassroom->isChecked());
+    dlg->CBClassroom->setChecked(true);
+    dlg->Finish(false);
+    EXPECT_FALSE(ClassroomDisplay);
+    EXPECT_EQ(pageRedraws + toolBarScalings, 0);
+
+    dlg->ControlsFill();
+    dlg->CBClassroom->setChecked(true);
+    dlg->Finish(true);
+    EXPECT_TRUE(ClassroomDisplay);
+    EXPECT_EQ(ToolBarScale, 1); // the stored tool-bar value stays; the bar is large through it
+    EXPECT_EQ(pageRedraws, 1);
+    EXPECT_EQ(toolBarScalings, 1);
+    SettingsDefaultsSet();
+    SettingsLoad();
+    EXPECT_TRUE(ClassroomDisplay);
+
+    dlg->ControlsFill();
+    EXPECT_TRUE(dlg->CBClassroom->isChecked());
+    dlg->Finish(true); // unchanged: neither again
+    EXPECT_EQ(pageRedraws, 1);
+    EXPECT_EQ(toolBarScalings, 1);
+    dlg->ControlsFill();
+    dlg->CBClassroom->setChecked(false);
+    dlg->Finish(true);
+    EXPECT_FALSE(ClassroomDisplay);
+    EXPECT_EQ(pageRedraws, 2);
+    EXPECT_EQ(toolBarScalings, 2);
+}
+
 // Continued numbering: on the detail page, checked as stored (on by default), kept on
 // Cancel, stored on OK.
 TEST_F(SetupDlgTest, ContinuedNumberingIsShownAndStored) {

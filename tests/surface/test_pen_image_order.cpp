@@ -56,6 +56,57 @@ TEST_F(StrokeOrderTest, StrokesAreNumberedAndColouredAndGetDiscs) {
     EXPECT_EQ(CountKind(PE_UP), 0);
 }
 
+// Classroom display: the strokes opaque in the strong colours, whatever opacity the
+// highlighter has; the discs opaque, 1.5 times as large, their digits bolder.
+TEST_F(StrokeOrderTest, ClassroomDisplayDrawsOpaqueStrongStrokesAndLargerBolderDiscs) {
+    struct Look {
+        uint32_t stroke;     // colour layer at the stroke's middle
+        int32_t coverage;    // coverage there
+        int32_t discAlpha;   // coverage of the start disc's light parts
+        int32_t r;           // start disc radius
+        int32_t digitPixels; // dark pixels inside the start disc
+    };
+    const auto draw = [&](bool classroom) {
+        ClassroomDisplay = classroom;
+        Make();
+        UseStrokeOrderPen();
+        PenCounter = 7; // the two-digit number 8, colour of stroke 1
+        Stroke({{40, 75}, {100, 75}, {160, 75}});
+        Look look{};
+        look.stroke = Px(img->PBitmap, 100, 75);
+        look.coverage = Cov(img->ABitmap, 201, 151);
+        const TOrderDisc& disc = img->OrderDiscs.at(0);
+        look.r = disc.r;
+        const Point fill = {40 - disc.r + 5, 75};
+        look.discAlpha = Cov(img->ABitmap, 2 * fill.x + 1, 2 * fill.y + 1);
+        for (int32_t y = 75 - disc.r + 4; y <= 75 + disc.r - 4; ++y)
+            for (int32_t x = 40 - disc.r + 4; x <= 40 + disc.r - 4; ++x)
+                if ((x - 40) * (x - 40) + (y - 75) * (y - 75) < (disc.r - 4) * (disc.r - 4) &&
+                    Px(img->PBitmap, x, y) == 0u)
+                    ++look.digitPixels;
+        return look;
+    };
+    const Look plain = draw(false);
+    const Look classroom = draw(true);
+    EXPECT_EQ(plain.stroke, plat::ColorToPixel32(RainbowColors[1]));
+    EXPECT_EQ(plain.coverage, MarkerPenAlpha);
+    EXPECT_EQ(plain.discAlpha, MarkerPenAlpha);
+    EXPECT_EQ(classroom.stroke, plat::ColorToPixel32(ClassroomColors[1]));
+    EXPECT_EQ(classroom.coverage, 255);
+    EXPECT_EQ(classroom.discAlpha, 255);
+    EXPECT_GE(classroom.r * 10, plain.r * 14);
+    EXPECT_LE(classroom.r * 10, plain.r * 16);
+    // Digits 1.5 times as tall have 2.25 times the ink; bolder, clearly more.
+    EXPECT_GT(classroom.digitPixels * 10, plain.digitPixels * 30)
+        << plain.digitPixels << " " << classroom.digitPixels;
+    // Composed at full coverage: each channel * 255 / 256, nothing of the white page.
+    const uint32_t ink = plat::ColorToPixel32(ClassroomColors[1]);
+    uint32_t composed = 0;
+    for (int shift = 0; shift < 24; shift += 8)
+        composed |= (((ink >> shift) & 0xFF) * 255 / 256) << shift;
+    EXPECT_EQ(Px(img->Composite(), 100, 75) & 0xFFFFFF, composed);
+}
+
 TEST_F(StrokeOrderTest, WithoutEndNumberOnlyTheStartDiscIsDrawn) {
     EndNumber = false;
     UseStrokeOrderPen();
@@ -224,11 +275,13 @@ namespace {
 
 // Discs written from the pixels kept per look against discs painted through the canvases:
 // numbers of one to three digits, both disc kinds, pens of both opacities, crossing ink
-// with NumbersOnTop (discs painted again), discs cut by the page's edges.
+// with NumbersOnTop (discs painted again), discs cut by the page's edges; in both looks.
 TEST_F(StrokeOrderTest, KeptDiscPixelsEqualDiscsPaintedEveryTime) {
     std::mt19937 rng(31);
     std::vector<LayerBytes> results;
-    for (const bool stamps : {true, false}) {
+    for (const int32_t run : {0, 1, 2, 3}) {
+        const bool stamps = (run & 1) != 0;
+        ClassroomDisplay = (run & 2) != 0;
         Make();
         img->discStamps = stamps;
         rng.seed(31);
@@ -255,6 +308,8 @@ TEST_F(StrokeOrderTest, KeptDiscPixelsEqualDiscsPaintedEveryTime) {
         results.push_back(Layers());
     }
     EXPECT_TRUE(results[0] == results[1]);
+    EXPECT_TRUE(results[2] == results[3]);
+    EXPECT_FALSE(results[0] == results[2]); // the looks do differ
 }
 
 } // namespace

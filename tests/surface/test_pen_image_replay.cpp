@@ -233,7 +233,9 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
          [&] {
              EndNumber = false;
              UseStrokeOrderPen();
-             const Point starts[] = {{60, 60}, {62, 61}, {58, 63}, {61, 58}, {64, 64}, {59, 59}};
+             // In the middle of the small page: room around them for the larger discs of the
+             // classroom display too (56 pixels across).
+             const Point starts[] = {{100, 75}, {102, 76}, {98, 78}, {101, 73}};
              int32_t k = 0;
              for (const Point& p : starts) {
                  Stroke({p, {p.x + 50 - 20 * k, p.y + 60}});
@@ -614,9 +616,14 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
          }},
     };
 
+    // Classroom display draws the stroke-order pen otherwise (opaque, other colours, larger
+    // and bolder discs): every scenario in both looks.
     for (const Scenario& s : scenarios) {
-        for (const bool viaErase : {false, true}) {
+        for (const int32_t k : {0, 1, 2, 3}) {
+            const bool viaErase = (k & 1) != 0;
+            const bool classroom = (k & 2) != 0;
             ResetAll();
+            ClassroomDisplay = classroom;
             const LayerBytes blank = Layers();
             s.draw();
             const LayerBytes live = Layers();
@@ -624,7 +631,8 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
             const uint8_t mouseF = img->MouseF;
             const LayerBytes replayed = Replayed(viaErase);
             EXPECT_TRUE(replayed == live)
-                << s.name << (viaErase ? " (BitmapErase)" : " (ClearLayers)") << "\n"
+                << s.name << (viaErase ? " (BitmapErase)" : " (ClearLayers)")
+                << (classroom ? ", classroom display" : "") << "\n"
                 << Differences(live, replayed);
             EXPECT_EQ(img->MouseF, mouseF);
             // The screen shows the replayed picture.

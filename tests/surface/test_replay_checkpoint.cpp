@@ -130,9 +130,12 @@ TEST_F(ReplayCheckpointTest, RandomSessionsReplayAsFromTheFirstElement) {
             page->SelectNone();
         } else if (op == 17) {
             what = "settings changed";
-            switch (rng() % 4) {
+            switch (rng() % 5) {
             case 0:
                 NumbersOnTop = !NumbersOnTop;
+                break;
+            case 3:
+                ClassroomDisplay = !ClassroomDisplay;
                 break;
             case 1:
                 EndNumber = !EndNumber;
@@ -180,11 +183,9 @@ TEST_F(ReplayCheckpointTest, KeptOnlyForLongListsDroppedOnRequestAndWhenDrawingC
     EXPECT_LT(at, list.Count());
     // Each setting that changes how ink is drawn makes the checkpoint useless.
     const std::function<void()> changes[] = {
-        [] { PenPressure = !PenPressure; },
-        [] { NumbersOnTop = !NumbersOnTop; },
-        [] { EndNumber = !EndNumber; },
-        [] { PenReviseValue = 2; },
-        [&] { img->is256 = reference->is256 = true; },
+        [] { PenPressure = !PenPressure; }, [] { NumbersOnTop = !NumbersOnTop; },
+        [] { EndNumber = !EndNumber; },     [] { ClassroomDisplay = !ClassroomDisplay; },
+        [] { PenReviseValue = 2; },         [&] { img->is256 = reference->is256 = true; },
     };
     for (const auto& change : changes) {
         ReplayBoth(list, "before the change"); // a checkpoint of the settings before
@@ -328,10 +329,13 @@ TEST_F(LiveCheckpointTest, RandomLiveSessionsUndoAsFromTheFirstElement) {
             img->ClearLayers();
             img->PenListPlay(true);
         } else if (op == 51 && rng() % 2 == 0) {
-            if (rng() % 2)
+            const uint32_t which = rng() % 3;
+            if (which == 0)
                 NumbersOnTop = !NumbersOnTop;
-            else
+            else if (which == 1)
                 EndNumber = !EndNumber;
+            else
+                ClassroomDisplay = !ClassroomDisplay;
         } else if (op == 56 || op == 58) {
             // A setting changed for one stroke and back: that stroke was drawn otherwise.
             NumbersOnTop = !NumbersOnTop;
@@ -395,6 +399,21 @@ TEST_F(LiveCheckpointTest, FirstUndoAfterWritingLiveEqualsFullReplay) {
              NumbersOnTop = !NumbersOnTop;
          },
          false},
+        {"classroom display on for one stroke-order stroke", [this] { PickTool(0); },
+         [this] {
+             ClassroomDisplay = true;
+             Drag(plat::MouseButton::Left, 0);
+             ClassroomDisplay = false;
+         },
+         false},
+        {"stroke-order pen under classroom display, the page shown in it",
+         [this] {
+             ClassroomDisplay = true;
+             img->ClearLayers();
+             img->PenListPlay(true);
+             PickTool(0);
+         },
+         [this] { img->PenOrderAdd(3); }, true},
         {"smoothing changed for one stroke", nothing,
          [this] {
              img->DPenSet({RAINBOW, 5, PEN_KIND_PEN});
