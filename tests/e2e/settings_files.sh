@@ -65,7 +65,10 @@ check_run() {
     e2e_exit_program "$2"
 }
 
-# A plain start first, for the tool bar without the optional buttons.
+# A plain start first, for the tool bar without the optional buttons (a stored empty
+# ButtonArray: a first start would show undo and redo).
+mkdir -p "$CONFIG"
+printf '[System]\nButtonArray=\n' >"$CONFIG/inkwarde.conf"
 e2e_start_program "$1"
 plain=$(toolbar_left)
 e2e_exit_program
