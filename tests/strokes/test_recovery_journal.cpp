@@ -478,7 +478,11 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"MagicCutShort", Bytes("INKWJ"), TJournalReadStatus::NoState},
         HeaderCase{
             "HeaderCutShort",
-            std::vector<uint8_t>(JournalHeaderEncode().begin(), JournalHeaderEncode().begin() + 15),
+            [] {
+                std::vector<uint8_t> header = JournalHeaderEncode();
+                header.resize(15);
+                return header;
+            }(),
             TJournalReadStatus::NoState},
         HeaderCase{"HeaderOnly", JournalHeaderEncode(), TJournalReadStatus::NoState},
         HeaderCase{"LaterVersion", WithHeader(2, true), TJournalReadStatus::Newer},
