@@ -40,7 +40,10 @@ fi
 if [ ! -f "$build/build.ninja" ]; then
   launcher=()
   command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # -O2 as in the Linux build: MinGW's GCC 12 warns falsely at -O3 (restrict,
+  # null-dereference) in inlined standard-library code.
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DINKWARDE_WERROR=ON \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$qt_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \

@@ -23,8 +23,11 @@
 #include "settings/SetupDlg.h"
 #include "strokes/PenList.h"
 #include "support/FileSizeLimit.h"
-#include "support/StaleSocket.h"
+#include "support/RunsAsRoot.h"
 #include "surface/PenImage.h"
+#ifdef Q_OS_UNIX
+#include "support/StaleSocket.h"
+#endif
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -50,9 +53,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -200,7 +200,7 @@ public:
     using MainWindowTest::WriteFile;
     void SetUp() override {
         AppStateTest::SetUp();
-        if (GetParam().permissions && ::geteuid() == 0)
+        if (GetParam().permissions && RunsAsRoot())
             GTEST_SKIP() << "root ignores file permissions (run_unprivileged.sh runs this)";
         ASSERT_TRUE(dir.isValid());
         if (GetParam().before) GetParam().before(*this);
@@ -489,12 +489,15 @@ std::vector<FailureRow> FailureRows() {
             ASSERT_EQ(plat::NamedChannelSend(message, code).result, plat::SendResult::Sent);
         ASSERT_TRUE(WaitFor([&t] { return t.frm->CrSt == 1; }));
     };
+#ifdef Q_OS_UNIX
+    // A socket file left behind: Windows' named pipes leave none.
     rows.push_back({"channel_address_taken_by_a_stale_socket",
                     false,
                     [](T&) { StaleSocketMake(ChannelAddress()); },
                     keysArrive,
                     {},
                     {}});
+#endif
     rows.push_back({"channel_address_taken_by_a_stale_file",
                     false,
                     [](T&) {

@@ -14,6 +14,7 @@
 #include "strokes/PenList.h"
 #include "strokes/RecoveryJournal.h"
 #include "strokes/Undo.h"
+#include "support/RunsAsRoot.h"
 #include "support/SameJournalState.h"
 
 #include <QDir>
@@ -23,7 +24,6 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -134,7 +134,7 @@ TEST(JournalWriter, AGrownJournalIsRewrittenAsOneSnapshotOfTheSameState) {
 }
 
 TEST(JournalWriter, AFolderThatCannotBeWrittenFailsQuietlyAndLaterGetsTheWholeState) {
-    if (geteuid() == 0) GTEST_SKIP() << "the folder's permissions do not stop root";
+    if (RunsAsRoot()) GTEST_SKIP() << "the folder's permissions do not stop root";
     QTemporaryDir dir;
     const QString folder = dir.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(folder));
@@ -475,7 +475,7 @@ TEST_F(RecoveryTest, AJournalOfARunningInstanceOrWithoutStrokesIsNotOffered) {
 }
 
 TEST_F(RecoveryTest, AStateFolderThatCannotBeWrittenShowsOneNoticeAndDrawingGoesOn) {
-    if (geteuid() == 0) GTEST_SKIP() << "the folder's permissions do not stop root";
+    if (RunsAsRoot()) GTEST_SKIP() << "the folder's permissions do not stop root";
     const QString parent = dir.filePath("state");
     ASSERT_TRUE(QDir().mkpath(parent));
     QFile::setPermissions(parent, QFileDevice::ReadOwner | QFileDevice::ExeOwner);

@@ -7,6 +7,7 @@
 #include "platform/io/InstanceLock.h"
 #include "platform/io/StateFolder.h"
 #include "support/FileSizeLimit.h"
+#include "support/RunsAsRoot.h"
 #include "support/ScopedEnv.h"
 
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -56,7 +56,7 @@ void MakeFile(const QString& path, const QByteArray& bytes) {
 }
 
 bool RootIgnoresPermissions() {
-    return ::geteuid() == 0;
+    return RunsAsRoot();
 }
 
 class AppendFileTest : public ::testing::Test {

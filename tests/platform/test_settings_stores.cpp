@@ -4,6 +4,7 @@
 #include "platform/store/IniFile.h"
 #include "platform/store/SettingsStore.h"
 #include "support/FileSizeLimit.h"
+#include "support/RunsAsRoot.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>
@@ -13,7 +14,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -343,7 +343,7 @@ TEST_F(RegistryStoreTest, AWriteThatDoesNotReachTheDiskFailsTheFlush) {
     };
     const QString longName(200, QLatin1Char('x'));
     for (const Failure& f : failures) {
-        if (f.permissions && ::geteuid() == 0) continue;
+        if (f.permissions && RunsAsRoot()) continue;
         for (const File& file : files) {
             // Each case has a store of its own, read afresh.
             const QString name = QStringLiteral("%1-%2").arg(f.what, file.what);

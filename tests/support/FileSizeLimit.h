@@ -1,7 +1,20 @@
 #pragma once
 // While it lives, no file of this process can grow beyond limit bytes: writes past it fail
 // as they do on a full disk (the signal that would end the process is ignored).
+// Windows has no per-process file-size limit: there Ok() is false and the tests that need
+// one cannot make the disk look full.
 
+#ifdef _WIN32
+using rlim_t = unsigned long long;
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t) {}
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Ok() const { return false; }
+};
+#else
 #include <csignal>
 #include <sys/resource.h>
 
@@ -27,3 +40,4 @@ private:
     void (*previous_)(int) = nullptr;
     bool ok_ = false;
 };
+#endif
