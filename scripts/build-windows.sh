@@ -47,7 +47,7 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$qt_prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DINKWARDE_BUILD_BENCH=OFF \
+    -DINKWARDE_BUILD_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine \
     "${launcher[@]}" "$@"
 fi
 nice cmake --build "$build" -j "$(( $(nproc) < 2 ? $(nproc) : 2 ))"
