@@ -2,12 +2,12 @@
 # Cross-builds the program for Windows x86_64 with Debian's MinGW-w64 toolchain into
 # build-windows/: inkwarde.exe, inkwarde-key.exe and the unit-test programs.
 # The Qt for MinGW-w64 comes from $INKWARDE_MINGW_QT (a tarball or an unpacked prefix) or
-# from the shared tarball; a tarball is unpacked into build-windows/, since the shared
-# folder may be read-only.
+# from the shared tarball in ../shared/windows/ beside the repository; a tarball is unpacked
+# into build-windows/, since the shared folder is read-only in CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-qt_source="${INKWARDE_MINGW_QT:-/work/shared/windows/qt-6.4.2-mingw-w64-x86_64.tar.xz}"
+qt_source="${INKWARDE_MINGW_QT:-$PWD/../shared/windows/qt-6.4.2-mingw-w64-x86_64.tar.xz}"
 build=build-windows
 mkdir -p "$build"
 
