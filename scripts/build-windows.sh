@@ -18,6 +18,7 @@ else
     echo "No Qt for MinGW-w64 at $qt_source (set INKWARDE_MINGW_QT)" >&2
     exit 1
   fi
+  qt_source="$(readlink -f "$qt_source")"
   qt_prefix="$PWD/$build/qt-6.4.2-mingw-w64-x86_64"
   # Unpacked once; a stamp names the tarball it came from, so another tarball unpacks again.
   stamp="$build/qt-unpacked.stamp"
