@@ -189,6 +189,8 @@ struct FailureRow {
     std::function<QStringList()> messages;
     // What else must hold afterwards.
     std::function<void(FailureTableTest&)> check;
+    // Needs a disk that looks full (a file-size limit): skipped where there is none.
+    bool fullDisk = false;
 };
 
 class FailureTableTest : public MainWindowTest, public ::testing::WithParamInterface<FailureRow> {
@@ -202,6 +204,10 @@ public:
         AppStateTest::SetUp();
         if (GetParam().permissions && RunsAsRoot())
             GTEST_SKIP() << "root ignores file permissions (run_unprivileged.sh runs this)";
+        if (GetParam().permissions && !PosixPermissionsHold())
+            GTEST_SKIP() << "a file mode does not lock files or folders on this system";
+        if (GetParam().fullDisk && !FileSizeLimit::kAvailable)
+            GTEST_SKIP() << "no per-process file-size limit on this system";
         ASSERT_TRUE(dir.isValid());
         if (GetParam().before) GetParam().before(*this);
         frm = std::make_unique<TMainFrm>();
@@ -348,7 +354,8 @@ std::vector<FailureRow> FailureRows() {
                         // Neither the picture nor a part of it is left behind.
                         EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files),
                                   QStringList{"words.txt"});
-                    }});
+                    },
+                    true});
     // The recovery journal: a quiet notice in the tool bar, no message box, drawing goes on.
     const auto journalNoticeShown = [](T& t) {
         EXPECT_TRUE(t.frm->Panel1->Notice->isVisibleTo(t.frm.get()));
@@ -385,7 +392,8 @@ std::vector<FailureRow> FailureRows() {
                         t.frm->Recovery->Tick();
                     },
                     {},
-                    journalNoticeShown});
+                    journalNoticeShown,
+                    true});
     rows.push_back({"settings_store_that_cannot_be_written",
                     false,
                     {},
@@ -424,14 +432,15 @@ std::vector<FailureRow> FailureRows() {
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write(common);
              file.close();
+             // Room for the program's own store and for the common one as it was, not for
+             // the common one with the program's values added. Made before the dialog's
+             // clicks are queued, so that a failure here leaves no click for a later test.
+             FileSizeLimit full(common.size() + 64);
+             ASSERT_TRUE(full.Ok());
              QTimer::singleShot(0, t.frm.get(), [&t] {
                  t.frm->SetupDlg->SEWD1->setValue(40);
                  t.frm->SetupDlg->OKBitBtn->click();
              });
-             // Room for the program's own store and for the common one as it was, not for
-             // the common one with the program's values added.
-             FileSizeLimit full(common.size() + 64);
-             ASSERT_TRUE(full.Ok());
              t.frm->Commands->ActFileSetup->Execute();
              t.expectedCommon = common;
          },
@@ -444,7 +453,8 @@ std::vector<FailureRow> FailureRows() {
                  ReadAll(plat::RegistryStoreLocation(ProgramBaseName())).contains("StartOrder"));
              // The settings chosen are in force until the program ends.
              EXPECT_EQ(WBHWidth, 40);
-         }});
+         },
+         true});
     rows.push_back(
         {"help_page_that_cannot_be_written",
          false,

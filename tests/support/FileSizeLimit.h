@@ -9,6 +9,7 @@ using rlim_t = unsigned long long;
 
 class FileSizeLimit {
 public:
+    static constexpr bool kAvailable = false;
     explicit FileSizeLimit(rlim_t) {}
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
@@ -20,6 +21,7 @@ public:
 
 class FileSizeLimit {
 public:
+    static constexpr bool kAvailable = true;
     explicit FileSizeLimit(rlim_t limit) {
         getrlimit(RLIMIT_FSIZE, &saved_);
         previous_ = std::signal(SIGXFSZ, SIG_IGN);
