@@ -337,6 +337,7 @@ TEST_F(LessonsTest, BadFilesAreRefusedWithAMessageAndChangeNothing) {
 }
 
 TEST_F(LessonsTest, AFailedSaveKeepsTheOldFileAndTheStrokesCountAsUnsaved) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     LoadWords("山\n");
     UsePen({0x0000FF, 4, PEN_KIND_PEN});
     Drag({{10, 10}, {30, 30}});

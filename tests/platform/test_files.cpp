@@ -30,6 +30,7 @@ void WriteRaw(const QString& path, const QByteArray& bytes) {
 }
 
 TEST(WholeFileTest, FailedWriteLeavesTheOldFile) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lesson.inkwarde"));
     const QByteArray old(1000, 'o');
@@ -103,6 +104,7 @@ TEST(PdfPagesTest, OnePagePerPictureWrittenWhole) {
 }
 
 TEST(PdfPagesTest, FailedSaveLeavesTheOldFile) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pages.pdf"));
     WriteRaw(path, "old");

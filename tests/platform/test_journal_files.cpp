@@ -55,8 +55,9 @@ void MakeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// Root ignores file modes; on Windows a mode only sets the read-only attribute.
 bool RootIgnoresPermissions() {
-    return RunsAsRoot();
+    return !PosixPermissionsHold();
 }
 
 class AppendFileTest : public ::testing::Test {
@@ -138,6 +139,7 @@ TEST_F(AppendFileTest, ReplaceWithContinuesAtTheNewEnd) {
 // What a full disk does to each step: the step fails, the file keeps what it held before it,
 // nothing is left beside it, and once there is room again appends go on from the intact end.
 TEST_F(AppendFileTest, FullDiskFailsAndKeepsTheIntactContent) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QString path = Path("full.journal");
     TAppendFile file;
     ASSERT_TRUE(file.Create(path));

@@ -324,9 +324,10 @@ TEST_F(RegistryStoreTest, AWriteThatDoesNotReachTheDiskFailsTheFlush) {
     struct Failure {
         const char* what;
         bool permissions; // needs them to hold: run by run_unprivileged.sh under root
+        bool fullDisk;    // needs a file-size limit, which Windows does not have
         std::function<void(const std::function<void()>& flush)> around;
     } failures[] = {
-        {"read-only-folder", true,
+        {"read-only-folder", true, false,
          [this](const std::function<void()>& flush) {
              const QString folder = dir.filePath("Tolvanex");
              ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
@@ -334,7 +335,7 @@ TEST_F(RegistryStoreTest, AWriteThatDoesNotReachTheDiskFailsTheFlush) {
              QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
          }},
         // Room for the file as it was, not for what is written.
-        {"full-disk", false,
+        {"full-disk", false, true,
          [](const std::function<void()>& flush) {
              FileSizeLimit full(64);
              ASSERT_TRUE(full.Ok());
@@ -343,7 +344,8 @@ TEST_F(RegistryStoreTest, AWriteThatDoesNotReachTheDiskFailsTheFlush) {
     };
     const QString longName(200, QLatin1Char('x'));
     for (const Failure& f : failures) {
-        if (f.permissions && RunsAsRoot()) continue;
+        if (f.permissions && !PosixPermissionsHold()) continue;
+        if (f.fullDisk && !FileSizeLimit::kAvailable) continue;
         for (const File& file : files) {
             // Each case has a store of its own, read afresh.
             const QString name = QStringLiteral("%1-%2").arg(f.what, file.what);

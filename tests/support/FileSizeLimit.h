@@ -4,6 +4,10 @@
 // Windows has no per-process file-size limit: there Ok() is false and the tests that need
 // one cannot make the disk look full.
 
+// Skips the running test where no limit can be set (a Google Test body only).
+#define SKIP_WITHOUT_FILE_SIZE_LIMIT()                                                              \
+    if (!FileSizeLimit::kAvailable) GTEST_SKIP() << "no per-process file-size limit on this system"
+
 #ifdef _WIN32
 using rlim_t = unsigned long long;
 
