@@ -134,7 +134,8 @@ TEST(JournalWriter, AGrownJournalIsRewrittenAsOneSnapshotOfTheSameState) {
 }
 
 TEST(JournalWriter, AFolderThatCannotBeWrittenFailsQuietlyAndLaterGetsTheWholeState) {
-    if (RunsAsRoot()) GTEST_SKIP() << "the folder's permissions do not stop root";
+    if (!PosixPermissionsHold())
+        GTEST_SKIP() << "the folder's mode stops neither root nor anyone on Windows";
     QTemporaryDir dir;
     const QString folder = dir.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(folder));
@@ -475,7 +476,8 @@ TEST_F(RecoveryTest, AJournalOfARunningInstanceOrWithoutStrokesIsNotOffered) {
 }
 
 TEST_F(RecoveryTest, AStateFolderThatCannotBeWrittenShowsOneNoticeAndDrawingGoesOn) {
-    if (RunsAsRoot()) GTEST_SKIP() << "the folder's permissions do not stop root";
+    if (!PosixPermissionsHold())
+        GTEST_SKIP() << "the folder's mode stops neither root nor anyone on Windows";
     const QString parent = dir.filePath("state");
     ASSERT_TRUE(QDir().mkpath(parent));
     QFile::setPermissions(parent, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
