@@ -104,6 +104,23 @@ TEST_F(AppendFileTest, AppendsReadBackInOrder) {
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("recovery-1.journal")});
 }
 
+// The journal's writer creates its file again, to write it whole, while it still holds it open.
+TEST_F(AppendFileTest, CreateAgainWhileOpenStartsEmpty) {
+    const QString path = Path("recovery-3.journal");
+    TAppendFile file;
+    ASSERT_TRUE(file.Create(path));
+    ASSERT_TRUE(file.Append(Bytes(300, 6)));
+    ASSERT_TRUE(file.Create(path));
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Size(), 0u);
+    EXPECT_TRUE(ReadAll(path).empty());
+    ASSERT_TRUE(file.Append(Bytes(9, 8)));
+    EXPECT_TRUE(file.Sync());
+    EXPECT_EQ(ReadAll(path), Bytes(9, 8));
+    EXPECT_EQ(file.Size(), 9u);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("recovery-3.journal")});
+}
+
 TEST_F(AppendFileTest, DestructionClosesWithoutRemoving) {
     const QString path = Path("kept.journal");
     {
