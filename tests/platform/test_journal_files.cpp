@@ -55,6 +55,14 @@ void MakeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// Windows keeps no POSIX modes: a new file or folder takes its folder's access list there
+// (under the user's profile, the user's own), and stat reports 0666 or 0777 whatever it is.
+#ifdef _WIN32
+constexpr bool kPosixModes = false;
+#else
+constexpr bool kPosixModes = true;
+#endif
+
 // Root ignores file modes; on Windows a mode only sets the read-only attribute.
 bool RootIgnoresPermissions() {
     return !PosixPermissionsHold();
@@ -78,7 +86,9 @@ TEST_F(AppendFileTest, AppendsReadBackInOrder) {
     ASSERT_TRUE(file.Create(path));
     EXPECT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Path(), path);
-    EXPECT_EQ(ModeOf(path), 0600u);
+    if (kPosixModes) {
+        EXPECT_EQ(ModeOf(path), 0600u);
+    }
 
     // Small appends, nothing at all, and a large one.
     std::vector<uint8_t> want;
@@ -150,7 +160,9 @@ TEST_F(AppendFileTest, ReplaceWithContinuesAtTheNewEnd) {
         EXPECT_EQ(file.Size(), size + 7);
         EXPECT_EQ(Entries(), QStringList{QStringLiteral("recovery-2.journal")}) << size;
     }
-    EXPECT_EQ(ModeOf(path), 0600u);
+    if (kPosixModes) {
+        EXPECT_EQ(ModeOf(path), 0600u);
+    }
 }
 
 // What a full disk does to each step: the step fails, the file keeps what it held before it,
@@ -307,10 +319,21 @@ TEST(StateFolder, FollowsXdgStateHomeOnlyWhenAbsolute) {
         {"", fallback},
         {nullptr, fallback},
     };
+#ifdef _WIN32
+    // Windows has no XDG folders: the state folder is in the local application-data folder,
+    // whatever XDG_STATE_HOME says.
+    const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+    ASSERT_FALSE(local.isEmpty());
+    const QString windowsWant = QDir::cleanPath(local + QStringLiteral("/inkwarde"));
+#endif
     for (const auto& c : cases) {
         ScopedEnv state("XDG_STATE_HOME", c.state ? QByteArray(c.state) : QByteArray());
         if (!c.state) qunsetenv("XDG_STATE_HOME");
+#ifdef _WIN32
+        EXPECT_EQ(plat::StateFolder(), windowsWant) << (c.state ? c.state : "(unset)");
+#else
         EXPECT_EQ(plat::StateFolder(), c.want) << (c.state ? c.state : "(unset)");
+#endif
     }
     // Finding the folder does not make it.
     EXPECT_FALSE(QFileInfo::exists(fallback));
@@ -329,14 +352,18 @@ TEST(FolderEnsure, MakesMissingFoldersPrivateAndLeavesExistingOnes) {
     ::umask(oldMask);
     ASSERT_TRUE(made);
     EXPECT_TRUE(QFileInfo(deep).isDir());
-    for (const char* part : {"/state", "/state/inkwarde", "/state/inkwarde/journals"})
-        EXPECT_EQ(ModeOf(base + QString::fromUtf8(part)), 0700u) << part;
-    EXPECT_EQ(ModeOf(base), 0755u);
+    if (kPosixModes) {
+        for (const char* part : {"/state", "/state/inkwarde", "/state/inkwarde/journals"})
+            EXPECT_EQ(ModeOf(base + QString::fromUtf8(part)), 0700u) << part;
+        EXPECT_EQ(ModeOf(base), 0755u);
+    }
 
     // Already there: true, and its permissions stay.
     EXPECT_TRUE(plat::FolderEnsure(base));
     EXPECT_TRUE(plat::FolderEnsure(deep + QLatin1Char('/')));
-    EXPECT_EQ(ModeOf(base), 0755u);
+    if (kPosixModes) {
+        EXPECT_EQ(ModeOf(base), 0755u);
+    }
 
     MakeFile(base + QStringLiteral("/plain"), "x");
     for (const QString& blocked :
@@ -380,14 +407,20 @@ TEST(FilesNewestFirst, MatchingFilesByModificationTime) {
     }
     // Neither a folder nor a link matches as a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("recovery-x.journal")));
+#ifndef _WIN32
+    // On Windows QFile::link makes a shell shortcut, to the file system an ordinary file.
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("recovery-a.journal")),
                             dir.filePath(QStringLiteral("recovery-y.journal"))));
+#endif
 
     const QString pattern = QStringLiteral("recovery-*.journal");
-    EXPECT_EQ(
-        plat::FilesNewestFirst(dir.path(), pattern),
-        (QStringList{QStringLiteral("recovery-b.journal"), QStringLiteral("recovery-c.journal"),
-                     QStringLiteral("recovery-a.journal")}));
+    QStringList want{QStringLiteral("recovery-b.journal"), QStringLiteral("recovery-c.journal"),
+                     QStringLiteral("recovery-a.journal")};
+#ifdef _WIN32
+    // Windows' file names ignore case: RECOVERY-f.JOURNAL is the name recovery-f.journal there.
+    want.prepend(QStringLiteral("RECOVERY-f.JOURNAL"));
+#endif
+    EXPECT_EQ(plat::FilesNewestFirst(dir.path(), pattern), want);
     EXPECT_TRUE(plat::FilesNewestFirst(dir.filePath(QStringLiteral("missing")), pattern).isEmpty());
     EXPECT_TRUE(plat::FilesNewestFirst(QString(), pattern).isEmpty());
     EXPECT_TRUE(plat::FilesNewestFirst(dir.path(), QStringLiteral("none-*")).isEmpty());
