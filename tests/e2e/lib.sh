@@ -72,6 +72,43 @@ e2e_start_program() {
     sleep 1
 }
 
+# A screenshot of the page (pointer moved away) kept as NAME.png.
+e2e_page_shot() {
+    xdotool mousemove 640 700
+    sleep 0.4
+    e2e_shot
+    cp "$E2E_TMP/shot.png" "$E2E_TMP/$1.png"
+}
+
+# A click on the tool bar at x, and time for what it does.
+e2e_toolbar_click() {
+    xdotool mousemove "$1" 12 click 1
+    sleep 0.8
+}
+
+# A key for the main window: focus goes back to it first (a closed dialog leaves the
+# keyboard focus nowhere).
+e2e_main_key() {
+    local window
+    window=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | head -1)
+    xdotool mousemove 640 500
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    sleep 0.2
+    xdotool key --clearmodifiers "$1"
+}
+
+# The program's question box (any of its windows narrower than 800 pixels), waited for up
+# to three seconds; empty when none is shown.
+e2e_question_box() {
+    for _ in $(seq 1 30); do
+        for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$w")"
+            if [ "$WIDTH" -lt 800 ]; then echo "$w"; return 0; fi
+        done
+        sleep 0.1
+    done
+}
+
 # Ends the program as a crash would (SIGKILL, or the signal given) and forgets the recovery
 # journal it leaves, so that the next start asks nothing.
 e2e_kill_program() {
@@ -89,15 +126,8 @@ e2e_exit_program() {
     sleep 0.5
     xdotool key x
     if [ "${1:-}" = ask ]; then
-        local box=""
-        for _ in $(seq 1 30); do
-            for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
-                eval "$(xdotool getwindowgeometry --shell "$w")"
-                [ "$WIDTH" -lt 800 ] && box=$w
-            done
-            [ -n "$box" ] && break
-            sleep 0.1
-        done
+        local box
+        box=$(e2e_question_box)
         [ -n "$box" ] || e2e_fail "the exit command did not ask about the unsaved strokes"
         sleep 0.3
         xdotool key Tab space
