@@ -315,3 +315,33 @@ stroke_points() {
                   printf "%d %d ", g[1] + (v[k,i] - rx0) * sx, g[2] + (v[k,i+1] - ry0) * sy
               printf "\n" }' <<<"$strokes"
 }
+
+# Traces stroke K of the character with code point CP over its template in BOX (see
+# stroke_points), in STEPS paced steps between its points as a pen reports them, with a
+# sideways wobble of up to WOBBLE pixels (0: none), then waits PAUSE seconds.
+#   e2e_trace CP K BOX STEPS WOBBLE PAUSE
+e2e_trace() {
+    local -a p
+    read -r -a p <<<"$(stroke_points "$1" "$2" "$3")"
+    local steps="$4" wobble="$5" pause="$6" i j
+    xdotool mousemove "${p[0]}" "${p[1]}" mousedown 1
+    for ((i = 2; i < ${#p[@]}; i += 2)); do
+        local x0=${p[i-2]} y0=${p[i-1]} x1=${p[i]} y1=${p[i+1]}
+        for j in $(seq 1 "$steps"); do
+            local dx=0
+            [ "$wobble" -gt 0 ] && dx=$(((i + j) % (2 * wobble + 1) - wobble))
+            xdotool mousemove $((x0 + (x1 - x0) * j / steps + dx)) $((y0 + (y1 - y0) * j / steps))
+            sleep 0.004
+        done
+    done
+    xdotool mouseup 1
+    sleep "$pause"
+}
+
+# Pixels of the last screenshot below the top strip (TOP pixels high) in the colour
+# "R,G,B".
+e2e_colour_pixels() {
+    convert "$E2E_TMP/shot.png" -crop "1280x$((800 - $2))+0+$2" +repage \
+        -fill white +opaque "rgb($1)" -fill black -opaque "rgb($1)" \
+        -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+}
