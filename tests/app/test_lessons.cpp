@@ -16,6 +16,7 @@
 #include "strokes/LessonFile.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
+#include "support/PageLists.h"
 #include "support/PdfPages.h"
 #include "surface/PenImage.h"
 #include "tests/support/FileSizeLimit.h"
@@ -188,22 +189,7 @@ protected:
         frm->WordPages->ToPICT();
         return shots;
     }
-    static std::vector<std::vector<TPenE>> Lists() {
-        std::vector<std::vector<TPenE>> lists;
-        for (const auto& list : PenLists) lists.push_back(list->Elements());
-        lists.push_back(WBPenList->Elements());
-        return lists;
-    }
-    static bool SameLists(const std::vector<std::vector<TPenE>>& a,
-                          const std::vector<std::vector<TPenE>>& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (a[i].size() != b[i].size() ||
-                (!a[i].empty() &&
-                 std::memcmp(a[i].data(), b[i].data(), a[i].size() * sizeof(TPenE)) != 0))
-                return false;
-        return true;
-    }
+    static std::vector<std::vector<TPenE>> Lists() { return PageLists(); }
 
     QTemporaryDir dir;
     std::unique_ptr<TMainFrm> frm;

@@ -14,6 +14,7 @@
 #include "strokes/PenList.h"
 #include "strokes/RecoveryJournal.h"
 #include "strokes/Undo.h"
+#include "support/PageLists.h"
 #include "support/RunsAsRoot.h"
 #include "support/SameJournalState.h"
 
@@ -234,21 +235,7 @@ protected:
         frm->WordPages->ActWBrdExecute();
         Stroke(20, 20, 300, 220);
     }
-    // Every page's list, then the whiteboard's, as one lesson's pages (compared byte for
-    // byte with SameLists).
-    static std::vector<std::vector<TPenE>> Lists() {
-        std::vector<std::vector<TPenE>> lists;
-        for (const auto& list : PenLists) lists.push_back(list->Elements());
-        lists.push_back(WBPenList->Elements());
-        return lists;
-    }
-    static bool SameLists(const std::vector<std::vector<TPenE>>& a,
-                          const std::vector<std::vector<TPenE>>& b) {
-        if (a.size() != b.size()) return false;
-        for (size_t i = 0; i < a.size(); ++i)
-            if (!SameElements(a[i], b[i])) return false;
-        return true;
-    }
+    static std::vector<std::vector<TPenE>> Lists() { return PageLists(); }
     // Every page's composite as a page switch shows it, the page on show again last.
     std::vector<std::vector<uint8_t>> Pages() {
         const int32_t current = frm->CrSt;

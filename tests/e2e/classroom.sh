@@ -39,28 +39,9 @@ strip_height() {
         awk -F'[x+]' '{ print $4 + $2 + 6 }'
 }
 
-trace() {
-    local -a p
-    read -r -a p <<<"$(stroke_points "$GO" "$1" "$BOX")"
-    xdotool mousemove "${p[0]}" "${p[1]}" mousedown 1
-    local steps=8 i j
-    for ((i = 2; i < ${#p[@]}; i += 2)); do
-        local x0=${p[i-2]} y0=${p[i-1]} x1=${p[i]} y1=${p[i+1]}
-        for j in $(seq 1 "$steps"); do
-            xdotool mousemove $((x0 + (x1 - x0) * j / steps)) $((y0 + (y1 - y0) * j / steps))
-            sleep 0.004
-        done
-    done
-    xdotool mouseup 1
-    sleep 0.25
-}
+trace() { e2e_trace "$GO" "$1" "$BOX" 8 0 0.25; }
 
-# Pixels of the last screenshot's page in the colour "R,G,B".
-colour_pixels() {
-    convert "$E2E_TMP/shot.png" -crop "1280x$((800 - STRIP))+0+$STRIP" +repage \
-        -fill white +opaque "rgb($1)" -fill black -opaque "rgb($1)" \
-        -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
-}
+colour_pixels() { e2e_colour_pixels "$1" "$STRIP"; }
 
 # Distinct colours on a column 21 pixels tall across the middle of stroke 2 (the long
 # horizontal of 言): the pen is wider than the template's stroke, so the column crosses ink

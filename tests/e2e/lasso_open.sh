@@ -42,15 +42,7 @@ e2e_expect_pixel 1150 330 "$BLACK" 40 "the caught scribble shows black in the bo
 xdotool mousemove 20 12 click 1
 sleep 0.5
 xdotool key o
-box=""
-for _ in $(seq 1 30); do
-    for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$w")"
-        [ "$WIDTH" -lt 800 ] && box=$w
-    done
-    [ -n "$box" ] && break
-    sleep 0.1
-done
+box=$(e2e_question_box)
 [ -n "$box" ] || e2e_fail "opening over unsaved strokes did not ask"
 sleep 0.3
 e2e_shot

@@ -16,16 +16,6 @@ WBRD_BUTTON=1265
 LESSON="$E2E_TMP/class.inkwarde"
 PDF="$E2E_TMP/class.pdf"
 
-page_shot() {
-    xdotool mousemove 640 700
-    sleep 0.4
-    e2e_shot
-    cp "$E2E_TMP/shot.png" "$E2E_TMP/$1.png"
-}
-toolbar_click() {
-    xdotool mousemove "$1" 12 click 1
-    sleep 0.8
-}
 menu_item() {
     xdotool mousemove 20 12 click 1
     sleep 0.5
@@ -35,16 +25,6 @@ dialog_answer() {
     e2e_dialog_answer "$1" "$2"
     sleep 0.5
 }
-# A key for the main window: focus goes back to it first (a closed dialog leaves the
-# keyboard focus nowhere).
-main_key() {
-    local window
-    window=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | head -1)
-    xdotool mousemove 640 500
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    sleep 0.2
-    xdotool key --clearmodifiers "$1"
-}
 program_ended() {
     for _ in $(seq 1 50); do
         kill -0 "$E2E_APP_PID" 2>/dev/null || return 0
@@ -52,31 +32,21 @@ program_ended() {
     done
     return 1
 }
-# The exit question box, or empty when none is shown.
-question_box() {
-    for _ in $(seq 1 20); do
-        for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
-            eval "$(xdotool getwindowgeometry --shell "$w")"
-            if [ "$WIDTH" -lt 800 ]; then echo "$w"; return 0; fi
-        done
-        sleep 0.1
-    done
-}
 
 # Word 1, word 2 and the whiteboard, each with its own strokes.
 e2e_drag 1 300 300 700 400 30
 e2e_drag 1 900 200 1000 600 30
-page_shot word1
-main_key F5
+e2e_page_shot word1
+e2e_main_key F5
 sleep 0.8
 e2e_drag 1 400 200 800 650 30
-page_shot word2
+e2e_page_shot word2
 e2e_expect_other_page "$E2E_TMP/word1.png" "the second word"
-toolbar_click "$WBRD_BUTTON"
+e2e_toolbar_click "$WBRD_BUTTON"
 e2e_drag 1 200 500 1100 300 40
-page_shot board
+e2e_page_shot board
 e2e_expect_other_page "$E2E_TMP/word2.png" "the whiteboard"
-toolbar_click "$WBRD_BUTTON"
+e2e_toolbar_click "$WBRD_BUTTON"
 e2e_expect_same_page "$E2E_TMP/word2.png" "back on the second word"
 
 # Save the lesson, then the exit command: nothing unsaved, so the program ends at once.
@@ -84,24 +54,24 @@ menu_item v
 dialog_answer "授業を保存" "$LESSON"
 [ -s "$LESSON" ] || e2e_fail "no lesson file written"
 [ "$(head -c 7 "$LESSON")" = INKWLSN ] || e2e_fail "the lesson file does not start with its magic"
-main_key ctrl+x
+e2e_main_key ctrl+x
 program_ended || e2e_fail "the program did not end after a saved lesson"
 
 # Started with the lesson: the word that was current, then the others, exactly as before.
 e2e_start_program "$1" "$LESSON"
 e2e_expect_same_page "$E2E_TMP/word2.png" "the opened lesson's current word"
-main_key F4
+e2e_main_key F4
 sleep 0.8
 e2e_expect_same_page "$E2E_TMP/word1.png" "the opened lesson's first word"
-toolbar_click "$WBRD_BUTTON"
+e2e_toolbar_click "$WBRD_BUTTON"
 e2e_expect_same_page "$E2E_TMP/board.png" "the opened lesson's whiteboard"
-toolbar_click "$WBRD_BUTTON"
+e2e_toolbar_click "$WBRD_BUTTON"
 
 # A new stroke, then Ctrl+X: the question; キャンセル keeps the program and its pages.
 e2e_drag 1 300 650 900 650 30
-page_shot unsaved
-main_key ctrl+x
-box=$(question_box)
+e2e_page_shot unsaved
+e2e_main_key ctrl+x
+box=$(e2e_question_box)
 [ -n "$box" ] || e2e_fail "Ctrl+X with unsaved strokes did not ask"
 sleep 0.3
 e2e_shot
@@ -111,7 +81,7 @@ eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove $((X + WIDTH - 55)) $((Y + HEIGHT - 24)) click 1
 sleep 0.8
 kill -0 "$E2E_APP_PID" 2>/dev/null || e2e_fail "キャンセル ended the program"
-[ -z "$(question_box)" ] || e2e_fail "the question is still shown after キャンセル"
+[ -z "$(e2e_question_box)" ] || e2e_fail "the question is still shown after キャンセル"
 e2e_expect_same_page "$E2E_TMP/unsaved.png" "the pages after キャンセル"
 
 # The PDF of every page: two words and the whiteboard.
@@ -119,7 +89,7 @@ menu_item p
 dialog_answer "PDFに書き出す" "$PDF"
 [ -s "$PDF" ] || e2e_fail "no PDF written"
 # A message says it was written, with its page count and name; Return closes it.
-box=$(question_box)
+box=$(e2e_question_box)
 [ -n "$box" ] || e2e_fail "nothing said that the PDF was written"
 sleep 0.3
 e2e_shot
@@ -127,7 +97,7 @@ cp "$E2E_TMP/shot.png" "$E2E_TMP/pdf-written.png"
 eval "$(xdotool getwindowgeometry --shell "$box")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) key Return
 sleep 0.5
-[ -z "$(question_box)" ] || e2e_fail "the message after the PDF did not close"
+[ -z "$(e2e_question_box)" ] || e2e_fail "the message after the PDF did not close"
 pages=$(pdfinfo "$PDF" | sed -n 's/^Pages: *//p')
 [ "$pages" = 3 ] || e2e_fail "the PDF has $pages pages, expected 3"
 pdfinfo "$PDF" | grep -Eq 'Page size: +84[12](\.[0-9]+)? x 595' || e2e_fail "the pages are not A4 landscape: $(pdfinfo "$PDF" | grep 'Page size')"
@@ -161,8 +131,8 @@ word=$(grid_rows "$E2E_TMP/pdf-2.png")
     e2e_fail "PDF page 3 is not the whiteboard (grid rows $board, on a word page $word)"
 
 # The exit command again: the question, and 終了 (Tab from the default button) ends.
-main_key ctrl+x
-box=$(question_box)
+e2e_main_key ctrl+x
+box=$(e2e_question_box)
 [ -n "$box" ] || e2e_fail "the second Ctrl+X did not ask"
 xdotool key Tab space
 program_ended || e2e_fail "終了 did not end the program"

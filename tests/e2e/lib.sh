@@ -72,6 +72,43 @@ e2e_start_program() {
     sleep 1
 }
 
+# A screenshot of the page (pointer moved away) kept as NAME.png.
+e2e_page_shot() {
+    xdotool mousemove 640 700
+    sleep 0.4
+    e2e_shot
+    cp "$E2E_TMP/shot.png" "$E2E_TMP/$1.png"
+}
+
+# A click on the tool bar at x, and time for what it does.
+e2e_toolbar_click() {
+    xdotool mousemove "$1" 12 click 1
+    sleep 0.8
+}
+
+# A key for the main window: focus goes back to it first (a closed dialog leaves the
+# keyboard focus nowhere).
+e2e_main_key() {
+    local window
+    window=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | head -1)
+    xdotool mousemove 640 500
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+    sleep 0.2
+    xdotool key --clearmodifiers "$1"
+}
+
+# The program's question box (any of its windows narrower than 800 pixels), waited for up
+# to three seconds; empty when none is shown.
+e2e_question_box() {
+    for _ in $(seq 1 30); do
+        for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$w")"
+            if [ "$WIDTH" -lt 800 ]; then echo "$w"; return 0; fi
+        done
+        sleep 0.1
+    done
+}
+
 # Ends the program as a crash would (SIGKILL, or the signal given) and forgets the recovery
 # journal it leaves, so that the next start asks nothing.
 e2e_kill_program() {
@@ -89,15 +126,8 @@ e2e_exit_program() {
     sleep 0.5
     xdotool key x
     if [ "${1:-}" = ask ]; then
-        local box=""
-        for _ in $(seq 1 30); do
-            for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
-                eval "$(xdotool getwindowgeometry --shell "$w")"
-                [ "$WIDTH" -lt 800 ] && box=$w
-            done
-            [ -n "$box" ] && break
-            sleep 0.1
-        done
+        local box
+        box=$(e2e_question_box)
         [ -n "$box" ] || e2e_fail "the exit command did not ask about the unsaved strokes"
         sleep 0.3
         xdotool key Tab space
@@ -284,4 +314,34 @@ stroke_points() {
               for (i = 1; i < n[k]; i += 2)
                   printf "%d %d ", g[1] + (v[k,i] - rx0) * sx, g[2] + (v[k,i+1] - ry0) * sy
               printf "\n" }' <<<"$strokes"
+}
+
+# Traces stroke K of the character with code point CP over its template in BOX (see
+# stroke_points), in STEPS paced steps between its points as a pen reports them, with a
+# sideways wobble of up to WOBBLE pixels (0: none), then waits PAUSE seconds.
+#   e2e_trace CP K BOX STEPS WOBBLE PAUSE
+e2e_trace() {
+    local -a p
+    read -r -a p <<<"$(stroke_points "$1" "$2" "$3")"
+    local steps="$4" wobble="$5" pause="$6" i j
+    xdotool mousemove "${p[0]}" "${p[1]}" mousedown 1
+    for ((i = 2; i < ${#p[@]}; i += 2)); do
+        local x0=${p[i-2]} y0=${p[i-1]} x1=${p[i]} y1=${p[i+1]}
+        for j in $(seq 1 "$steps"); do
+            local dx=0
+            [ "$wobble" -gt 0 ] && dx=$(((i + j) % (2 * wobble + 1) - wobble))
+            xdotool mousemove $((x0 + (x1 - x0) * j / steps + dx)) $((y0 + (y1 - y0) * j / steps))
+            sleep 0.004
+        done
+    done
+    xdotool mouseup 1
+    sleep "$pause"
+}
+
+# Pixels of the last screenshot below the top strip (TOP pixels high) in the colour
+# "R,G,B".
+e2e_colour_pixels() {
+    convert "$E2E_TMP/shot.png" -crop "1280x$((800 - $2))+0+$2" +repage \
+        -fill white +opaque "rgb($1)" -fill black -opaque "rgb($1)" \
+        -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
 }

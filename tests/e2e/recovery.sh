@@ -14,34 +14,6 @@ STATE="$E2E_TMP/state/inkwarde"
 # Tool bar from the right: whiteboard, next word, previous word.
 WBRD_BUTTON=1265
 
-page_shot() {
-    xdotool mousemove 640 700
-    sleep 0.4
-    e2e_shot
-    cp "$E2E_TMP/shot.png" "$E2E_TMP/$1.png"
-}
-toolbar_click() {
-    xdotool mousemove "$1" 12 click 1
-    sleep 0.8
-}
-main_key() {
-    local window
-    window=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" | head -1)
-    xdotool mousemove 640 500
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    sleep 0.2
-    xdotool key --clearmodifiers "$1"
-}
-# The restore question's box, or empty when none is shown.
-question_box() {
-    for _ in $(seq 1 30); do
-        for w in $(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null); do
-            eval "$(xdotool getwindowgeometry --shell "$w")"
-            if [ "$WIDTH" -lt 800 ]; then echo "$w"; return 0; fi
-        done
-        sleep 0.1
-    done
-}
 crash() {
     kill -KILL "$E2E_APP_PID"
     wait "$E2E_APP_PID" 2>/dev/null || true
@@ -51,7 +23,7 @@ crash() {
 restart_and_restore() {
     e2e_start_program "$1" "$E2E_TMP/words.txt"
     local box
-    box=$(question_box)
+    box=$(e2e_question_box)
     [ -n "$box" ] || e2e_fail "$2: no restore question at the start"
     sleep 0.3
     e2e_shot
@@ -59,20 +31,20 @@ restart_and_restore() {
     xdotool windowfocus --sync "$box" 2>/dev/null || true
     xdotool key Return
     sleep 1
-    [ -z "$(question_box)" ] || e2e_fail "$2: the question is still shown after Return"
+    [ -z "$(e2e_question_box)" ] || e2e_fail "$2: the question is still shown after Return"
 }
 # Every page against the shots taken before: the page on show (word 2), word 1, the
 # whiteboard, and word 2 again.
 expect_pages() {
     e2e_expect_same_page "$E2E_TMP/word2.png" "$1: the word on show"
-    main_key F4
+    e2e_main_key F4
     sleep 0.8
     e2e_expect_same_page "$E2E_TMP/word1.png" "$1: the first word"
-    main_key F5
+    e2e_main_key F5
     sleep 0.8
-    toolbar_click "$WBRD_BUTTON"
+    e2e_toolbar_click "$WBRD_BUTTON"
     e2e_expect_same_page "$E2E_TMP/board.png" "$1: the whiteboard"
-    toolbar_click "$WBRD_BUTTON"
+    e2e_toolbar_click "$WBRD_BUTTON"
     e2e_expect_same_page "$E2E_TMP/word2.png" "$1: the word on show, after the whiteboard"
 }
 
@@ -81,15 +53,15 @@ e2e_start_program "$1" "$E2E_TMP/words.txt"
     e2e_fail "a journal was written before the first stroke"
 e2e_drag 1 300 300 700 400 30
 e2e_drag 1 900 200 1000 600 30
-page_shot word1
-main_key F5
+e2e_page_shot word1
+e2e_main_key F5
 sleep 0.8
 e2e_drag 1 400 200 800 650 30
-page_shot word2
-toolbar_click "$WBRD_BUTTON"
+e2e_page_shot word2
+e2e_toolbar_click "$WBRD_BUTTON"
 e2e_drag 1 200 500 1100 300 40
-page_shot board
-toolbar_click "$WBRD_BUTTON"
+e2e_page_shot board
+e2e_toolbar_click "$WBRD_BUTTON"
 e2e_expect_same_page "$E2E_TMP/word2.png" "back on the second word"
 ls "$STATE"/recovery-*.journal >/dev/null 2>&1 || e2e_fail "no journal while the program runs"
 
@@ -115,5 +87,5 @@ expect_pages "restored again"
 e2e_exit_program ask
 [ -z "$(ls "$STATE"/*.journal 2>/dev/null)" ] || e2e_fail "a journal was left after a normal exit"
 e2e_start_program "$1" "$E2E_TMP/words.txt"
-[ -z "$(question_box)" ] || e2e_fail "a question at the start after a normal exit"
+[ -z "$(e2e_question_box)" ] || e2e_fail "a question at the start after a normal exit"
 echo "PASS"

@@ -147,15 +147,8 @@ crash_and_restore() {
     kill -KILL "$E2E_APP_PID"
     wait "$E2E_APP_PID" 2>/dev/null || true
     e2e_start_program "$PROGRAM" "$E2E_TMP/words/words.txt"
-    local box=""
-    for _ in $(seq 1 50); do
-        box=$(xdotool search --onlyvisible --pid "$E2E_APP_PID" 2>/dev/null | while read -r w; do
-            eval "$(xdotool getwindowgeometry --shell "$w")"
-            [ "$WIDTH" -lt 800 ] && echo "$w"
-        done | head -1)
-        [ -n "$box" ] && break
-        sleep 0.1
-    done
+    local box
+    box=$(e2e_question_box)
     [ -n "$box" ] || e2e_fail "no restore question after the kill after event $events"
     xdotool windowfocus --sync "$box" 2>/dev/null || true
     xdotool key Return

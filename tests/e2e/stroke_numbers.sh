@@ -87,26 +87,8 @@ YAMA="52 16 55 21 55 27 55 33 55 39 55 45 55 51 55 57 55 63 55 69 55 75 54 80
 89 49 91 52 91 56 90 59 90 63 90 66 89 70 89 73 89 77 88 80 88 84 88 87"
 
 # Traces stroke k along its points in paced steps, as a pen reports them.
-trace() {
-    local -a p
-    read -r -a p <<<"$(stroke_points "$YAMA" "$1" "$BOX")"
-    xdotool mousemove "${p[0]}" "${p[1]}" mousedown 1
-    local steps=5 i j
-    for ((i = 2; i < ${#p[@]}; i += 2)); do
-        local x0=${p[i-2]} y0=${p[i-1]} x1=${p[i]} y1=${p[i+1]}
-        for j in $(seq 1 "$steps"); do
-            xdotool mousemove $((x0 + (x1 - x0) * j / steps)) $((y0 + (y1 - y0) * j / steps))
-            sleep 0.004
-        done
-    done
-    xdotool mouseup 1
-    sleep 0.3
-}
-colour_pixels() {
-    convert "$E2E_TMP/shot.png" -crop "1280x$((800 - STRIP))+0+$STRIP" +repage \
-        -fill white +opaque "rgb($1)" -fill black -opaque "rgb($1)" \
-        -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
-}
+trace() { e2e_trace "$YAMA" "$1" "$BOX" 5 0 0.3; }
+colour_pixels() { e2e_colour_pixels "$1" "$STRIP"; }
 GREEN="0,160,0"
 RED="224,0,0"
 

@@ -37,29 +37,9 @@ MIGI="54 22 52 30 50 38 46 46 42 54 37 61 31 68 25 74
 
 # Traces stroke k along its points with a gentle wobble, in paced steps as a pen reports
 # them.
-trace() {
-    local -a p
-    read -r -a p <<<"$(stroke_points "$1" "$2" "$3")"
-    xdotool mousemove "${p[0]}" "${p[1]}" mousedown 1
-    local steps=6 i j
-    for ((i = 2; i < ${#p[@]}; i += 2)); do
-        local x0=${p[i-2]} y0=${p[i-1]} x1=${p[i]} y1=${p[i+1]}
-        for j in $(seq 1 "$steps"); do
-            local wobble=$(( (i + j) % 5 - 2 ))
-            xdotool mousemove $((x0 + (x1 - x0) * j / steps + wobble)) $((y0 + (y1 - y0) * j / steps))
-            sleep 0.004
-        done
-    done
-    xdotool mouseup 1
-    sleep 0.3
-}
+trace() { e2e_trace "$1" "$2" "$3" 6 2 0.3; }
 
-# Pixels of the last screenshot's page in the colour "R,G,B".
-colour_pixels() {
-    convert "$E2E_TMP/shot.png" -crop "1280x$((800 - STRIP))+0+$STRIP" +repage \
-        -fill white +opaque "rgb($1)" -fill black -opaque "rgb($1)" \
-        -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
-}
+colour_pixels() { e2e_colour_pixels "$1" "$STRIP"; }
 # "width height left top" of the pixels in the colour "R,G,B" in the part "WxH+X+Y" of the
 # last screenshot (the page below the strip when not given).
 colour_box() {
