@@ -3,6 +3,7 @@
 
 #include "platform/messages/NamedChannel.h"
 #include "support/ScopedEnv.h"
+#include "support/SendAside.h"
 #ifdef Q_OS_UNIX
 #include "support/StaleSocket.h"
 #endif
@@ -16,9 +17,7 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <atomic>
 #include <functional>
-#include <thread>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -97,18 +96,8 @@ void Write(QLocalSocket& socket, const QByteArray& bytes) {
     EXPECT_TRUE(WaitFor([&] { return socket.bytesToWrite() == 0; }, 5000));
 }
 
-// NamedChannelSend blocks its thread until the code is written, and a listener in this process
-// accepts only from the event loop: the send runs on a thread of its own meanwhile.
 plat::SendOutcome SendAside(uint32_t code) {
-    plat::SendOutcome outcome;
-    std::atomic<bool> done = false;
-    std::thread sender([&] {
-        outcome = NamedChannelSend(kMessage, code);
-        done = true;
-    });
-    WaitFor([&] { return done.load(); }, 30000);
-    sender.join();
-    return outcome;
+    return SendAside(kMessage, code);
 }
 
 // Whether the channel's address is taken by a listener: a socket file on Unix. A Windows pipe
