@@ -30,13 +30,8 @@ else
   fi
 fi
 
-if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-  echo "Installing: g++-mingw-w64-x86-64-posix"
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq \
-    --no-install-recommends g++-mingw-w64-x86-64-posix
-fi
+scripts/deps.sh windows
+
 
 if [ ! -f "$build/build.ninja" ]; then
   launcher=()
