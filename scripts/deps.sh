@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 mode="${1:-run}"
 windows_packages=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine wine64 zip unzip xvfb xdotool
-  imagemagick)
+  imagemagick locales)
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-ipafont-mincho fonts-dejavu-core
   fonts-klee fonts-kanjistrokeorders
   qt6-l10n-tools qt6-translations-l10n)

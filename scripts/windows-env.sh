@@ -4,7 +4,9 @@
 #               Qt plugins are found from Qt6Core.dll's folder);
 #   WINEPREFIX  build-windows/wine-prefix, set up once (wineboot) before any test's time-out;
 #   LC_ALL      a Japanese locale, so Wine runs as a Japanese Windows does (code page 932),
-#               which is what the program's users have.
+#               which is what the program's users have; the locale is compiled into the
+#               build folder (LOCPATH), since the machine need not have it, and without it
+#               Wine could not name files in Japanese.
 # Expects $build to name the cross build's folder (absolute).
 qt_dir="$(sed -n 's/^Qt6_DIR:PATH=//p' "$build/CMakeCache.txt")"
 qt_prefix="$(cd "$qt_dir/../../.." && pwd)"
@@ -15,7 +17,11 @@ done
 WINEPATH="Z:$qt_prefix/bin;$(IFS=';'; echo "${wine_runtime[*]}")"
 # No Mono or Gecko installer dialogs while the prefix is set up.
 export WINEPATH WINEDEBUG=-all WINEPREFIX="$build/wine-prefix" WINEDLLOVERRIDES="mscoree,mshtml="
-export LC_ALL=ja_JP.UTF-8
+if [ ! -d "$build/locale/ja_JP.UTF-8" ]; then
+  mkdir -p "$build/locale"
+  localedef -i ja_JP -f UTF-8 "$build/locale/ja_JP.UTF-8"
+fi
+export LOCPATH="$build/locale" LC_ALL=ja_JP.UTF-8
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wine wineboot -i >/dev/null 2>&1
   wineserver -w
