@@ -12,6 +12,11 @@ QString& DocumentsFolderOverride() {
     return folder;
 }
 
+QString& CacheFolderOverride() {
+    static QString folder;
+    return folder;
+}
+
 } // namespace
 
 QString DocumentsFolder() {
@@ -26,6 +31,17 @@ QString DocumentsFolder() {
 
 void DocumentsFolderSet(const QString& folder) {
     DocumentsFolderOverride() = folder;
+}
+
+QString CacheFolder() {
+    const QString& folder = CacheFolderOverride();
+    if (!folder.isEmpty()) return QDir::cleanPath(QDir::fromNativeSeparators(folder));
+    const QString system = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return system.isEmpty() ? QString() : QDir::cleanPath(QDir::fromNativeSeparators(system));
+}
+
+void CacheFolderSet(const QString& folder) {
+    CacheFolderOverride() = folder;
 }
 
 } // namespace plat

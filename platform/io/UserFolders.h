@@ -1,6 +1,6 @@
 #pragma once
 // The user's own folders that the system names: the documents folder, where the program
-// keeps its INI files and data folder.
+// keeps its INI files and data folder, and the cache folder, where it writes its help page.
 
 #include <QString>
 
@@ -14,5 +14,14 @@ QString DocumentsFolder();
 // Puts folder in place of the user's documents folder; an empty folder goes back to the
 // system's.
 void DocumentsFolderSet(const QString& folder);
+
+// The program's cache folder, clean, with '/' separators: the system's (on Windows under the
+// local application data, elsewhere under $XDG_CACHE_HOME or ~/.cache), unless tests have put
+// another in its place; empty when the system names none. Not created.
+QString CacheFolder();
+
+// Puts folder in place of the program's cache folder; an empty folder goes back to the
+// system's.
+void CacheFolderSet(const QString& folder);
 
 } // namespace plat

@@ -303,7 +303,9 @@ TEST_F(RegistryStoreTest, StoresFollowTheRootPutInPlace) {
     EXPECT_EQ(plat::RegistryStoreOpen("inkwarde")->ReadInteger("Pen", "PenCount", 5), 5);
     plat::RegistryRootSet(other);
     EXPECT_EQ(plat::RegistryStoreOpen("inkwarde")->ReadInteger("Pen", "PenCount", 5), 3);
-    plat::RegistryRootSet(root);
+    // Back to the fixture's root: the system's own where the fixture put none in place.
+    plat::RegistryRootSet(QString());
+    if (plat::RegistryRoot() != root) plat::RegistryRootSet(root);
     EXPECT_EQ(plat::RegistryRoot(), root);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Private user folders for a test, so that the user's own settings and documents are never
-// read or touched: a home folder with its documents folder, and the registry-kind settings
-// stores. On Windows the stores are registry keys under a key of the test's own below
+// read or touched: a home folder with its documents and cache folders, and the
+// registry-kind settings stores. On Windows the stores are registry keys under a key of the test's own below
 // HKEY_CURRENT_USER\Software, removed afterwards, and the documents folder is put in place
 // through the platform layer; elsewhere the stores are files in the configuration folder,
 // and HOME and XDG_CONFIG_HOME name the folders.
@@ -31,6 +31,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// The old pointer qualifiers are empty macros there; the program uses the words as names.
+#undef far
+#undef near
 #endif
 
 class PrivateUserFolders {
@@ -41,12 +44,14 @@ public:
 #ifdef _WIN32
         (void)config;
         plat::DocumentsFolderSet(home + QStringLiteral("/Documents"));
+        CacheBaseSet(home + QStringLiteral("/cache"));
         key_ = QString::fromWCharArray(kTestsKey) + QLatin1Char('\\') +
                QUuid::createUuid().toString(QUuid::Id128);
         plat::RegistryRootSet(QStringLiteral("HKEY_CURRENT_USER\\") + key_);
 #else
         homeEnv_ = std::make_unique<ScopedEnv>("HOME", home.toUtf8());
         configEnv_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", config.toUtf8());
+        CacheBaseSet(home + QStringLiteral("/cache"));
 #endif
     }
     ~PrivateUserFolders() {
@@ -56,6 +61,7 @@ public:
         RegDeleteKeyW(HKEY_CURRENT_USER, kTestsKey);
         plat::RegistryRootSet(QString());
         plat::DocumentsFolderSet(QString());
+        plat::CacheFolderSet(QString());
 #endif
     }
     PrivateUserFolders(const PrivateUserFolders&) = delete;
@@ -65,6 +71,18 @@ public:
     QString Documents(const QString& file = QString()) const {
         const QString folder = home_ + QStringLiteral("/Documents");
         return file.isEmpty() ? folder : folder + QLatin1Char('/') + file;
+    }
+
+    // Puts the users' cache folders below base (home/cache at first): XDG_CACHE_HOME on Unix,
+    // the program's cache folder itself on Windows, where the system's lies below the local
+    // application data, which only the system names.
+    void CacheBaseSet(const QString& base) {
+#ifdef _WIN32
+        plat::CacheFolderSet(base);
+#else
+        cacheEnv_.reset(); // what was there before the test comes back first
+        cacheEnv_ = std::make_unique<ScopedEnv>("XDG_CACHE_HOME", base.toUtf8());
+#endif
     }
 
     // What the store of that name holds, as INI text; empty when there is no such store.
@@ -187,6 +205,7 @@ private:
 #else
     std::unique_ptr<ScopedEnv> homeEnv_;
     std::unique_ptr<ScopedEnv> configEnv_;
+    std::unique_ptr<ScopedEnv> cacheEnv_;
 #endif
     QString home_;
 };
