@@ -196,6 +196,7 @@ struct FailureRow {
 class FailureTableTest : public MainWindowTest, public ::testing::WithParamInterface<FailureRow> {
 public:
     // The table's rows act on the window through these.
+    using AppStateTest::folders;
     using AppStateTest::privateDir;
     using MainWindowTest::dir;
     using MainWindowTest::frm;
@@ -398,11 +399,9 @@ std::vector<FailureRow> FailureRows() {
                     false,
                     {},
                     [](T& t) {
-                        // The maker's folder cannot be made where a file of that name is.
-                        QFile blocker(t.privateDir.path() + QStringLiteral("/config/Tolvanex"));
-                        ASSERT_TRUE(QDir().mkpath(t.privateDir.path() + QStringLiteral("/config")));
-                        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-                        blocker.close();
+                        // The maker's folder cannot be made where a file of that name is
+                        // (on Windows: no lasting key under a volatile one).
+                        t.folders.StoresBlock(true);
                         QTimer::singleShot(0, t.frm.get(), [&t] {
                             t.frm->SetupDlg->PageControl1->setCurrentIndex(1);
                             t.frm->SetupDlg->CBSelect->click();
@@ -461,7 +460,7 @@ std::vector<FailureRow> FailureRows() {
          {},
          [](T& t) {
              const QString blocker = t.WriteFile("x", "cache-blocker");
-             ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(blocker + "/cache"));
+             t.folders.CacheBaseSet(blocker + "/cache");
              t.frm->Commands->ActiHelp->Execute();
          },
          [] { return QStringList{QStringLiteral("ヘルプページを書き出せませんでした。")}; },
