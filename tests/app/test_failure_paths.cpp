@@ -24,6 +24,7 @@
 #include "strokes/PenList.h"
 #include "support/FileSizeLimit.h"
 #include "support/RunsAsRoot.h"
+#include "support/SendAside.h"
 #include "surface/PenImage.h"
 #ifdef Q_OS_UNIX
 #include "support/StaleSocket.h"
@@ -170,9 +171,11 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 
+#ifdef Q_OS_UNIX
 QString ChannelAddress() {
     return plat::NamedChannelAddress(QString::fromLatin1(plat::kExpressKeyMessageName));
 }
+#endif
 
 class FailureTableTest;
 
@@ -465,6 +468,9 @@ std::vector<FailureRow> FailureRows() {
          },
          [] { return QStringList{QStringLiteral("ヘルプページを書き出せませんでした。")}; },
          {}});
+#ifdef Q_OS_UNIX
+    // Windows opens a page through the shell's file associations: no browser can be taken
+    // away there without changing the system.
     rows.push_back({"help_page_without_a_browser",
                     false,
                     {},
@@ -483,6 +489,7 @@ std::vector<FailureRow> FailureRows() {
                             QStringLiteral("/help/index.html")};
                     },
                     {}});
+#endif
     // The channel's address taken by a socket or a plain file left behind: the program
     // takes the address over, and express keys sent there act (key 4 then key 5: to the
     // previous word and back).
@@ -492,21 +499,20 @@ std::vector<FailureRow> FailureRows() {
         t.frm->Commands->UpdateAll(); // previous and next enabled, as the idle update does
         const QString message = QString::fromLatin1(plat::kExpressKeyMessageName);
         for (uint32_t code : {7u, 8u})
-            ASSERT_EQ(plat::NamedChannelSend(message, code).result, plat::SendResult::Sent);
+            ASSERT_EQ(SendAside(message, code).result, plat::SendResult::Sent);
         ASSERT_TRUE(WaitFor([&t] { return t.frm->CrSt == 0; }));
         for (uint32_t code : {9u, 10u})
-            ASSERT_EQ(plat::NamedChannelSend(message, code).result, plat::SendResult::Sent);
+            ASSERT_EQ(SendAside(message, code).result, plat::SendResult::Sent);
         ASSERT_TRUE(WaitFor([&t] { return t.frm->CrSt == 1; }));
     };
 #ifdef Q_OS_UNIX
-    // A socket file left behind: Windows' named pipes leave none.
+    // A socket or a file left behind: Windows' named pipes are no files and leave none.
     rows.push_back({"channel_address_taken_by_a_stale_socket",
                     false,
                     [](T&) { StaleSocketMake(ChannelAddress()); },
                     keysArrive,
                     {},
                     {}});
-#endif
     rows.push_back({"channel_address_taken_by_a_stale_file",
                     false,
                     [](T&) {
@@ -517,6 +523,10 @@ std::vector<FailureRow> FailureRows() {
                     keysArrive,
                     {},
                     {}});
+#else
+    // Express keys sent on the channel act.
+    rows.push_back({"channel_express_keys_arrive", false, {}, keysArrive, {}, {}});
+#endif
     return rows;
 }
 
