@@ -14,7 +14,7 @@ packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-ipafont-
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
     poppler-utils clang libclang-rt-14-dev util-linux
-    desktop-file-utils appstream librsvg2-bin dpkg-dev file)
+    desktop-file-utils appstream librsvg2-bin dpkg-dev file libarchive-tools unzip)
   # Debian's npm (it brings nodejs), unless an npm is there already (another Node.js
   # installation provides its own and conflicts with Debian's).
   command -v npm >/dev/null && command -v node >/dev/null || packages+=(npm)
