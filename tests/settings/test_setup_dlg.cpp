@@ -533,10 +533,17 @@ TEST_F(SetupDlgTest, TheFontListHasTheJapaneseFacesFirst) {
         }
         (separators == 0 ? japanese : others) << face;
     }
-    EXPECT_EQ(separators, 1);
     EXPECT_TRUE(japanese.contains(Str("Klee One")));
     EXPECT_TRUE(japanese.contains(Str("IPAMincho")));
+#ifdef Q_OS_WIN
+    // The Windows tests have the faces the program ships alone, both Japanese: no separator
+    // below them.
+    EXPECT_EQ(separators, 0);
+    EXPECT_TRUE(others.isEmpty());
+#else
+    EXPECT_EQ(separators, 1);
     EXPECT_TRUE(others.contains(Str("DejaVu Math TeX Gyre")));
+#endif
     for (const QString& face : japanese)
         EXPECT_TRUE(plat::FontHasJapanese(face)) << face.toStdString();
     for (const QString& face : others)
