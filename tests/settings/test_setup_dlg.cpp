@@ -183,7 +183,10 @@ TEST_F(SetupDlgTest, OkCopiesEverythingBackAndSavesIt) {
     EXPECT_TRUE(dlg->CBExit->isChecked());
     dlg->CBExit->setChecked(false);
     dlg->RGDB[1]->setChecked(true);
-    const int font = dlg->CBFONT->count() - 1;
+    // The last face that is not the one shown already (where only a few faces are
+    // installed, the last one may be the face the stored one is drawn with).
+    int font = dlg->CBFONT->count() - 1;
+    if (font == dlg->CBFONT->currentIndex()) --font;
     ASSERT_GE(font, 0);
     dlg->CBFONT->setCurrentIndex(font);
 
