@@ -3,7 +3,9 @@
 #   build/       the normal build;
 #   build-asan/  the same tests with AddressSanitizer and UndefinedBehaviorSanitizer (a
 #                report fails the test);
-#   build-fuzz/  every fuzz harness over its seed corpus, then a few seconds of new inputs.
+#   build-fuzz/  every fuzz harness over its seed corpus, then a few seconds of new inputs;
+#   build-windows/  the Windows cross build (MinGW-w64): every unit-test program under Wine,
+#                then the zip it makes, unpacked and driven under Wine and Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh test
@@ -18,3 +20,6 @@ ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 
 scripts/build-fuzz.sh
 ctest --test-dir build-fuzz --output-on-failure -j "$(nproc)"
+
+scripts/test-windows.sh
+bash tests/e2e-windows/smoke.sh

@@ -1,13 +1,13 @@
 #include "app/HelpPage.h"
 
 #include "platform/io/ShareFolder.h"
+#include "platform/io/UserFolders.h"
 #include "platform/io/WholeFile.h"
 #include "platform/ui/Browser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 // The resources live in a static library: nothing refers to them, so they are registered
@@ -41,7 +41,7 @@ QString HelpPageShippedFile() {
 QString HelpPageCacheFile() {
     const QByteArray content = HelpPageContent();
     if (content.isEmpty()) return {};
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString cache = plat::CacheFolder();
     if (cache.isEmpty()) return {};
     const QString folder = cache + QStringLiteral("/help");
     const QString path = folder + QStringLiteral("/index.html");

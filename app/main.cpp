@@ -7,6 +7,7 @@
 #include "app/MainFrm.h"
 #include "platform/io/ShareFolder.h"
 #include "platform/io/StateFolder.h"
+#include "platform/text/ProgramFonts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CursorSlots.h"
 #include "settings/PlatformHelpers.h"
@@ -21,6 +22,9 @@ int main(int argc, char** argv) {
     UdoInit();
     plat::InitApplicationAttributes();
     QApplication app(argc, argv);
+    // The template faces shipped beside the program (the Windows zip has them), before any
+    // font is resolved; a Linux installation has none there and uses the system's.
+    plat::ProgramFontsLoad(plat::ShareFolder() + QStringLiteral("/fonts"));
     // Japanese texts under a Japanese locale, before any window is made.
     LanguageSet(QLocale());
     plat::SetApplicationTitle(TMainFrm::kCaption);

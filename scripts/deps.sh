@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
 #   scripts/deps.sh run    - what building and running the program needs
-#   scripts/deps.sh test   - the above plus the test and benchmark tools, and the pinned npm
-#                            data packages the tests read (scripts/npm-data.sh)
+#   scripts/deps.sh test   - the above plus the test and benchmark tools, the pinned npm
+#                            data packages the tests read (scripts/npm-data.sh), and what
+#                            the Windows stage needs
+#   scripts/deps.sh windows - the MinGW-w64 cross compiler, Wine and bsdtar, for the Windows
+#                            cross build, its tests under Wine and its zip
 # The stroke data file is committed (data/strokeorder/), so running needs no npm.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mode="${1:-run}"
+windows_packages=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine wine64 libarchive-tools unzip xvfb xdotool
+  imagemagick locales)
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-ipafont-mincho fonts-dejavu-core
   fonts-klee fonts-kanjistrokeorders
   qt6-l10n-tools qt6-translations-l10n)
@@ -18,6 +23,11 @@ if [ "$mode" = test ]; then
   # Debian's npm (it brings nodejs), unless an npm is there already (another Node.js
   # installation provides its own and conflicts with Debian's).
   command -v npm >/dev/null && command -v node >/dev/null || packages+=(npm)
+  packages+=("${windows_packages[@]}")
+fi
+if [ "$mode" = windows ]; then
+  packages=(cmake ninja-build qt6-base-dev fonts-ipafont-mincho fonts-klee fonts-dejavu-core
+    qt6-translations-l10n libgtest-dev libgmock-dev "${windows_packages[@]}")
 fi
 
 missing=()

@@ -1,15 +1,15 @@
 // The version text of program files.
 //
-// A Windows build would read the "FileVersion" value of the file's version resource
-// (GetFileVersionInfoSize, GetFileVersionInfo, VerQueryValue of "\VarFileInfo\Translation"
-// and then of "\StringFileInfo\<language><code page>\FileVersion") in FileVersionGet.
-// Elsewhere a program file has no such resource, so the program carries its own record: a
-// marker, the version text of the build and a NUL byte, kept in the program's data, and
-// FileVersionGet searches the file for the marker.
+// On Windows FileVersionGet reads the "FileVersion" text of the file's version resource
+// (plat::FileVersionResource). A file without one, and every program file elsewhere, is
+// searched for the record the program carries of its own: a marker, the version text of
+// the build and a NUL byte, kept in the program's data.
 
 #include "settings/FileVersion.h"
 
 #include "settings/PlatformHelpers.h"
+
+#include "platform/io/SystemInfo.h"
 
 #include <QByteArrayMatcher>
 #include <QCoreApplication>
@@ -77,6 +77,8 @@ QByteArray FileVersionMarker() {
 }
 
 QString FileVersionGet(const QString& path) {
+    if (const std::optional<QString> resource = plat::FileVersionResource(path))
+        return resource->left(kFileVersionMaxChars);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
     if (file.size() > kFileVersionMaxFileSize) return {};

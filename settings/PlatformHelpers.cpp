@@ -1,6 +1,8 @@
 #include "settings/PlatformHelpers.h"
 #include "settings/PracticeGuides.h"
 
+#include "platform/io/SystemInfo.h"
+#include "platform/io/UserFolders.h"
 #include "platform/raster/Canvas.h"
 #include "platform/ui/Display.h"
 #include "platform/ui/FileDialogs.h"
@@ -8,8 +10,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QOperatingSystemVersion>
-#include <QStandardPaths>
 
 int32_t OSVersion = 0;
 
@@ -17,12 +17,9 @@ int32_t OSVersion = 0;
 static constexpr int32_t kCurrentGeneration = 60;
 
 int32_t OSVersionGet() {
-#ifdef Q_OS_WIN
-    const QOperatingSystemVersion version = QOperatingSystemVersion::current();
-    return version.majorVersion() * 10 + version.minorVersion();
-#else
+    if (const std::optional<plat::TSystemVersion> version = plat::WindowsVersion())
+        return version->major * 10 + version->minor;
     return kCurrentGeneration;
-#endif
 }
 
 void OSVersionInit() {
@@ -80,9 +77,7 @@ bool IsPaletteDisplay() {
 }
 
 QString PersonalFolderGet() {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty()) folder = QDir::homePath();
-    return QDir::toNativeSeparators(QDir::cleanPath(folder) + QLatin1Char('/'));
+    return QDir::toNativeSeparators(plat::DocumentsFolder() + QLatin1Char('/'));
 }
 
 QString DataFolderGet() {

@@ -30,10 +30,14 @@ std::wstring NativePath(const QString& path) {
 }
 
 // Opened for writing at the end; others may read it, and the name may be replaced or removed
-// while it is open (ReplaceWith renames over it).
+// while it is open (ReplaceWith renames over it). Shared for writing too: Create truncates the
+// file through a new handle while the old one may still be open on the same name (the
+// journal's writer starts its file afresh that way), which a handle without write sharing
+// refuses.
 HANDLE OpenForAppend(const QString& path, DWORD disposition) {
-    return CreateFileW(NativePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                       nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    constexpr DWORD kShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    return CreateFileW(NativePath(path).c_str(), GENERIC_WRITE, kShare, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
 bool WriteAll(HANDLE handle, std::span<const uint8_t> bytes) {

@@ -17,8 +17,10 @@ public:
     TAppendFile(const TAppendFile&) = delete;
     TAppendFile& operator=(const TAppendFile&) = delete;
 
-    // Creates path or truncates it, readable only by its owner when new, opened for
-    // appending. On failure a file opened before stays open.
+    // Creates path or truncates it, readable only by its owner when new (on Windows it takes
+    // its folder's access list, the user's own under the profile), opened for appending; also
+    // while this or another TAppendFile holds path open. On failure a file opened before stays
+    // open.
     bool Create(const QString& path);
     // Writes all of bytes at the end (short writes and interruptions are continued). False on
     // any failure (a full disk included); the bytes of a failed append are cut off again where

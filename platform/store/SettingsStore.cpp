@@ -15,11 +15,23 @@
 #include <cstring>
 #include <limits>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 namespace plat {
 
 namespace {
 
 const QString kMaker = QStringLiteral("Tolvanex");
+
+QString& RegistryRootOverride() {
+    static QString root;
+    return root;
+}
 
 QString KeyPath(const QString& section, const QString& key) {
     return section + QLatin1Char('/') + key;
@@ -74,26 +86,44 @@ std::optional<int32_t> IntegerOf(const QVariant& value) {
 
 // --- the registry kind ---
 
+// Whether the store at location exists. Only Windows is asked: elsewhere QSettings makes
+// nothing until it writes, and an absent file reads as empty.
+bool StoreExists(const QString& location) {
+#ifdef Q_OS_WIN
+    const QString currentUser = QStringLiteral("HKEY_CURRENT_USER\\");
+    if (!location.startsWith(currentUser)) return true;
+    const std::wstring subKey = location.mid(currentUser.size()).toStdWString();
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+#else
+    (void)location;
+    return true;
+#endif
+}
+
 class RegistryStore final : public TSettingsStore {
 public:
-    explicit RegistryStore(const QString& location)
-        : settings_(location, QSettings::NativeFormat) {}
+    explicit RegistryStore(const QString& location) : location_(location) {}
 
     bool Flush() override {
         if (written_.isEmpty()) return true;
+        QSettings& settings = Settings();
 #ifdef Q_OS_WIN
-        settings_.sync();
-        return settings_.status() == QSettings::NoError;
+        settings.sync();
+        return settings.status() == QSettings::NoError;
 #else
-        const QString path = settings_.fileName();
+        const QString path = settings.fileName();
         const bool existed = QFileInfo::exists(path);
         QByteArray before;
         const bool held = FileReadWhole(path, kMaxFileBytes, before) == FileReadStatus::Ok;
-        settings_.sync();
+        settings.sync();
         // QSettings does not report every write that failed: one that failed part way may
         // leave the file cut short and still count as done, and after a file that could not
         // be parsed when it was read it reports only that. The file itself tells.
-        if (settings_.status() != QSettings::AccessError && HoldsWrittenValues()) return true;
+        if (settings.status() != QSettings::AccessError && HoldsWrittenValues()) return true;
         // What the file held is put back (or a file begun by this write removed), so that
         // the next start reads the values as they were.
         QByteArray now;
@@ -108,13 +138,16 @@ public:
 
 protected:
     std::optional<QVariant> Value(const QString& section, const QString& key) const override {
+        // A store that does not exist is not opened for a read: on Windows opening the
+        // registry key would make it.
+        if (!settings_ && !StoreExists(location_)) return std::nullopt;
         const QString path = KeyPath(section, key);
-        if (!settings_.contains(path)) return std::nullopt;
-        return settings_.value(path);
+        if (!Settings().contains(path)) return std::nullopt;
+        return Settings().value(path);
     }
     void SetValue(const QString& section, const QString& key, const QVariant& value) override {
         const QString path = KeyPath(section, key);
-        settings_.setValue(path, value);
+        Settings().setValue(path, value);
         written_.insert(path, value);
     }
     QVariant FloatValue(double value) const override {
@@ -130,7 +163,7 @@ private:
     bool HoldsWrittenValues() const {
         const QTemporaryDir scratch;
         const QString copy = scratch.filePath(QStringLiteral("store.conf"));
-        if (!scratch.isValid() || !QFile::copy(settings_.fileName(), copy)) return false;
+        if (!scratch.isValid() || !QFile::copy(Settings().fileName(), copy)) return false;
         const QSettings stored(copy, QSettings::NativeFormat);
         if (stored.status() != QSettings::NoError) return false;
         for (auto it = written_.cbegin(); it != written_.cend(); ++it) {
@@ -141,7 +174,15 @@ private:
         return true;
     }
 
-    mutable QSettings settings_;
+    // The store's QSettings, opened at the first write or at the first read of a store that
+    // exists.
+    QSettings& Settings() const {
+        if (!settings_) settings_.emplace(location_, QSettings::NativeFormat);
+        return *settings_;
+    }
+
+    QString location_;
+    mutable std::optional<QSettings> settings_;
     QHash<QString, QVariant> written_; // by key path, for checking the file after a flush
 };
 
@@ -266,17 +307,30 @@ void TSettingsStore::WriteFloat(const QString& section, const QString& key, doub
     SetValue(section, key, FloatValue(value));
 }
 
-QString RegistryStoreLocation(const QString& name) {
+QString RegistryRoot() {
+    const QString& root = RegistryRootOverride();
+    if (!root.isEmpty()) return root;
 #ifdef Q_OS_WIN
-    return QStringLiteral("HKEY_CURRENT_USER\\Software\\") + kMaker + QLatin1Char('\\') + name;
+    return QStringLiteral("HKEY_CURRENT_USER\\Software\\") + kMaker;
 #else
     // Read at every opening (not cached as QSettings' own default paths are), so that each
     // run and each test can have a configuration folder of its own.
     QString folder = qEnvironmentVariable("XDG_CONFIG_HOME");
     if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
         folder = QDir::homePath() + QStringLiteral("/.config");
-    return QDir::cleanPath(folder) + QLatin1Char('/') + kMaker + QLatin1Char('/') + name +
-           QStringLiteral(".conf");
+    return QDir::cleanPath(folder) + QLatin1Char('/') + kMaker;
+#endif
+}
+
+void RegistryRootSet(const QString& root) {
+    RegistryRootOverride() = root;
+}
+
+QString RegistryStoreLocation(const QString& name) {
+#ifdef Q_OS_WIN
+    return RegistryRoot() + QLatin1Char('\\') + name;
+#else
+    return RegistryRoot() + QLatin1Char('/') + name + QStringLiteral(".conf");
 #endif
 }
 

@@ -49,6 +49,13 @@ protected:
 std::unique_ptr<TSettingsStore> RegistryStoreOpen(const QString& name);
 // Where that store lives: the registry key on Windows, the file path elsewhere.
 QString RegistryStoreLocation(const QString& name);
+// What holds the registry-kind stores: the key HKEY_CURRENT_USER\Software\Tolvanex on
+// Windows, the folder Tolvanex in the configuration folder elsewhere, unless tests have put
+// another in its place.
+QString RegistryRoot();
+// Puts root (a registry key on Windows, a folder elsewhere) in place of the maker's key or
+// folder; an empty root goes back to the system's.
+void RegistryRootSet(const QString& root);
 // The INI store of that file, read whole now.
 std::unique_ptr<TSettingsStore> IniStoreOpen(const QString& fileName);
 // The INI store of that file with bytes as its content instead of what the file holds

@@ -90,8 +90,12 @@ QString DrawnFontFamily(const QString& family) {
 bool FontHasJapanese(const QString& family) {
     if (QFontDatabase::writingSystems(family).contains(QFontDatabase::Japanese)) return true;
     // The face's own file only: a QFont would fall back to another face for what it lacks.
-    const QRawFont raw = QRawFont::fromFont(QFont(family));
-    if (!raw.isValid() || raw.familyName().compare(family, Qt::CaseInsensitive) != 0) return false;
+    // The face it resolves to is asked through QFontInfo: QRawFont::familyName() reads past
+    // an empty list when no face was found (as on Windows without any font file for it).
+    const QFont font(family);
+    if (QFontInfo(font).family().compare(family, Qt::CaseInsensitive) != 0) return false;
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid()) return false;
     for (const char32_t c : {U'山', U'あ', U'ア'})
         if (!raw.supportsCharacter(c)) return false;
     return true;

@@ -10,6 +10,7 @@
 #include "settings/PlatformHelpers.h"
 #include "settings/Settings.h"
 #include "strokes/Undo.h"
+#include "support/PrivateUserFolders.h"
 #include "support/ScopedEnv.h"
 
 #include <QTemporaryDir>
@@ -18,8 +19,7 @@
 class AppStateTest : public ::testing::Test {
 protected:
     QTemporaryDir privateDir;
-    ScopedEnv homeEnv{"HOME", privateDir.path().toUtf8()};
-    ScopedEnv configEnv{"XDG_CONFIG_HOME", (privateDir.path() + "/config").toUtf8()};
+    PrivateUserFolders folders{privateDir.path(), privateDir.path() + "/config"};
 
     void SetUp() override {
         static QTemporaryDir runtime;

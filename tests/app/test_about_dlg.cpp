@@ -7,7 +7,8 @@
 #include "platform/io/ShareFolder.h"
 #include "platform/text/FontResolve.h"
 #include "platform/ui/Browser.h"
-#include "support/ScopedEnv.h"
+#include "platform/io/UserFolders.h"
+#include "support/PrivateUserFolders.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -47,11 +48,12 @@ public:
     ~PrivateHome() { plat::ShareFolderSet({}); }
     QString Path() const { return dir_.path(); }
     QString SharePath() const { return dir_.path() + QStringLiteral("/share"); }
+    // Moves the cache folder below base.
+    void CacheBaseSet(const QString& base) { folders_.CacheBaseSet(base); }
 
 private:
     QTemporaryDir dir_;
-    ScopedEnv home_{"HOME", dir_.path().toLocal8Bit()};
-    ScopedEnv cache_{"XDG_CACHE_HOME", (dir_.path() + QStringLiteral("/cache")).toLocal8Bit()};
+    PrivateUserFolders folders_{dir_.path(), dir_.path() + QStringLiteral("/config")};
 };
 
 // Sends a press and a release of button at pos (the release at releasePos).
@@ -354,8 +356,12 @@ protected:
 
     void SetUp() override {
         // Everything below must happen inside the private home.
-        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        const QString cache = plat::CacheFolder();
         ASSERT_TRUE(cache.startsWith(home_.Path())) << cache.toStdString();
+#ifndef _WIN32
+        // The system's own cache folder, which the private home's variables have moved.
+        ASSERT_EQ(cache, QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
+#endif
     }
 
     static QByteArray Read(const QString& path) {
@@ -391,7 +397,7 @@ TEST_F(HelpPageTest, PageIsUtf8HtmlOnTheExpressKeys) {
 TEST_F(HelpPageTest, FileIsWrittenInTheUsersCache) {
     const QString path = HelpPageCacheFile();
     ASSERT_FALSE(path.isEmpty());
-    EXPECT_EQ(path, QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+    EXPECT_EQ(path, plat::CacheFolder() +
                         QStringLiteral("/help/index.html"));
     EXPECT_TRUE(QFileInfo(path).isAbsolute());
     const QByteArray written = Read(path);
@@ -439,7 +445,7 @@ TEST_F(HelpPageTest, UnwritableCacheGivesEmptyAndOpensNothing) {
     // The cache folder would lie below a plain file: it cannot be created, not even by root.
     const QString blocker = home_.Path() + QStringLiteral("/blocker");
     Write(blocker, "x");
-    qputenv("XDG_CACHE_HOME", (blocker + QStringLiteral("/cache")).toLocal8Bit());
+    home_.CacheBaseSet(blocker + QStringLiteral("/cache"));
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
     EXPECT_TRUE(HelpPageCacheFile().isEmpty());
@@ -478,7 +484,7 @@ TEST_F(HelpPageTest, ReportNamesThePageWhenNoBrowserStarts) {
     // A page that cannot be written is not named: the report says so, and nothing opens.
     const QString blocker = home_.Path() + QStringLiteral("/blocker");
     Write(blocker, "x");
-    qputenv("XDG_CACHE_HOME", (blocker + QStringLiteral("/cache")).toLocal8Bit());
+    home_.CacheBaseSet(blocker + QStringLiteral("/cache"));
     const QString unwritable = HelpPageOpenReport([&](const QUrl& url) {
         asked.append(url);
         return true;
@@ -503,7 +509,7 @@ TEST_F(HelpPageTest, ShippedPageIsOpenedWhereItLies) {
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls.front(), QUrl::fromLocalFile(shipped));
-    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString cache = plat::CacheFolder();
     EXPECT_FALSE(QFileInfo::exists(cache + QStringLiteral("/help/index.html")));
 
     // No browser: the report names the shipped page.
@@ -515,7 +521,7 @@ TEST_F(HelpPageTest, ShippedPageIsOpenedWhereItLies) {
 // built-in page is written to the cache and opened from there.
 TEST_F(HelpPageTest, WithoutShippedPageTheBuiltInPageIsUsed) {
     const QString cached =
-        QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/help/index.html";
+        plat::CacheFolder() + "/help/index.html";
     for (const bool folderInItsPlace : {false, true}) {
         if (folderInItsPlace) {
             ASSERT_TRUE(QDir().mkpath(home_.SharePath() + QStringLiteral("/help/index.html")));

@@ -3,6 +3,7 @@
 
 #include "app/CintiqButton.h"
 #include "support/ScopedEnv.h"
+#include "support/SendAside.h"
 #include "platform/messages/NamedChannel.h"
 
 #include <QApplication>
@@ -290,17 +291,17 @@ TEST_F(CintiqButtonTest, CodesSentOnTheChannelRaiseTheEvents) {
     Record(*button_, true);
     const QString message = QString::fromLatin1(plat::kExpressKeyMessageName);
     now_ = 5000;
-    ASSERT_EQ(plat::NamedChannelSend(message, 3).result, plat::SendResult::Sent);
+    ASSERT_EQ(SendAside(message, 3).result, plat::SendResult::Sent);
     ASSERT_TRUE(WaitFor([&] { return button_->Button2Down(); }));
     now_ = 9000;
-    ASSERT_EQ(plat::NamedChannelSend(message, 4).result, plat::SendResult::Sent);
-    ASSERT_EQ(plat::NamedChannelSend(message, 11).result, plat::SendResult::Sent);
-    ASSERT_EQ(plat::NamedChannelSend(message, 9).result, plat::SendResult::Sent);
+    ASSERT_EQ(SendAside(message, 4).result, plat::SendResult::Sent);
+    ASSERT_EQ(SendAside(message, 11).result, plat::SendResult::Sent);
+    ASSERT_EQ(SendAside(message, 9).result, plat::SendResult::Sent);
     ASSERT_TRUE(WaitFor([&] { return button_->Button5Down(); }));
     EXPECT_EQ(log_, (Log{"2 down", "2 long", "2 up", "5 down"}));
     // The channel works whether or not the owner is active.
     active_ = false;
-    ASSERT_EQ(plat::NamedChannelSend(message, 10).result, plat::SendResult::Sent);
+    ASSERT_EQ(SendAside(message, 10).result, plat::SendResult::Sent);
     ASSERT_TRUE(WaitFor([&] { return !button_->Button5Down(); }));
 }
 
@@ -314,7 +315,7 @@ TEST_F(CintiqButtonTest, ASecondInstanceDoesNotListenButStillWorks) {
     second.WndProc(2);
     EXPECT_TRUE(clicked);
     // The first one keeps the channel.
-    EXPECT_EQ(plat::NamedChannelSend(QString::fromLatin1(plat::kExpressKeyMessageName), 1).result,
+    EXPECT_EQ(SendAside(QString::fromLatin1(plat::kExpressKeyMessageName), 1).result,
               plat::SendResult::Sent);
     ASSERT_TRUE(WaitFor([&] { return button_->Button1Down(); }));
 }
@@ -323,7 +324,7 @@ TEST_F(CintiqButtonTest, DestroyingTheComponentFreesTheChannel) {
     const QString message = QString::fromLatin1(plat::kExpressKeyMessageName);
     delete button_;
     button_ = nullptr;
-    EXPECT_EQ(plat::NamedChannelSend(message, 1).result, plat::SendResult::NotListening);
+    EXPECT_EQ(SendAside(message, 1).result, plat::SendResult::NotListening);
     TCintiqButton next(owner_.get());
     EXPECT_EQ(next.UserMessage, TCintiqButton::kButtonMessage);
 }

@@ -23,8 +23,12 @@
 #include "settings/SetupDlg.h"
 #include "strokes/PenList.h"
 #include "support/FileSizeLimit.h"
-#include "support/StaleSocket.h"
+#include "support/RunsAsRoot.h"
+#include "support/SendAside.h"
 #include "surface/PenImage.h"
+#ifdef Q_OS_UNIX
+#include "support/StaleSocket.h"
+#endif
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -50,9 +54,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -170,9 +171,11 @@ bool WaitFor(const std::function<bool()>& done) {
 }
 
 
+#ifdef Q_OS_UNIX
 QString ChannelAddress() {
     return plat::NamedChannelAddress(QString::fromLatin1(plat::kExpressKeyMessageName));
 }
+#endif
 
 class FailureTableTest;
 
@@ -189,19 +192,26 @@ struct FailureRow {
     std::function<QStringList()> messages;
     // What else must hold afterwards.
     std::function<void(FailureTableTest&)> check;
+    // Needs a disk that looks full (a file-size limit): skipped where there is none.
+    bool fullDisk = false;
 };
 
 class FailureTableTest : public MainWindowTest, public ::testing::WithParamInterface<FailureRow> {
 public:
     // The table's rows act on the window through these.
+    using AppStateTest::folders;
     using AppStateTest::privateDir;
     using MainWindowTest::dir;
     using MainWindowTest::frm;
     using MainWindowTest::WriteFile;
     void SetUp() override {
         AppStateTest::SetUp();
-        if (GetParam().permissions && ::geteuid() == 0)
+        if (GetParam().permissions && RunsAsRoot())
             GTEST_SKIP() << "root ignores file permissions (run_unprivileged.sh runs this)";
+        if (GetParam().permissions && !PosixPermissionsHold())
+            GTEST_SKIP() << "a file mode does not lock files or folders on this system";
+        if (GetParam().fullDisk && !FileSizeLimit::kAvailable)
+            GTEST_SKIP() << "no per-process file-size limit on this system";
         ASSERT_TRUE(dir.isValid());
         if (GetParam().before) GetParam().before(*this);
         frm = std::make_unique<TMainFrm>();
@@ -348,7 +358,8 @@ std::vector<FailureRow> FailureRows() {
                         // Neither the picture nor a part of it is left behind.
                         EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files),
                                   QStringList{"words.txt"});
-                    }});
+                    },
+                    true});
     // The recovery journal: a quiet notice in the tool bar, no message box, drawing goes on.
     const auto journalNoticeShown = [](T& t) {
         EXPECT_TRUE(t.frm->Panel1->Notice->isVisibleTo(t.frm.get()));
@@ -385,16 +396,15 @@ std::vector<FailureRow> FailureRows() {
                         t.frm->Recovery->Tick();
                     },
                     {},
-                    journalNoticeShown});
+                    journalNoticeShown,
+                    true});
     rows.push_back({"settings_store_that_cannot_be_written",
                     false,
                     {},
                     [](T& t) {
-                        // The maker's folder cannot be made where a file of that name is.
-                        QFile blocker(t.privateDir.path() + QStringLiteral("/config/Tolvanex"));
-                        ASSERT_TRUE(QDir().mkpath(t.privateDir.path() + QStringLiteral("/config")));
-                        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-                        blocker.close();
+                        // The maker's folder cannot be made where a file of that name is
+                        // (on Windows: no lasting key under a volatile one).
+                        t.folders.StoresBlock(true);
                         QTimer::singleShot(0, t.frm.get(), [&t] {
                             t.frm->SetupDlg->PageControl1->setCurrentIndex(1);
                             t.frm->SetupDlg->CBSelect->click();
@@ -424,14 +434,15 @@ std::vector<FailureRow> FailureRows() {
              ASSERT_TRUE(file.open(QIODevice::WriteOnly));
              file.write(common);
              file.close();
+             // Room for the program's own store and for the common one as it was, not for
+             // the common one with the program's values added. Made before the dialog's
+             // clicks are queued, so that a failure here leaves no click for a later test.
+             FileSizeLimit full(common.size() + 64);
+             ASSERT_TRUE(full.Ok());
              QTimer::singleShot(0, t.frm.get(), [&t] {
                  t.frm->SetupDlg->SEWD1->setValue(40);
                  t.frm->SetupDlg->OKBitBtn->click();
              });
-             // Room for the program's own store and for the common one as it was, not for
-             // the common one with the program's values added.
-             FileSizeLimit full(common.size() + 64);
-             ASSERT_TRUE(full.Ok());
              t.frm->Commands->ActFileSetup->Execute();
              t.expectedCommon = common;
          },
@@ -444,18 +455,22 @@ std::vector<FailureRow> FailureRows() {
                  ReadAll(plat::RegistryStoreLocation(ProgramBaseName())).contains("StartOrder"));
              // The settings chosen are in force until the program ends.
              EXPECT_EQ(WBHWidth, 40);
-         }});
+         },
+         true});
     rows.push_back(
         {"help_page_that_cannot_be_written",
          false,
          {},
          [](T& t) {
              const QString blocker = t.WriteFile("x", "cache-blocker");
-             ScopedEnv cache("XDG_CACHE_HOME", QFile::encodeName(blocker + "/cache"));
+             t.folders.CacheBaseSet(blocker + "/cache");
              t.frm->Commands->ActiHelp->Execute();
          },
          [] { return QStringList{QStringLiteral("ヘルプページを書き出せませんでした。")}; },
          {}});
+#ifdef Q_OS_UNIX
+    // Windows opens a page through the shell's file associations: no browser can be taken
+    // away there without changing the system.
     rows.push_back({"help_page_without_a_browser",
                     false,
                     {},
@@ -474,6 +489,7 @@ std::vector<FailureRow> FailureRows() {
                             QStringLiteral("/help/index.html")};
                     },
                     {}});
+#endif
     // The channel's address taken by a socket or a plain file left behind: the program
     // takes the address over, and express keys sent there act (key 4 then key 5: to the
     // previous word and back).
@@ -483,12 +499,14 @@ std::vector<FailureRow> FailureRows() {
         t.frm->Commands->UpdateAll(); // previous and next enabled, as the idle update does
         const QString message = QString::fromLatin1(plat::kExpressKeyMessageName);
         for (uint32_t code : {7u, 8u})
-            ASSERT_EQ(plat::NamedChannelSend(message, code).result, plat::SendResult::Sent);
+            ASSERT_EQ(SendAside(message, code).result, plat::SendResult::Sent);
         ASSERT_TRUE(WaitFor([&t] { return t.frm->CrSt == 0; }));
         for (uint32_t code : {9u, 10u})
-            ASSERT_EQ(plat::NamedChannelSend(message, code).result, plat::SendResult::Sent);
+            ASSERT_EQ(SendAside(message, code).result, plat::SendResult::Sent);
         ASSERT_TRUE(WaitFor([&t] { return t.frm->CrSt == 1; }));
     };
+#ifdef Q_OS_UNIX
+    // A socket or a file left behind: Windows' named pipes are no files and leave none.
     rows.push_back({"channel_address_taken_by_a_stale_socket",
                     false,
                     [](T&) { StaleSocketMake(ChannelAddress()); },
@@ -505,6 +523,10 @@ std::vector<FailureRow> FailureRows() {
                     keysArrive,
                     {},
                     {}});
+#else
+    // Express keys sent on the channel act.
+    rows.push_back({"channel_express_keys_arrive", false, {}, keysArrive, {}, {}});
+#endif
     return rows;
 }
 

@@ -30,7 +30,6 @@
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -324,6 +323,7 @@ TEST_F(LessonsTest, BadFilesAreRefusedWithAMessageAndChangeNothing) {
 }
 
 TEST_F(LessonsTest, AFailedSaveKeepsTheOldFileAndTheStrokesCountAsUnsaved) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     LoadWords("山\n");
     UsePen({0x0000FF, 4, PEN_KIND_PEN});
     Drag({{10, 10}, {30, 30}});

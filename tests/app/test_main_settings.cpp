@@ -26,27 +26,19 @@ namespace {
 
 class MainSettingsTest : public AppStateTest {
 protected:
-    QString ConfigFile(const QString& name) const {
-        return privateDir.path() + "/config/Tolvanex/" + name + ".conf";
+    // The registry-kind stores, written by hand and read as INI text.
+    static void Write(const QString& store, const QByteArray& bytes) {
+        PrivateUserFolders::StoreWrite(store, bytes);
     }
-    void Write(const QString& path, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
-    }
-    QString Read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
+    static QString Read(const QString& store) { return PrivateUserFolders::StoreText(store); }
     QString App() const { return QFileInfo(QCoreApplication::applicationFilePath()).baseName(); }
 };
 
 TEST_F(MainSettingsTest, AStartUsesHandWrittenSettings) {
-    Write(ConfigFile(App()), QStringLiteral("[System]\nButtonArray=元戻,選択\nStartOrder=1\n"
+    Write(App(), QStringLiteral("[System]\nButtonArray=元戻,選択\nStartOrder=1\n"
                                             "StartMaximize=0\nEndNumber=0\n")
                                  .toUtf8());
-    Write(ConfigFile("Common"), "[Pen]\nPenCount=2\n[Pen00]\nPenColor=65280\nPenWidth=8\n"
+    Write("Common", "[Pen]\nPenCount=2\n[Pen00]\nPenColor=65280\nPenWidth=8\n"
                                 "PenAlpha=1\n[WhiteBoard]\nHWidth=20\nVerticalLine=1\n"
                                 "VWidth=30\n[Erase]\nDefault=2\n");
     TMainFrm frm;
@@ -71,10 +63,10 @@ TEST_F(MainSettingsTest, ClosingWritesTheEraserSizeBackAndNothingElse) {
         frm.Commands->ActEraseXExecute(*frm.Commands->Action("ActErase1"));
         ButtonArray = QStringLiteral("選択");
     }
-    const QString common = Read(ConfigFile("Common"));
+    const QString common = Read("Common");
     EXPECT_TRUE(common.contains("[Erase]\nDefault=1")) << common.toStdString();
     EXPECT_FALSE(common.contains("Pen")) << common.toStdString();
-    EXPECT_FALSE(QFileInfo::exists(ConfigFile(App())));
+    EXPECT_FALSE(PrivateUserFolders::StoreExists(App()));
     SettingsDefaultsSet();
     TMainFrm again;
     EXPECT_EQ(EraseDefault, 1);
@@ -96,8 +88,8 @@ TEST_F(MainSettingsTest, TheFirstStartShowsUndoAndRedoAndAStoredListIsKept) {
         {"both stored", "[System]\nButtonArray=元戻,選択\n", true, true},
     };
     for (const Case& c : cases) {
-        QFile::remove(ConfigFile(App()));
-        if (c.store != nullptr) Write(ConfigFile(App()), QByteArray(c.store));
+        PrivateUserFolders::StoreRemove(App());
+        if (c.store != nullptr) Write(App(), QByteArray(c.store));
         SettingsDefaultsSet();
         TMainFrm frm;
         EXPECT_EQ(frm.Commands->TBUndo->Shown(), c.undo) << c.name;
@@ -107,7 +99,7 @@ TEST_F(MainSettingsTest, TheFirstStartShowsUndoAndRedoAndAStoredListIsKept) {
 }
 
 TEST_F(MainSettingsTest, TheSettingsCommandShowsTheOptionalButtonsAfterOk) {
-    Write(ConfigFile(App()), "[System]\nButtonArray=\n");
+    Write(App(), "[System]\nButtonArray=\n");
     TMainFrm frm;
     frm.resize(1000, 300);
     frm.show();
@@ -129,7 +121,7 @@ TEST_F(MainSettingsTest, TheSettingsCommandShowsTheOptionalButtonsAfterOk) {
     EXPECT_TRUE(frm.Commands->TBUndo->Shown());
     EXPECT_TRUE(frm.Commands->TBRedo->Shown());
     EXPECT_TRUE(frm.Commands->TBLasso->Shown());
-    EXPECT_TRUE(Read(ConfigFile(App())).contains(QStringLiteral("元戻,選択")));
+    EXPECT_TRUE(Read(App()).contains(QStringLiteral("元戻,選択")));
 }
 
 TEST_F(MainSettingsTest, AChangedGridRedrawsTheWhiteboardOnShow) {

@@ -15,6 +15,7 @@
 #include "strokes/RecoveryJournal.h"
 #include "strokes/Undo.h"
 #include "support/PageLists.h"
+#include "support/RunsAsRoot.h"
 #include "support/SameJournalState.h"
 
 #include <QDir>
@@ -24,7 +25,6 @@
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -135,7 +135,8 @@ TEST(JournalWriter, AGrownJournalIsRewrittenAsOneSnapshotOfTheSameState) {
 }
 
 TEST(JournalWriter, AFolderThatCannotBeWrittenFailsQuietlyAndLaterGetsTheWholeState) {
-    if (geteuid() == 0) GTEST_SKIP() << "the folder's permissions do not stop root";
+    if (!PosixPermissionsHold())
+        GTEST_SKIP() << "the folder's mode stops neither root nor anyone on Windows";
     QTemporaryDir dir;
     const QString folder = dir.filePath("locked");
     ASSERT_TRUE(QDir().mkdir(folder));
@@ -462,7 +463,8 @@ TEST_F(RecoveryTest, AJournalOfARunningInstanceOrWithoutStrokesIsNotOffered) {
 }
 
 TEST_F(RecoveryTest, AStateFolderThatCannotBeWrittenShowsOneNoticeAndDrawingGoesOn) {
-    if (geteuid() == 0) GTEST_SKIP() << "the folder's permissions do not stop root";
+    if (!PosixPermissionsHold())
+        GTEST_SKIP() << "the folder's mode stops neither root nor anyone on Windows";
     const QString parent = dir.filePath("state");
     ASSERT_TRUE(QDir().mkpath(parent));
     QFile::setPermissions(parent, QFileDevice::ReadOwner | QFileDevice::ExeOwner);

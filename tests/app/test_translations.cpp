@@ -7,6 +7,7 @@
 #include "app/Language.h"
 #include "app/MainFrm.h"
 #include "app/OpenSaveDlg.h"
+#include "platform/io/ShareFolder.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/Translations.h"
 #include "settings/PenModel.h"
@@ -37,7 +38,14 @@ bool IsAscii(const QString& text) {
 
 class TranslationsTest : public AppStateTest {
 protected:
+    // The build's shipped files, where the program finds Qt's Japanese texts when its Qt
+    // has none (the Windows zip's).
+    void SetUp() override {
+        AppStateTest::SetUp();
+        plat::ShareFolderSet(QStringLiteral(INKWARDE_BUILD_SHARE_DIR));
+    }
     void TearDown() override {
+        plat::ShareFolderSet({});
         plat::TranslationsRemove();
         PenColorNamesSet();
         OpenSaveDlgDefaultsSet();

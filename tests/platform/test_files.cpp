@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -31,6 +30,7 @@ void WriteRaw(const QString& path, const QByteArray& bytes) {
 }
 
 TEST(WholeFileTest, FailedWriteLeavesTheOldFile) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("lesson.inkwarde"));
     const QByteArray old(1000, 'o');
@@ -104,6 +104,7 @@ TEST(PdfPagesTest, OnePagePerPictureWrittenWhole) {
 }
 
 TEST(PdfPagesTest, FailedSaveLeavesTheOldFile) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("pages.pdf"));
     WriteRaw(path, "old");

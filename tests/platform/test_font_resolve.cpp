@@ -36,8 +36,10 @@ TEST(FontResolve, MissingFacesFallBackInOrder) {
         EXPECT_EQ(plat::ResolveFontFamilyIn(c.asked, c.installed), c.expected) << c.name;
 }
 
-// The faces of the build's dependencies (fonts-klee, fonts-ipafont-mincho, fonts-dejavu-core).
-// Klee One has every glyph, yet fontconfig does not rate it as covering Japanese.
+// The faces of the build's dependencies (fonts-klee, fonts-ipafont-mincho, fonts-dejavu-core);
+// on Windows the program ships the first two and has none of the others. Klee One has every
+// glyph, yet fontconfig does not rate it as covering Japanese; Windows' font databases read
+// the code pages the face declares and do.
 TEST(FontResolve, JapaneseFacesAreFoundByTheirGlyphs) {
     struct Case {
         const char* family;
@@ -53,9 +55,13 @@ TEST(FontResolve, JapaneseFacesAreFoundByTheirGlyphs) {
         EXPECT_EQ(plat::FontHasJapanese(family), c.japanese) << c.family;
     }
     ASSERT_TRUE(plat::IsFontInstalled(QStringLiteral("Klee One")));
-    EXPECT_FALSE(
-        QFontDatabase::writingSystems(QStringLiteral("Klee One")).contains(QFontDatabase::Japanese))
-        << "the database now knows Klee One: the glyph test above proves less";
+    const bool rated =
+        QFontDatabase::writingSystems(QStringLiteral("Klee One")).contains(QFontDatabase::Japanese);
+#ifdef Q_OS_WIN
+    EXPECT_TRUE(rated);
+#else
+    EXPECT_FALSE(rated) << "the database now knows Klee One: the glyph test above proves less";
+#endif
 }
 
 TEST(FontResolve, FamiliesSplitKeepsTheirOrderInEachGroup) {
@@ -81,7 +87,11 @@ TEST(FontResolve, FamiliesSplitKeepsTheirOrderInEachGroup) {
     EXPECT_EQ(installed.japanese.size() + installed.others.size(),
               plat::InstalledFontFamilies().size());
     EXPECT_TRUE(installed.japanese.contains(QStringLiteral("Klee One")));
+    EXPECT_TRUE(installed.japanese.contains(QStringLiteral("IPAMincho")));
+#ifndef Q_OS_WIN
+    // fonts-dejavu-core is there on Linux alone; the Windows tests have the shipped faces.
     EXPECT_TRUE(installed.others.contains(QStringLiteral("DejaVu Math TeX Gyre")));
+#endif
     for (const QString& f : installed.japanese)
         EXPECT_TRUE(plat::FontHasJapanese(f)) << f.toStdString();
     for (const QString& f : installed.others)

@@ -7,6 +7,7 @@
 #include "platform/io/InstanceLock.h"
 #include "platform/io/StateFolder.h"
 #include "support/FileSizeLimit.h"
+#include "support/RunsAsRoot.h"
 #include "support/ScopedEnv.h"
 
 #include <QDateTime>
@@ -17,7 +18,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -55,8 +55,17 @@ void MakeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+// Windows keeps no POSIX modes: a new file or folder takes its folder's access list there
+// (under the user's profile, the user's own), and stat reports 0666 or 0777 whatever it is.
+#ifdef _WIN32
+constexpr bool kPosixModes = false;
+#else
+constexpr bool kPosixModes = true;
+#endif
+
+// Root ignores file modes; on Windows a mode only sets the read-only attribute.
 bool RootIgnoresPermissions() {
-    return ::geteuid() == 0;
+    return !PosixPermissionsHold();
 }
 
 class AppendFileTest : public ::testing::Test {
@@ -77,7 +86,9 @@ TEST_F(AppendFileTest, AppendsReadBackInOrder) {
     ASSERT_TRUE(file.Create(path));
     EXPECT_TRUE(file.IsOpen());
     EXPECT_EQ(file.Path(), path);
-    EXPECT_EQ(ModeOf(path), 0600u);
+    if (kPosixModes) {
+        EXPECT_EQ(ModeOf(path), 0600u);
+    }
 
     // Small appends, nothing at all, and a large one.
     std::vector<uint8_t> want;
@@ -101,6 +112,23 @@ TEST_F(AppendFileTest, AppendsReadBackInOrder) {
     ASSERT_TRUE(file.Append(Bytes(5, 3)));
     EXPECT_EQ(ReadAll(path), Bytes(5, 3));
     EXPECT_EQ(Entries(), QStringList{QStringLiteral("recovery-1.journal")});
+}
+
+// The journal's writer creates its file again, to write it whole, while it still holds it open.
+TEST_F(AppendFileTest, CreateAgainWhileOpenStartsEmpty) {
+    const QString path = Path("recovery-3.journal");
+    TAppendFile file;
+    ASSERT_TRUE(file.Create(path));
+    ASSERT_TRUE(file.Append(Bytes(300, 6)));
+    ASSERT_TRUE(file.Create(path));
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.Size(), 0u);
+    EXPECT_TRUE(ReadAll(path).empty());
+    ASSERT_TRUE(file.Append(Bytes(9, 8)));
+    EXPECT_TRUE(file.Sync());
+    EXPECT_EQ(ReadAll(path), Bytes(9, 8));
+    EXPECT_EQ(file.Size(), 9u);
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("recovery-3.journal")});
 }
 
 TEST_F(AppendFileTest, DestructionClosesWithoutRemoving) {
@@ -132,12 +160,15 @@ TEST_F(AppendFileTest, ReplaceWithContinuesAtTheNewEnd) {
         EXPECT_EQ(file.Size(), size + 7);
         EXPECT_EQ(Entries(), QStringList{QStringLiteral("recovery-2.journal")}) << size;
     }
-    EXPECT_EQ(ModeOf(path), 0600u);
+    if (kPosixModes) {
+        EXPECT_EQ(ModeOf(path), 0600u);
+    }
 }
 
 // What a full disk does to each step: the step fails, the file keeps what it held before it,
 // nothing is left beside it, and once there is room again appends go on from the intact end.
 TEST_F(AppendFileTest, FullDiskFailsAndKeepsTheIntactContent) {
+    SKIP_WITHOUT_FILE_SIZE_LIMIT();
     const QString path = Path("full.journal");
     TAppendFile file;
     ASSERT_TRUE(file.Create(path));
@@ -288,10 +319,21 @@ TEST(StateFolder, FollowsXdgStateHomeOnlyWhenAbsolute) {
         {"", fallback},
         {nullptr, fallback},
     };
+#ifdef _WIN32
+    // Windows has no XDG folders: the state folder is in the local application-data folder,
+    // whatever XDG_STATE_HOME says.
+    const QString local = QDir::fromNativeSeparators(qEnvironmentVariable("LOCALAPPDATA"));
+    ASSERT_FALSE(local.isEmpty());
+    const QString windowsWant = QDir::cleanPath(local + QStringLiteral("/inkwarde"));
+#endif
     for (const auto& c : cases) {
         ScopedEnv state("XDG_STATE_HOME", c.state ? QByteArray(c.state) : QByteArray());
         if (!c.state) qunsetenv("XDG_STATE_HOME");
+#ifdef _WIN32
+        EXPECT_EQ(plat::StateFolder(), windowsWant) << (c.state ? c.state : "(unset)");
+#else
         EXPECT_EQ(plat::StateFolder(), c.want) << (c.state ? c.state : "(unset)");
+#endif
     }
     // Finding the folder does not make it.
     EXPECT_FALSE(QFileInfo::exists(fallback));
@@ -310,14 +352,18 @@ TEST(FolderEnsure, MakesMissingFoldersPrivateAndLeavesExistingOnes) {
     ::umask(oldMask);
     ASSERT_TRUE(made);
     EXPECT_TRUE(QFileInfo(deep).isDir());
-    for (const char* part : {"/state", "/state/inkwarde", "/state/inkwarde/journals"})
-        EXPECT_EQ(ModeOf(base + QString::fromUtf8(part)), 0700u) << part;
-    EXPECT_EQ(ModeOf(base), 0755u);
+    if (kPosixModes) {
+        for (const char* part : {"/state", "/state/inkwarde", "/state/inkwarde/journals"})
+            EXPECT_EQ(ModeOf(base + QString::fromUtf8(part)), 0700u) << part;
+        EXPECT_EQ(ModeOf(base), 0755u);
+    }
 
     // Already there: true, and its permissions stay.
     EXPECT_TRUE(plat::FolderEnsure(base));
     EXPECT_TRUE(plat::FolderEnsure(deep + QLatin1Char('/')));
-    EXPECT_EQ(ModeOf(base), 0755u);
+    if (kPosixModes) {
+        EXPECT_EQ(ModeOf(base), 0755u);
+    }
 
     MakeFile(base + QStringLiteral("/plain"), "x");
     for (const QString& blocked :
@@ -361,14 +407,20 @@ TEST(FilesNewestFirst, MatchingFilesByModificationTime) {
     }
     // Neither a folder nor a link matches as a file.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("recovery-x.journal")));
+#ifndef _WIN32
+    // On Windows QFile::link makes a shell shortcut, to the file system an ordinary file.
     ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("recovery-a.journal")),
                             dir.filePath(QStringLiteral("recovery-y.journal"))));
+#endif
 
     const QString pattern = QStringLiteral("recovery-*.journal");
-    EXPECT_EQ(
-        plat::FilesNewestFirst(dir.path(), pattern),
-        (QStringList{QStringLiteral("recovery-b.journal"), QStringLiteral("recovery-c.journal"),
-                     QStringLiteral("recovery-a.journal")}));
+    QStringList want{QStringLiteral("recovery-b.journal"), QStringLiteral("recovery-c.journal"),
+                     QStringLiteral("recovery-a.journal")};
+#ifdef _WIN32
+    // Windows' file names ignore case: RECOVERY-f.JOURNAL is the name recovery-f.journal there.
+    want.prepend(QStringLiteral("RECOVERY-f.JOURNAL"));
+#endif
+    EXPECT_EQ(plat::FilesNewestFirst(dir.path(), pattern), want);
     EXPECT_TRUE(plat::FilesNewestFirst(dir.filePath(QStringLiteral("missing")), pattern).isEmpty());
     EXPECT_TRUE(plat::FilesNewestFirst(QString(), pattern).isEmpty());
     EXPECT_TRUE(plat::FilesNewestFirst(dir.path(), QStringLiteral("none-*")).isEmpty());

@@ -3,6 +3,7 @@
 
 #include "platform/messages/NamedChannel.h"
 #include "support/ScopedEnv.h"
+#include "support/SendAside.h"
 #ifdef Q_OS_UNIX
 #include "support/StaleSocket.h"
 #endif
@@ -22,6 +23,9 @@
 #include <optional>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <cstring>
 #include <sys/socket.h>
@@ -77,24 +81,51 @@ protected:
     std::vector<uint32_t> received_;
 };
 
-// A client socket connected to the channel.
+// A client socket connected to the channel. Connecting and writing let the event loop run,
+// since on Windows a pipe's writer waits until this process's listener has accepted and read.
 std::unique_ptr<QLocalSocket> Connected(const QString& address) {
     auto socket = std::make_unique<QLocalSocket>();
     socket->connectToServer(address);
-    EXPECT_TRUE(socket->waitForConnected(5000)) << socket->errorString().toStdString();
+    EXPECT_TRUE(WaitFor([&] { return socket->state() == QLocalSocket::ConnectedState; }, 5000))
+        << socket->errorString().toStdString();
     return socket;
 }
 
 void Write(QLocalSocket& socket, const QByteArray& bytes) {
     EXPECT_EQ(socket.write(bytes), bytes.size());
-    EXPECT_TRUE(socket.waitForBytesWritten(5000) || socket.bytesToWrite() == 0);
+    EXPECT_TRUE(WaitFor([&] { return socket.bytesToWrite() == 0; }, 5000));
+}
+
+plat::SendOutcome SendAside(uint32_t code) {
+    return SendAside(kMessage, code);
+}
+
+// Whether the channel's address is taken by a listener: a socket file on Unix. A Windows pipe
+// is not a file; there it is asked whether a pipe of that name waits for a sender.
+bool AddressTaken(const QString& address) {
+#ifdef Q_OS_WIN
+    return WaitNamedPipeW(reinterpret_cast<LPCWSTR>(
+                              (QStringLiteral("\\\\.\\pipe\\") + address).utf16()),
+                          1) != 0;
+#else
+    return QFileInfo::exists(address);
+#endif
 }
 
 // ---- the address ----
 
 TEST_F(NamedChannelTest, AddressLiesInTheRuntimeFolderAndIsNamedAfterTheMessage) {
     const QString address = NamedChannelAddress(kMessage);
+#ifdef Q_OS_WIN
+    // Pipes are machine-wide: the user's name keeps them apart.
+    EXPECT_TRUE(address.startsWith(QStringLiteral("inkwarde-"))) << address.toStdString();
+    EXPECT_NE(NamedChannelAddress(kMessage), [] {
+        const ScopedEnv otherUser("USERNAME", "someone-else");
+        return NamedChannelAddress(kMessage);
+    }());
+#else
     EXPECT_EQ(QFileInfo(address).absolutePath(), QFileInfo(runtime_.path()).absoluteFilePath());
+#endif
     EXPECT_TRUE(address.endsWith(QStringLiteral("wacom-button-message"))) << address.toStdString();
     EXPECT_EQ(NamedChannelAddress(kMessage), address);
     EXPECT_NE(NamedChannelAddress(QStringLiteral("Another Message")), address);
@@ -137,11 +168,11 @@ TEST_F(NamedChannelTest, CodesSentArriveInOrder) {
     EXPECT_TRUE(listener->IsListening());
     EXPECT_TRUE(listener->ErrorText().isEmpty());
     EXPECT_EQ(listener->Address(), NamedChannelAddress(kMessage));
-    EXPECT_TRUE(QFileInfo::exists(listener->Address()));
+    EXPECT_TRUE(AddressTaken(listener->Address()));
 
     const std::vector<uint32_t> codes = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11, 4294967295u};
     for (uint32_t code : codes) {
-        const plat::SendOutcome outcome = NamedChannelSend(kMessage, code);
+        const plat::SendOutcome outcome = SendAside(code);
         EXPECT_EQ(outcome.result, SendResult::Sent) << outcome.errorText.toStdString();
         EXPECT_EQ(outcome.address, listener->Address());
     }
@@ -177,7 +208,7 @@ TEST_F(NamedChannelTest, MalformedLinesAreSkippedAndLaterCodesArrive) {
     ASSERT_TRUE(Received(3));
     EXPECT_EQ(received_, (std::vector<uint32_t>{7, 3, 9}));
     EXPECT_EQ(socket->state(), QLocalSocket::ConnectedState);
-    EXPECT_EQ(NamedChannelSend(kMessage, 4).result, SendResult::Sent);
+    EXPECT_EQ(SendAside(4).result, SendResult::Sent);
     ASSERT_TRUE(Received(4));
     EXPECT_EQ(received_.back(), 4u);
 }
@@ -209,7 +240,7 @@ TEST_F(NamedChannelTest, AnOverlongLineDropsTheConnectionOnly) {
     Settle();
     EXPECT_EQ(received_, (std::vector<uint32_t>{1, 2}));
     EXPECT_EQ(other->state(), QLocalSocket::ConnectedState);
-    EXPECT_EQ(NamedChannelSend(kMessage, 8).result, SendResult::Sent);
+    EXPECT_EQ(SendAside(8).result, SendResult::Sent);
     ASSERT_TRUE(Received(3));
     EXPECT_EQ(received_.back(), 8u);
 }
@@ -234,13 +265,13 @@ TEST_F(NamedChannelTest, AReceiverRunningAnEventLoopStillGetsEveryCodeInOrder) {
         if (code == 1 && !nested) {
             // As a modal dialog would: the next codes arrive while this one is handled.
             nested = true;
-            EXPECT_EQ(NamedChannelSend(kMessage, 2).result, SendResult::Sent);
+            EXPECT_EQ(SendAside(2).result, SendResult::Sent);
             EXPECT_TRUE(WaitFor([&] { return received_.size() >= 3; }));
         }
     });
     auto socket = Connected(listener->Address());
-    Write(*socket, "1\n");
-    Write(*socket, "3\n");
+    // Both lines in one write, so that 3 is queued before 1 is handed on.
+    Write(*socket, "1\n3\n");
     ASSERT_TRUE(Received(3));
     Settle();
     ASSERT_EQ(received_.size(), 3u);
@@ -262,7 +293,7 @@ TEST_F(NamedChannelTest, AReceiverMayDestroyTheListener) {
     ASSERT_TRUE(Received(1));
     Settle();
     EXPECT_EQ(received_, (std::vector<uint32_t>{1}));
-    EXPECT_EQ(NamedChannelSend(kMessage, 4).result, SendResult::NotListening);
+    EXPECT_EQ(SendAside(4).result, SendResult::NotListening);
 }
 
 // ---- listening ----
@@ -272,11 +303,11 @@ TEST_F(NamedChannelTest, ASocketLeftBehindIsReplaced) {
     const QString address = NamedChannelAddress(kMessage);
     StaleSocketMake(address);
     ASSERT_TRUE(QFileInfo::exists(address));
-    EXPECT_EQ(NamedChannelSend(kMessage, 1).result, SendResult::NotListening);
+    EXPECT_EQ(SendAside(1).result, SendResult::NotListening);
 
     auto listener = Listener();
     ASSERT_TRUE(listener->Listen(kMessage)) << listener->ErrorText().toStdString();
-    EXPECT_EQ(NamedChannelSend(kMessage, 5).result, SendResult::Sent);
+    EXPECT_EQ(SendAside(5).result, SendResult::Sent);
     ASSERT_TRUE(Received(1));
     EXPECT_EQ(received_, (std::vector<uint32_t>{5}));
 }
@@ -295,8 +326,8 @@ TEST_F(NamedChannelTest, ALiveAddressIsNotTaken) {
     }
     // The refused listener neither took nor removed the first one's socket.
     EXPECT_TRUE(first->IsListening());
-    EXPECT_TRUE(QFileInfo::exists(first->Address()));
-    EXPECT_EQ(NamedChannelSend(kMessage, 9).result, SendResult::Sent);
+    EXPECT_TRUE(AddressTaken(first->Address()));
+    EXPECT_EQ(SendAside(9).result, SendResult::Sent);
     ASSERT_TRUE(Received(1));
     EXPECT_EQ(received_, (std::vector<uint32_t>{9}));
 }
@@ -307,16 +338,17 @@ TEST_F(NamedChannelTest, ClosingFreesTheAddress) {
     auto sender = Connected(first->Address());
     first->Close();
     EXPECT_FALSE(first->IsListening());
-    EXPECT_FALSE(QFileInfo::exists(first->Address()));
-    EXPECT_EQ(NamedChannelSend(kMessage, 1).result, SendResult::NotListening);
+    EXPECT_FALSE(AddressTaken(first->Address()));
+    EXPECT_EQ(SendAside(1).result, SendResult::NotListening);
 
     auto second = Listener();
     ASSERT_TRUE(second->Listen(kMessage));
-    EXPECT_EQ(NamedChannelSend(kMessage, 2).result, SendResult::Sent);
+    EXPECT_EQ(SendAside(2).result, SendResult::Sent);
     ASSERT_TRUE(Received(1));
     EXPECT_EQ(received_, (std::vector<uint32_t>{2}));
 }
 
+#ifdef Q_OS_UNIX
 TEST_F(NamedChannelTest, AnAddressThatCannotBeFreedIsReportedNotFatal) {
     // A folder (not empty) sits where the socket would go.
     const QString address = NamedChannelAddress(kMessage);
@@ -326,11 +358,12 @@ TEST_F(NamedChannelTest, AnAddressThatCannotBeFreedIsReportedNotFatal) {
     EXPECT_FALSE(listener->IsListening());
     EXPECT_FALSE(listener->ErrorText().isEmpty());
     EXPECT_TRUE(QFileInfo(address).isDir());
-    EXPECT_NE(NamedChannelSend(kMessage, 1).result, SendResult::Sent);
+    EXPECT_NE(SendAside(1).result, SendResult::Sent);
 }
+#endif
 
 TEST_F(NamedChannelTest, SendingWithNobodyListeningSaysSo) {
-    const plat::SendOutcome outcome = NamedChannelSend(kMessage, 3);
+    const plat::SendOutcome outcome = SendAside(3);
     EXPECT_EQ(outcome.result, SendResult::NotListening);
     EXPECT_EQ(outcome.address, NamedChannelAddress(kMessage));
     EXPECT_FALSE(outcome.errorText.isEmpty());

@@ -4,6 +4,8 @@
 #include "platform/store/IniFile.h"
 #include "platform/store/SettingsStore.h"
 #include "support/FileSizeLimit.h"
+#include "support/PrivateUserFolders.h"
+#include "support/RunsAsRoot.h"
 #include "support/ScopedEnv.h"
 
 #include <QDir>
@@ -13,7 +15,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
-#include <unistd.h>
 
 namespace {
 
@@ -33,6 +34,17 @@ void FileWrite(const QString& path, const QByteArray& bytes) {
 
 QString Str(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// Text with its line breaks as this system's INI files are written: CR LF on Windows.
+QByteArray Lines(QByteArray text) {
+#ifdef _WIN32
+    text.replace("\n", "\r\n");
+#endif
+    return text;
+}
+QString Lines(const QString& text) {
+    return QString::fromUtf8(Lines(text.toUtf8()));
 }
 
 TEST(IniFile, NamesMatchWithoutCaseAndFirstOfEqualNamesWins) {
@@ -96,9 +108,9 @@ TEST(IniFile, FlushRewritesTheWholeFileInUtf8KeepingOtherLines) {
     ini.SetValue("WhiteBoard", "HWidth", "40");
     ASSERT_TRUE(ini.Flush());
     EXPECT_EQ(FileBytes(path),
-              Str("; カ\n[System]\nTextFont=カスタム\nButtonArray=元戻,選択\n\n[Pen]\n"
-                  "PenCount=3\n[WhiteBoard]\nHWidth=40\n")
-                  .toUtf8());
+              Lines(Str("; カ\n[System]\nTextFont=カスタム\nButtonArray=元戻,選択\n\n[Pen]\n"
+                        "PenCount=3\n[WhiteBoard]\nHWidth=40\n")
+                        .toUtf8()));
     // Read back as UTF-8 now.
     EXPECT_EQ(TIniFile(path).Value("System", "TextFont"), Str("カスタム"));
 }
@@ -110,7 +122,7 @@ TEST(IniFile, KeepsAByteOrderMarkAndWritesNoBreakIntoAValue) {
     TIniFile ini(path);
     ini.SetValue("A", "k", "two\nlines");
     ASSERT_TRUE(ini.Flush());
-    EXPECT_EQ(FileBytes(path), QByteArray("\xEF\xBB\xBF[A]\nk=two lines\n"));
+    EXPECT_EQ(FileBytes(path), Lines(QByteArray("\xEF\xBB\xBF[A]\nk=two lines\n")));
 }
 
 TEST(IniFile, AFailedFlushReportsFalseAndLeavesTheFile) {
@@ -225,10 +237,10 @@ TEST_F(IniStoreTest, WritesNumbersBooleansAndTextAsText) {
     store->WriteFloat("System", "Zoom", 1.15);
     ASSERT_TRUE(store->Flush());
     const QString text = QString::fromUtf8(FileBytes(path));
-    EXPECT_TRUE(text.contains("JPEGQuality=80\n"));
-    EXPECT_TRUE(text.contains("EndNumber=1\n"));
-    EXPECT_TRUE(text.contains("StartOrder=0\n"));
-    EXPECT_TRUE(text.contains(Str("ButtonArray=元戻,選択\n")));
+    EXPECT_TRUE(text.contains(Lines(QStringLiteral("JPEGQuality=80\n"))));
+    EXPECT_TRUE(text.contains(Lines(QStringLiteral("EndNumber=1\n"))));
+    EXPECT_TRUE(text.contains(Lines(QStringLiteral("StartOrder=0\n"))));
+    EXPECT_TRUE(text.contains(Lines(Str("ButtonArray=元戻,選択\n"))));
     auto again = plat::IniStoreOpen(path);
     EXPECT_DOUBLE_EQ(again->ReadFloat("System", "Zoom", 0), 1.15);
 }
@@ -249,23 +261,56 @@ TEST_F(IniStoreTest, FloatsGiveTheDefaultForTextThatIsNoNumber) {
 class RegistryStoreTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.path().toUtf8()};
+    PrivateUserFolders folders{dir.filePath("home"), dir.path()};
     QString File(const char* name) {
         return dir.filePath(QStringLiteral("Tolvanex/%1.conf").arg(QString::fromUtf8(name)));
     }
 };
 
 TEST_F(RegistryStoreTest, LivesInTheMakersFolderOfTheConfigurationFolder) {
+#ifdef _WIN32
+    // The maker's key under the user's software key, once the test's own key is gone.
+    plat::RegistryRootSet(QString());
+    EXPECT_EQ(plat::RegistryRoot(), QStringLiteral("HKEY_CURRENT_USER\\Software\\Tolvanex"));
+    EXPECT_EQ(plat::RegistryStoreLocation("inkwarde"),
+              QStringLiteral("HKEY_CURRENT_USER\\Software\\Tolvanex\\inkwarde"));
+    EXPECT_EQ(plat::RegistryStoreLocation("Common"),
+              QStringLiteral("HKEY_CURRENT_USER\\Software\\Tolvanex\\Common"));
+#else
     EXPECT_EQ(plat::RegistryStoreLocation("inkwarde"), File("inkwarde"));
     EXPECT_EQ(plat::RegistryStoreLocation("Common"), File("Common"));
     ScopedEnv noConfig("XDG_CONFIG_HOME", "");
     ScopedEnv home("HOME", dir.filePath("home").toUtf8());
     EXPECT_EQ(plat::RegistryStoreLocation("inkwarde"),
               dir.filePath("home/.config/Tolvanex/inkwarde.conf"));
+#endif
+}
+
+// The stores follow a root put in place (a test's own), and what was written under one root
+// is not seen under another.
+TEST_F(RegistryStoreTest, StoresFollowTheRootPutInPlace) {
+    const QString root = plat::RegistryRoot();
+    const QString other = root + (root.startsWith(QStringLiteral("HKEY_")) ? "\\other" : "/other");
+    plat::RegistryRootSet(other);
+    EXPECT_TRUE(plat::RegistryStoreLocation("inkwarde").startsWith(other + other.at(root.size())))
+        << plat::RegistryStoreLocation("inkwarde").toStdString();
+    {
+        auto store = plat::RegistryStoreOpen("inkwarde");
+        store->WriteInteger("Pen", "PenCount", 3);
+        EXPECT_TRUE(store->Flush());
+    }
+    plat::RegistryRootSet(root);
+    EXPECT_EQ(plat::RegistryStoreOpen("inkwarde")->ReadInteger("Pen", "PenCount", 5), 5);
+    plat::RegistryRootSet(other);
+    EXPECT_EQ(plat::RegistryStoreOpen("inkwarde")->ReadInteger("Pen", "PenCount", 5), 3);
+    // Back to the fixture's root: the system's own where the fixture put none in place.
+    plat::RegistryRootSet(QString());
+    if (plat::RegistryRoot() != root) plat::RegistryRootSet(root);
+    EXPECT_EQ(plat::RegistryRoot(), root);
 }
 
 TEST_F(RegistryStoreTest, AHandWrittenListOfButtonsReadsAsOneText) {
-    FileWrite(File("inkwarde"), Str("[System]\nButtonArray=元戻,選択\nTextFont=IPAGothic\n"
+    PrivateUserFolders::StoreWrite("inkwarde", Str("[System]\nButtonArray=元戻,選択\nTextFont=IPAGothic\n"
                                     "JPEGQuality=70\nEndNumber=0\n")
                                     .toUtf8());
     auto store = plat::RegistryStoreOpen("inkwarde");
@@ -286,7 +331,7 @@ TEST_F(RegistryStoreTest, WrittenValuesReadBackWithTheirKinds) {
         store->WriteFloat("System", "Zoom", 1.15);
         ASSERT_TRUE(store->Flush());
     }
-    const QString text = QString::fromUtf8(FileBytes(File("inkwarde")));
+    const QString text = PrivateUserFolders::StoreText("inkwarde");
     EXPECT_TRUE(text.contains("StartOrder=1\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("BrushColor=16777215\n")) << text.toStdString();
     EXPECT_TRUE(text.contains("Zoom=1.15\n")) << text.toStdString();
@@ -301,13 +346,17 @@ TEST_F(RegistryStoreTest, WrittenValuesReadBackWithTheirKinds) {
 }
 
 TEST_F(RegistryStoreTest, AFolderThatCannotBeMadeFailsTheFlush) {
-    // The maker's folder cannot be made where a file of that name is.
-    FileWrite(dir.filePath("Tolvanex"), "a file");
+    // The maker's folder cannot be made where a file of that name is (on Windows: the
+    // store's lasting key cannot be made under a volatile one).
+    folders.StoresBlock(true);
     auto store = plat::RegistryStoreOpen("inkwarde");
     EXPECT_EQ(store->ReadInteger("Erase", "Default", 3), 3);
     store->WriteInteger("Erase", "Default", 2);
     EXPECT_FALSE(store->Flush());
+    EXPECT_FALSE(PrivateUserFolders::StoreExists("inkwarde"));
+#ifndef _WIN32
     EXPECT_EQ(FileBytes(dir.filePath("Tolvanex")), QByteArray("a file"));
+#endif
 }
 
 // A write that does not reach the disk fails the flush, also when the file could not be
@@ -324,9 +373,10 @@ TEST_F(RegistryStoreTest, AWriteThatDoesNotReachTheDiskFailsTheFlush) {
     struct Failure {
         const char* what;
         bool permissions; // needs them to hold: run by run_unprivileged.sh under root
+        bool fullDisk;    // needs a file-size limit, which Windows does not have
         std::function<void(const std::function<void()>& flush)> around;
     } failures[] = {
-        {"read-only-folder", true,
+        {"read-only-folder", true, false,
          [this](const std::function<void()>& flush) {
              const QString folder = dir.filePath("Tolvanex");
              ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
@@ -334,7 +384,7 @@ TEST_F(RegistryStoreTest, AWriteThatDoesNotReachTheDiskFailsTheFlush) {
              QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
          }},
         // Room for the file as it was, not for what is written.
-        {"full-disk", false,
+        {"full-disk", false, true,
          [](const std::function<void()>& flush) {
              FileSizeLimit full(64);
              ASSERT_TRUE(full.Ok());
@@ -343,7 +393,8 @@ TEST_F(RegistryStoreTest, AWriteThatDoesNotReachTheDiskFailsTheFlush) {
     };
     const QString longName(200, QLatin1Char('x'));
     for (const Failure& f : failures) {
-        if (f.permissions && ::geteuid() == 0) continue;
+        if (f.permissions && !PosixPermissionsHold()) continue;
+        if (f.fullDisk && !FileSizeLimit::kAvailable) continue;
         for (const File& file : files) {
             // Each case has a store of its own, read afresh.
             const QString name = QStringLiteral("%1-%2").arg(f.what, file.what);
@@ -367,7 +418,7 @@ TEST_F(RegistryStoreTest, AWriteThatDoesNotReachTheDiskFailsTheFlush) {
     // Where it can be written, the flush succeeds and the file holds the values.
     for (const File& file : files) {
         const QString name = QStringLiteral("written-%1").arg(file.what);
-        FileWrite(plat::RegistryStoreLocation(name), file.bytes);
+        PrivateUserFolders::StoreWrite(name, file.bytes);
         auto store = plat::RegistryStoreOpen(name);
         store->WriteInteger("Pen", "PenCount", 3);
         store->WriteInteger("Pen", "PenRevise", 0);
@@ -375,7 +426,7 @@ TEST_F(RegistryStoreTest, AWriteThatDoesNotReachTheDiskFailsTheFlush) {
         store->WriteString("System", "TextFont", Str("ＭＳ 明朝"));
         store->WriteString("System", "ButtonArray", Str("元戻,選択"));
         EXPECT_TRUE(store->Flush()) << file.what;
-        const QString text = QString::fromUtf8(FileBytes(plat::RegistryStoreLocation(name)));
+        const QString text = PrivateUserFolders::StoreText(name);
         EXPECT_TRUE(text.contains("PenCount=3\n")) << text.toStdString();
         EXPECT_TRUE(text.contains("PenRevise=0\n")) << text.toStdString();
     }
@@ -385,7 +436,7 @@ TEST_F(RegistryStoreTest, RandomBytesAndWrongKindsReadAsDefaultsAndCanBeRewritte
     std::mt19937 random(7);
     QByteArray junk(3000, '\0');
     for (char& b : junk) b = static_cast<char>(random());
-    FileWrite(File("junk"), junk);
+    PrivateUserFolders::StoreWrite("junk", junk);
     {
         auto store = plat::RegistryStoreOpen("junk");
         EXPECT_EQ(store->ReadInteger("Pen", "PenCount", 5), 5);
@@ -395,7 +446,7 @@ TEST_F(RegistryStoreTest, RandomBytesAndWrongKindsReadAsDefaultsAndCanBeRewritte
     }
     EXPECT_EQ(plat::RegistryStoreOpen("junk")->ReadInteger("Pen", "PenCount", 5), 3);
 
-    FileWrite(File("kinds"), "[Pen]\nPenCount=many\n[System]\nZoom=\"big\"\nButtonArray=1,2\n"
+    PrivateUserFolders::StoreWrite("kinds", "[Pen]\nPenCount=many\n[System]\nZoom=\"big\"\nButtonArray=1,2\n"
                              "CrMonitor=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\aQPoint)\n");
     auto store = plat::RegistryStoreOpen("kinds");
     EXPECT_EQ(store->ReadInteger("Pen", "PenCount", 5), 5);

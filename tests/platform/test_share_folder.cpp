@@ -3,6 +3,7 @@
 
 #include "platform/io/ShareFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -62,7 +63,13 @@ TEST_F(ShareFileTest, WithoutOverrideTheProgramsOwnFolderCounts) {
     plat::ShareFolderSet({});
     const QString folder = plat::ShareFolder();
     EXPECT_TRUE(QDir::isAbsolutePath(folder)) << folder.toStdString();
+#ifdef _WIN32
+    // On Windows the shipped files lie beside the program.
+    EXPECT_EQ(folder, QDir::cleanPath(QCoreApplication::applicationDirPath()))
+        << folder.toStdString();
+#else
     EXPECT_TRUE(folder.endsWith(QStringLiteral("/share/inkwarde"))) << folder.toStdString();
+#endif
 }
 
 } // namespace

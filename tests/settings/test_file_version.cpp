@@ -4,10 +4,20 @@
 #include "settings/FileVersion.h"
 #include "settings/PlatformHelpers.h"
 
+#include "platform/io/SystemInfo.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -100,10 +110,23 @@ TEST_F(FileVersionTest, MissingPathGivesEmpty) {
 
 TEST_F(FileVersionTest, UnreadableFileGivesEmpty) {
     const QString locked = Write(QStringLiteral("locked"), WithRecord("1.0", 5, 5));
+#ifdef _WIN32
+    // A mode only sets the read-only attribute here; a file held open without sharing is
+    // what no one else can read.
+    const HANDLE held = CreateFileW(QDir::toNativeSeparators(locked).toStdWString().c_str(),
+                                    GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    QFile probe(locked);
+    EXPECT_FALSE(probe.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(FileVersionGet(locked).isEmpty());
+    CloseHandle(held);
+    EXPECT_EQ(FileVersionGet(locked), QStringLiteral("1.0")); // once it is let go
+#else
     ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::Permissions()));
     QFile probe(locked);
     if (probe.open(QIODevice::ReadOnly)) GTEST_SKIP() << "running with rights to read anything";
     EXPECT_TRUE(FileVersionGet(locked).isEmpty());
+#endif
 }
 
 TEST_F(FileVersionTest, FileAboveTheSizeLimitIsRefused) {
@@ -145,6 +168,35 @@ TEST_F(FileVersionTest, ThisProgramCarriesTheBuildsVersion) {
     EXPECT_EQ(FileVersionGet(self), QStringLiteral(INKWARDE_VERSION_TEXT));
     EXPECT_EQ(ExeVersionGet(), QStringLiteral(INKWARDE_VERSION_TEXT));
     EXPECT_FALSE(ExeVersionGet().isEmpty());
+}
+
+// On Windows the version resource of a program file is read first; a copy of this program
+// whose own record says otherwise still gives the resource's version there, and the record's
+// elsewhere, where program files carry no resource.
+TEST_F(FileVersionTest, TheVersionResourceComesBeforeTheRecord) {
+    QFile self(QCoreApplication::applicationFilePath());
+    ASSERT_TRUE(self.open(QIODevice::ReadOnly));
+    QByteArray bytes = self.readAll();
+    const QByteArray record = FileVersionMarker() + QByteArray(INKWARDE_VERSION_TEXT) + '\0';
+    const qsizetype at = bytes.indexOf(record);
+    ASSERT_GE(at, 0);
+    const QByteArray other = QByteArray(record.size() - FileVersionMarker().size() - 1, '7');
+    bytes.replace(at + FileVersionMarker().size(), other.size(), other);
+    const QString copy = Write(QStringLiteral("copy.exe"), bytes);
+
+    const std::optional<QString> resource = plat::FileVersionResource(copy);
+#ifdef _WIN32
+    ASSERT_TRUE(resource.has_value());
+    EXPECT_EQ(*resource, QStringLiteral(INKWARDE_VERSION_TEXT));
+    EXPECT_EQ(plat::FileVersionResource(self.fileName()), resource);
+    EXPECT_EQ(FileVersionGet(copy), QStringLiteral(INKWARDE_VERSION_TEXT));
+#else
+    EXPECT_FALSE(resource.has_value());
+    EXPECT_EQ(FileVersionGet(copy), QString::fromLatin1(other));
+#endif
+    // A file without a resource has none, on every system.
+    EXPECT_FALSE(plat::FileVersionResource(Write(QStringLiteral("plain.exe"), "MZ plain")));
+    EXPECT_FALSE(plat::FileVersionResource(dir_.filePath(QStringLiteral("missing.exe"))));
 }
 
 TEST_F(FileVersionTest, TheMarkerAppearsOnceInThisProgram) {

@@ -4,10 +4,12 @@
 #include "platform/ui/FileDialogs.h"
 #include "settings/PlatformHelpers.h"
 #include "settings/Settings.h"
-#include "support/ScopedEnv.h"
+#include "platform/io/UserFolders.h"
+#include "support/PrivateUserFolders.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <set>
@@ -120,9 +122,18 @@ class FolderTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(home_.isValid()); }
     QTemporaryDir home_;
-    ScopedEnv homeEnv_{"HOME", home_.path().toUtf8()};
-    ScopedEnv configEnv_{"XDG_CONFIG_HOME", (home_.path() + "/config").toUtf8()};
+    PrivateUserFolders folders_{home_.path(), home_.path() + "/config"};
 };
+
+TEST_F(FolderTest, TheDocumentsFolderIsTheSystemsUnlessAnotherIsPutInPlace) {
+    plat::DocumentsFolderSet(home_.filePath("elsewhere"));
+    EXPECT_EQ(PersonalFolderGet(), QDir::toNativeSeparators(home_.filePath("elsewhere") + "/"));
+    plat::DocumentsFolderSet(QString());
+    const QString system =
+        QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    ASSERT_FALSE(system.isEmpty());
+    EXPECT_EQ(PersonalFolderGet(), QDir::toNativeSeparators(system + "/"));
+}
 
 TEST_F(FolderTest, DataFolderIsCreatedInsideTheDocumentsFolder) {
     const QString personal = PersonalFolderGet();

@@ -7,7 +7,7 @@
 #include "settings/PlatformHelpers.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
-#include "support/ScopedEnv.h"
+#include "support/PrivateUserFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +28,7 @@ QString Str(const char* utf8) {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    ScopedEnv home{"HOME", dir.filePath("home").toUtf8()};
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.filePath("config").toUtf8()};
+    PrivateUserFolders folders{dir.filePath("home"), dir.filePath("config")};
     int32_t monitors = 1;
     std::set<QString> fonts = {QStringLiteral("IPAGothic"), QStringLiteral("IPAMincho")};
 
@@ -48,32 +47,41 @@ protected:
         OSVersion = OSVersionGet();
     }
 
-    QString Conf(const char* name) const {
-        return dir.filePath(QStringLiteral("config/Tolvanex/%1.conf").arg(Str(name)));
-    }
-    QString Documents(const char* file) const {
-        return dir.filePath(QStringLiteral("home/Documents/%1").arg(Str(file)));
-    }
+    // What the registry-kind store of that name holds, as INI text.
+    static QString Store(const char* name) { return PrivateUserFolders::StoreText(Str(name)); }
+    static bool StoreExists(const char* name) { return PrivateUserFolders::StoreExists(Str(name)); }
+    static void StoreRemove(const char* name) { PrivateUserFolders::StoreRemove(Str(name)); }
+    QString Documents(const char* file) const { return folders.Documents(Str(file)); }
     qint64 lastSize = 0;
-    // Writes a store file. Each file written is longer than the one before (a leading
-    // comment pads it): the registry kind keeps what it read while a file's size and time
-    // stay the same, and two files written within one millisecond could otherwise look
-    // unchanged.
-    void Write(const QString& path, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // Each file written is longer than the one before (a leading comment pads it): the
+    // registry kind keeps what it read while a file's size and time stay the same, and two
+    // files written within one millisecond could otherwise look unchanged.
+    QByteArray Padded(const QByteArray& bytes) {
         QByteArray content = bytes;
         if (!bytes.startsWith('\xEF')) {
             const qint64 pad = std::max<qint64>(0, lastSize - bytes.size());
             content = QByteArray(pad + 1, ';') + "\n" + bytes;
         }
         lastSize = content.size();
-        f.write(content);
+        return content;
     }
+    // Writes a file (an INI file, or what lies where a folder should be).
+    void Write(const QString& path, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(Padded(bytes));
+    }
+    // Makes the registry-kind store of that name hold bytes, as if written by hand.
+    void WriteStore(const char* name, const QByteArray& bytes) {
+        PrivateUserFolders::StoreWrite(Str(name), Padded(bytes));
+    }
+    // A file's text with its lines ended by "\n" (INI files end them with CR LF on Windows,
+    // which the INI file's own tests check).
     static QString Read(const QString& path) {
         QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
     // Back to the built-in values, then load: what a fresh start sees.
     static void Restart() {
@@ -100,12 +108,12 @@ TEST_F(SettingsStoreTest, FirstStartLoadsTheDefaultsAndSavesToTheRegistryKindAnd
     EXPECT_EQ(PenWidths, (std::array<int32_t, 5>{1, 2, 4, 8, 16}));
     EXPECT_EQ(PenColors[0].Name, QStringLiteral("Rainbow"));
     // Loading writes nothing.
-    EXPECT_FALSE(QFileInfo::exists(Conf("inkwarde")));
-    EXPECT_FALSE(QFileInfo::exists(Conf("Common")));
+    EXPECT_FALSE(StoreExists("inkwarde"));
+    EXPECT_FALSE(StoreExists("Common"));
 
     ASSERT_TRUE(SettingsSave());
-    const QString app = Read(Conf("inkwarde"));
-    const QString common = Read(Conf("Common"));
+    const QString app = Store("inkwarde");
+    const QString common = Store("Common");
     EXPECT_TRUE(app.contains("JPEGQuality=100")) << app.toStdString();
     EXPECT_TRUE(app.contains("Common=1")) << app.toStdString();
     EXPECT_FALSE(app.contains("[Pen")) << app.toStdString();
@@ -118,9 +126,11 @@ TEST_F(SettingsStoreTest, FirstStartLoadsTheDefaultsAndSavesToTheRegistryKindAnd
 }
 
 TEST_F(SettingsStoreTest, IniFilesLieInTheDocumentsFolderItselfOnTheNewerSystem) {
-    EXPECT_EQ(IniPathGet("/opt/tools/inkwarde"), Documents("Inkwardeinkwarde.ini"));
-    EXPECT_EQ(IniPathGet("Common"), Documents("InkwardeCommon.ini"));
-    EXPECT_EQ(IniPathGet("/opt/tools/inkwarde.exe"), Documents("Inkwardeinkwarde.ini"));
+    // The path comes with the system's separators.
+    const auto iniPath = [](const char* name) { return QDir::fromNativeSeparators(IniPathGet(name)); };
+    EXPECT_EQ(iniPath("/opt/tools/inkwarde"), Documents("Inkwardeinkwarde.ini"));
+    EXPECT_EQ(iniPath("Common"), Documents("InkwardeCommon.ini"));
+    EXPECT_EQ(iniPath("/opt/tools/inkwarde.exe"), Documents("Inkwardeinkwarde.ini"));
     // The data folder is made, and stays empty.
     EXPECT_TRUE(QFileInfo(Documents("Inkwarde")).isDir());
     EXPECT_TRUE(QDir(Documents("Inkwarde")).isEmpty());
@@ -139,7 +149,7 @@ TEST_F(SettingsStoreTest, PresetsBeyondPenCountAreNeitherReadNorWritten) {
                     .arg(0x010101 * (i + 1))
                     .arg(20 + i)
                     .toUtf8();
-    Write(Conf("Common"), text);
+    WriteStore("Common", text);
     SettingsLoad();
     EXPECT_EQ(PenCount, 3);
     for (int i = 0; i < 3; ++i)
@@ -152,7 +162,7 @@ TEST_F(SettingsStoreTest, PresetsBeyondPenCountAreNeitherReadNorWritten) {
     PenPresets[2].PenWidth = 2;
     PenPresets[5].PenWidth = 2;
     ASSERT_TRUE(SettingsSave());
-    const QString saved = Read(Conf("Common"));
+    const QString saved = Store("Common");
     EXPECT_TRUE(saved.contains("[Pen02]\nPenAlpha=1\nPenColor=197379\nPenWidth=2\n"))
         << saved.toStdString();
     // Preset 5 stays as it was written by hand.
@@ -192,7 +202,7 @@ TEST_F(SettingsStoreTest, StoredValuesAreLimitedOnLoading) {
         {"DefPenColor02", "Color", "0x7FFFFFFF", [] { return PenColors[2].Color; }, 0x18FFFFFF},
     };
     for (const Case& c : cases) {
-        Write(Conf("Common"), QStringLiteral("[%1]\n%2=%3\n")
+        WriteStore("Common", QStringLiteral("[%1]\n%2=%3\n")
                                   .arg(Str(c.section), Str(c.key), Str(c.stored))
                                   .toUtf8());
         Restart();
@@ -231,17 +241,16 @@ TEST_F(SettingsStoreTest, StoredValuesAreLimitedOnLoading) {
         {"ClassroomDisplay", "1", [] { return ToolBarScaleEffective(); }, 2},
         {"ClassroomDisplay", "0", [] { return ToolBarScaleEffective(); }, 1},
     };
-    QFile::remove(Conf("Common"));
+    StoreRemove("Common");
     for (const AppCase& c : appCases) {
-        Write(Conf("inkwarde"),
-              QStringLiteral("[System]\n%1=%2\n").arg(Str(c.key), Str(c.stored)).toUtf8());
+        WriteStore("inkwarde", QStringLiteral("[System]\n%1=%2\n").arg(Str(c.key), Str(c.stored)).toUtf8());
         Restart();
         EXPECT_EQ(c.value(), c.expected) << c.key << "=" << c.stored;
     }
 }
 
 TEST_F(SettingsStoreTest, MenuWidthsAreClampedThenSorted) {
-    Write(Conf("Common"), "[DefPenWidth00]\nWidth=40\n[DefPenWidth01]\nWidth=0\n"
+    WriteStore("Common", "[DefPenWidth00]\nWidth=40\n[DefPenWidth01]\nWidth=0\n"
                           "[DefPenWidth02]\nWidth=8\n[DefPenWidth03]\nWidth=3\n"
                           "[DefPenWidth04]\nWidth=16\n");
     SettingsLoad();
@@ -249,7 +258,7 @@ TEST_F(SettingsStoreTest, MenuWidthsAreClampedThenSorted) {
 }
 
 TEST_F(SettingsStoreTest, ColourNamesOfOneIdeographicSpaceOrNothingBecomeCustom) {
-    Write(Conf("Common"), Str("[DefPenColor01]\nName=　\nColor=0x123456\n"
+    WriteStore("Common", Str("[DefPenColor01]\nName=　\nColor=0x123456\n"
                               "[DefPenColor02]\nName=\n[DefPenColor03]\nName=すみ\n")
                               .toUtf8());
     SettingsLoad();
@@ -267,7 +276,7 @@ TEST_F(SettingsStoreTest, SecondMonitorIsKeptOnlyWhenThereIsOne) {
         int32_t expected;
     } cases[] = {{"1", 1}, {"2", 0}, {"0", 0}};
     for (const Case& c : cases) {
-        Write(Conf("Common"), QByteArray("[System]\nCrMonitor=") + c.stored + "\n");
+        WriteStore("Common", QByteArray("[System]\nCrMonitor=") + c.stored + "\n");
         Restart();
         EXPECT_EQ(CrMonitor, c.expected) << c.stored;
     }
@@ -279,14 +288,14 @@ TEST_F(SettingsStoreTest, AFontThatIsNotInstalledBecomesTheDefaultFace) {
         const char* expected;
     } cases[] = {{"IPAGothic", "IPAGothic"}, {"No Such Face", "ＭＳ 明朝"}, {"", "ＭＳ 明朝"}};
     for (const Case& c : cases) {
-        Write(Conf("inkwarde"), QByteArray("[System]\nTextFont=") + c.stored + "\n");
+        WriteStore("inkwarde", QByteArray("[System]\nTextFont=") + c.stored + "\n");
         Restart();
         EXPECT_EQ(TextFont, Str(c.expected)) << c.stored;
     }
 }
 
 TEST_F(SettingsStoreTest, AHandWrittenButtonListIsOneText) {
-    Write(Conf("inkwarde"), Str("[System]\nButtonArray=元戻,選択\n").toUtf8());
+    WriteStore("inkwarde", Str("[System]\nButtonArray=元戻,選択\n").toUtf8());
     SettingsLoad();
     EXPECT_EQ(ButtonArray, Str("元戻,選択"));
     ASSERT_TRUE(SettingsSave());
@@ -311,14 +320,14 @@ TEST_F(SettingsStoreTest, UndoIsShownAtTheFirstStartAndAStoredButtonListIsKept) 
     for (const bool ini : {false, true}) {
         for (const Case& c : cases) {
             const std::string what = std::string(c.name) + (ini ? " (INI)" : " (registry)");
-            QFile::remove(Conf("inkwarde"));
+            StoreRemove("inkwarde");
             QFile::remove(Documents("Inkwardeinkwarde.ini"));
             if (ini) {
                 // The switch to INI files always lives in the INI file.
                 Write(Documents("Inkwardeinkwarde.ini"),
                       Str("[System]\nuseReg=0\n%1").arg(Str(c.system ? c.system : "")).toUtf8());
             } else if (c.system != nullptr) {
-                Write(Conf("inkwarde"), Str("[System]\n%1").arg(Str(c.system)).toUtf8());
+                WriteStore("inkwarde", Str("[System]\n%1").arg(Str(c.system)).toUtf8());
             }
             Restart();
             EXPECT_EQ(useReg, !ini) << what;
@@ -339,7 +348,7 @@ TEST_F(SettingsStoreTest, SwitchingToIniFilesMovesTheSettingsAndBackAgain) {
     EXPECT_TRUE(Read(Documents("Inkwardeinkwarde.ini")).contains("useReg=0"));
     EXPECT_TRUE(Read(Documents("Inkwardeinkwarde.ini")).contains("JPEGQuality=55"));
     EXPECT_TRUE(Read(Documents("InkwardeCommon.ini")).contains("HWidth=30"));
-    EXPECT_FALSE(QFileInfo::exists(Conf("inkwarde")));
+    EXPECT_FALSE(StoreExists("inkwarde"));
 
     Restart();
     EXPECT_FALSE(useReg);
@@ -378,8 +387,8 @@ TEST_F(SettingsStoreTest, WithoutCommonTheBaseSettingsStayInTheProgramsOwnStore)
     Common = false;
     PenCount = 4;
     ASSERT_TRUE(SettingsSave());
-    EXPECT_TRUE(Read(Conf("inkwarde")).contains("PenCount=4"));
-    EXPECT_FALSE(QFileInfo::exists(Conf("Common")));
+    EXPECT_TRUE(Store("inkwarde").contains("PenCount=4"));
+    EXPECT_FALSE(StoreExists("Common"));
     Restart();
     EXPECT_FALSE(Common);
     EXPECT_EQ(PenCount, 4);
@@ -401,8 +410,8 @@ TEST_F(SettingsStoreTest, TheEraserSizeGoesWhereTheBaseSettingsLive) {
     SettingsLoad();
     EraseDefault = 1;
     EraseDefaultSave();
-    EXPECT_TRUE(Read(Conf("Common")).contains("[Erase]\nDefault=1"))
-        << Read(Conf("Common")).toStdString();
+    EXPECT_TRUE(Store("Common").contains("[Erase]\nDefault=1"))
+        << Store("Common").toStdString();
     Restart();
     EXPECT_EQ(EraseDefault, 1);
 
@@ -422,9 +431,9 @@ TEST_F(SettingsStoreTest, StrokeOrderSwitchesAreWrittenAtOnceToTheProgramsOwnSto
     EXPECT_FALSE(OrderModel);
     OrderCheck = true;
     OrderSwitchesSave();
-    EXPECT_TRUE(Read(Conf("inkwarde")).contains("OrderCheck=1"))
-        << Read(Conf("inkwarde")).toStdString();
-    EXPECT_FALSE(Read(Conf("Common")).contains("Order"));
+    EXPECT_TRUE(Store("inkwarde").contains("OrderCheck=1"))
+        << Store("inkwarde").toStdString();
+    EXPECT_FALSE(Store("Common").contains("Order"));
     Restart();
     EXPECT_TRUE(OrderCheck);
     EXPECT_FALSE(OrderModel);
@@ -449,9 +458,9 @@ TEST_F(SettingsStoreTest, ClassroomDisplayIsOffByDefaultAndStoredAtOnce) {
     EXPECT_FALSE(ClassroomDisplay);
     ClassroomDisplay = true;
     OrderSwitchesSave();
-    EXPECT_TRUE(Read(Conf("inkwarde")).contains("ClassroomDisplay=1"))
-        << Read(Conf("inkwarde")).toStdString();
-    EXPECT_FALSE(Read(Conf("Common")).contains("ClassroomDisplay"));
+    EXPECT_TRUE(Store("inkwarde").contains("ClassroomDisplay=1"))
+        << Store("inkwarde").toStdString();
+    EXPECT_FALSE(Store("Common").contains("ClassroomDisplay"));
     Restart();
     EXPECT_TRUE(ClassroomDisplay);
     EXPECT_EQ(ToolBarScale, 1); // the stored tool-bar value is left alone
@@ -469,8 +478,9 @@ TEST_F(SettingsStoreTest, ClassroomDisplayIsOffByDefaultAndStoredAtOnce) {
 
 TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheSaveAndKeepsTheValues) {
     SettingsLoad();
-    // The maker's folder cannot be made where a file of that name is.
-    Write(dir.filePath("config/Tolvanex"), "a file");
+    // The maker's folder cannot be made where a file of that name is (on Windows: no lasting
+    // key under a volatile one).
+    folders.StoresBlock(true);
     JPEGQuality = 40;
     EXPECT_FALSE(SettingsSave());
     EXPECT_EQ(JPEGQuality, 40);
@@ -478,7 +488,7 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheSaveAndKeepsTheValues
     OrderCheck = true;
     OrderSwitchesSave(); // also quietly
     EXPECT_TRUE(OrderCheck);
-    QFile::remove(dir.filePath("config/Tolvanex"));
+    folders.StoresBlock(false);
 
     // INI files where the documents folder is a file: the switch is not recorded, so it
     // goes back to what the next start will read.
@@ -492,12 +502,14 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenFailsTheSaveAndKeepsTheValues
 
 TEST_F(SettingsStoreTest, RandomBytesAndWrongKindsLoadAsDefaults) {
     std::mt19937 random(1212);
-    for (const QString& path :
-         {Conf("inkwarde"), Conf("Common"), Documents("Inkwardeinkwarde.ini")}) {
-        QByteArray junk(5000, '\0');
-        for (char& b : junk) b = static_cast<char>(random());
-        Write(path, junk);
-    }
+    const auto junk = [&random] {
+        QByteArray bytes(5000, '\0');
+        for (char& b : bytes) b = static_cast<char>(random());
+        return bytes;
+    };
+    WriteStore("inkwarde", junk());
+    WriteStore("Common", junk());
+    Write(Documents("Inkwardeinkwarde.ini"), junk());
     SettingsLoad();
     EXPECT_TRUE(useReg);
     EXPECT_EQ(PenCount, 5);
@@ -508,10 +520,10 @@ TEST_F(SettingsStoreTest, RandomBytesAndWrongKindsLoadAsDefaults) {
     Restart();
     EXPECT_EQ(PenCount, 5);
 
-    Write(Conf("Common"), "[Pen]\nPenCount=lots\nMarkerPenAlpha=1,2\n[Pen00]\nPenColor=red\n"
+    WriteStore("Common", "[Pen]\nPenCount=lots\nMarkerPenAlpha=1,2\n[Pen00]\nPenColor=red\n"
                           "PenWidth=thick\n[WhiteBoard]\nHorizontalLine=maybe\nHWidth=\"\"\n"
                           "[System]\nZoom=@ByteArray(xyz)\n");
-    Write(Conf("inkwarde"), "[System]\nStartMaximize=sometimes\nJPEGQuality=1e3\n");
+    WriteStore("inkwarde", "[System]\nStartMaximize=sometimes\nJPEGQuality=1e3\n");
     Restart();
     EXPECT_EQ(PenCount, 5);
     EXPECT_EQ(MarkerPenAlpha, 100);
@@ -527,7 +539,7 @@ TEST_F(SettingsStoreTest, TabletKeysFallBackToTheFirstLayoutWhenNotStored) {
     DTFButtonSet = 1;
     SettingsLoad();
     EXPECT_EQ(DTFButtonSet, 0);
-    Write(Conf("Common"), "[System]\nDTFButtonSet=1\n");
+    WriteStore("Common", "[System]\nDTFButtonSet=1\n");
     Restart();
     EXPECT_EQ(DTFButtonSet, 1);
 }
@@ -539,9 +551,9 @@ TEST_F(SettingsStoreTest, ContinuedNumberingIsOnByDefaultAndStoredWithTheApplica
     EXPECT_TRUE(OrderNumberContinue);
     OrderNumberContinue = false;
     ASSERT_TRUE(SettingsSave());
-    EXPECT_TRUE(Read(Conf("inkwarde")).contains("OrderNumberContinue=0"))
-        << Read(Conf("inkwarde")).toStdString();
-    EXPECT_FALSE(Read(Conf("Common")).contains("OrderNumberContinue"));
+    EXPECT_TRUE(Store("inkwarde").contains("OrderNumberContinue=0"))
+        << Store("inkwarde").toStdString();
+    EXPECT_FALSE(Store("Common").contains("OrderNumberContinue"));
     Restart();
     EXPECT_FALSE(OrderNumberContinue);
     OrderNumberContinue = true;
@@ -555,9 +567,9 @@ TEST_F(SettingsStoreTest, TheExitQuestionSwitchLivesInTheApplicationStore) {
     EXPECT_TRUE(ExitConfirm);
     ExitConfirm = false;
     ASSERT_TRUE(SettingsSave());
-    EXPECT_TRUE(Read(Conf("inkwarde")).contains("ExitConfirm=0"))
-        << Read(Conf("inkwarde")).toStdString();
-    EXPECT_FALSE(Read(Conf("Common")).contains("ExitConfirm"));
+    EXPECT_TRUE(Store("inkwarde").contains("ExitConfirm=0"))
+        << Store("inkwarde").toStdString();
+    EXPECT_FALSE(Store("Common").contains("ExitConfirm"));
     Restart();
     EXPECT_FALSE(ExitConfirm);
     ExitConfirm = true;

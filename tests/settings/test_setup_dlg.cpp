@@ -9,7 +9,7 @@
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "settings/SetupDlg.h"
-#include "support/ScopedEnv.h"
+#include "support/PrivateUserFolders.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -40,8 +40,7 @@ QString Str(const char* utf8) {
 class SetupDlgTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    ScopedEnv home{"HOME", dir.filePath("home").toUtf8()};
-    ScopedEnv config{"XDG_CONFIG_HOME", dir.filePath("config").toUtf8()};
+    PrivateUserFolders folders{dir.filePath("home"), dir.filePath("config")};
     int32_t monitors = 1;
     bool isWhite = false;
     int boardRedraws = 0;
@@ -71,9 +70,6 @@ protected:
     void TearDown() override {
         dlg.reset();
         SettingsSystemReset();
-    }
-    QString Conf(const char* name) const {
-        return dir.filePath(QStringLiteral("config/Tolvanex/%1.conf").arg(Str(name)));
     }
     QStringList Lines() const {
         QStringList lines;
@@ -150,7 +146,7 @@ TEST_F(SetupDlgTest, CancelAfterEditsChangesNothingButTheStartPenBox) {
     EXPECT_EQ(WBHWidth, 50);
     EXPECT_TRUE(StartOrder);
     EXPECT_EQ(toolBarUpdates, 0);
-    EXPECT_FALSE(QFileInfo::exists(Conf("inkwarde")));
+    EXPECT_FALSE(PrivateUserFolders::StoreExists("inkwarde"));
 
     // The working copy is filled again at the next opening.
     dlg->ControlsFill();
@@ -187,7 +183,10 @@ TEST_F(SetupDlgTest, OkCopiesEverythingBackAndSavesIt) {
     EXPECT_TRUE(dlg->CBExit->isChecked());
     dlg->CBExit->setChecked(false);
     dlg->RGDB[1]->setChecked(true);
-    const int font = dlg->CBFONT->count() - 1;
+    // The last face that is not the one shown already (where only a few faces are
+    // installed, the last one may be the face the stored one is drawn with).
+    int font = dlg->CBFONT->count() - 1;
+    if (font == dlg->CBFONT->currentIndex()) --font;
     ASSERT_GE(font, 0);
     dlg->CBFONT->setCurrentIndex(font);
 
@@ -537,10 +536,17 @@ TEST_F(SetupDlgTest, TheFontListHasTheJapaneseFacesFirst) {
         }
         (separators == 0 ? japanese : others) << face;
     }
-    EXPECT_EQ(separators, 1);
     EXPECT_TRUE(japanese.contains(Str("Klee One")));
     EXPECT_TRUE(japanese.contains(Str("IPAMincho")));
+#ifdef Q_OS_WIN
+    // The Windows tests have the faces the program ships alone, both Japanese: no separator
+    // below them.
+    EXPECT_EQ(separators, 0);
+    EXPECT_TRUE(others.isEmpty());
+#else
+    EXPECT_EQ(separators, 1);
     EXPECT_TRUE(others.contains(Str("DejaVu Math TeX Gyre")));
+#endif
     for (const QString& face : japanese)
         EXPECT_TRUE(plat::FontHasJapanese(face)) << face.toStdString();
     for (const QString& face : others)
@@ -584,8 +590,8 @@ TEST_F(SetupDlgTest, SwitchingToIniFilesInTheDialogMovesTheSettings) {
     dlg->TBAS->setValue(42);
     dlg->Finish(true);
     EXPECT_FALSE(useReg);
-    EXPECT_FALSE(QFileInfo::exists(Conf("inkwarde")));
-    const QString ini = dir.filePath("home/Documents/Inkwardeinkwarde.ini");
+    EXPECT_FALSE(PrivateUserFolders::StoreExists("inkwarde"));
+    const QString ini = folders.Documents("Inkwardeinkwarde.ini");
     QFile file(ini);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(file.readAll());
@@ -598,11 +604,9 @@ TEST_F(SetupDlgTest, SwitchingToIniFilesInTheDialogMovesTheSettings) {
 }
 
 TEST_F(SetupDlgTest, AStoreThatCannotBeWrittenIsReportedAndTheSettingsStay) {
-    // The maker's folder cannot be made where a file of that name is.
-    QDir().mkpath(dir.filePath("config"));
-    QFile blocker(dir.filePath("config/Tolvanex"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    // The maker's folder cannot be made where a file of that name is (on Windows: no lasting
+    // key under a volatile one).
+    folders.StoresBlock(true);
     dlg->ControlsFill();
     dlg->CBUndo->setChecked(true);
     EXPECT_TRUE(dlg->Finish(true));

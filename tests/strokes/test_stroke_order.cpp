@@ -144,7 +144,9 @@ TEST_F(StrokeOrderRefTest, ThePlacesBeginWithTheProgramsSharedFiles) {
     StrokeOrderShareFolderSet((dir / "share").string());
     const std::vector<std::string> paths = StrokeOrderDataPaths();
     ASSERT_GE(paths.size(), 2u);
-    EXPECT_EQ(paths[0], (dir / "share" / "kanjivg-strokes.bin").string());
+    // The same file, whichever separators (Windows has two).
+    EXPECT_TRUE(std::filesystem::path(paths[0]) == dir / "share" / "kanjivg-strokes.bin")
+        << paths[0];
     EXPECT_EQ(paths[1], "/usr/share/inkwarde/kanjivg-strokes.bin");
     std::filesystem::create_directories(dir / "share");
     std::filesystem::copy_file(kDataFile, dir / "share" / "kanjivg-strokes.bin");

@@ -6,6 +6,7 @@
 #include "settings/StringTable.h"
 #include "surface/PenImageExport.h"
 #include "surface/SurfaceFixture.h"
+#include "support/RunsAsRoot.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -461,9 +462,8 @@ TEST_P(SaveFails, ReportsTheMessageAndChangesNothing) {
     QString name;
     switch (GetParam()) {
     case Failure::UnwritableFolder:
-#if defined(__unix__)
-        if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
-#endif
+        if (!PosixPermissionsHold())
+            GTEST_SKIP() << "a folder's mode stops neither root nor anyone on Windows";
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
         ASSERT_TRUE(QFile::setPermissions(Path(QStringLiteral("locked")),
                                           QFile::ReadOwner | QFile::ExeOwner));
