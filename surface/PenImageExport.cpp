@@ -46,7 +46,7 @@ QString TPenImage::BitmapSave(const QString& FileName) {
     const QString failed = StringGet(TStringId::SaveFailed);
     // A name without a file part (empty, or ending in a folder separator) would otherwise
     // become a bare ".jpg" in some folder.
-    if (LastComponentStart(FileName, kPathSeparators) >= FileName.size()) return failed;
+    if (LastComponentStart(FileName, plat::kPathSeparators) >= FileName.size()) return failed;
 
     const TSaveTarget target = SaveTargetFor(FileName);
     plat::ImageWriteOptions options;

@@ -2,17 +2,11 @@
 // The file-name rule of picture export: which type a name is saved as, and under which
 // name. Kept apart from the surface so that the rule can be tested on its own.
 
+#include "platform/io/PathSeparators.h"
 #include "platform/raster/ImageFile.h"
 
 #include <QString>
 #include <QStringView>
-
-// Characters that end a folder name in a path: "/" everywhere, "\" as well on Windows.
-#ifdef _WIN32
-inline constexpr QStringView kPathSeparators = u"/\\";
-#else
-inline constexpr QStringView kPathSeparators = u"/";
-#endif
 
 struct TSaveTarget {
     plat::ImageFileType type = plat::ImageFileType::Jpeg;
@@ -23,4 +17,4 @@ struct TSaveTarget {
 // included), upper-cased in the letters a-z only. ".JPG", ".BMP" and ".PNG" keep the name
 // and select JPEG, BMP and PNG; anything else (".jpeg", ".gif", none) selects JPEG and the
 // extension is replaced by, or the name extended with, ".jpg".
-TSaveTarget SaveTargetFor(const QString& fileName, QStringView separators = kPathSeparators);
+TSaveTarget SaveTargetFor(const QString& fileName, QStringView separators = plat::kPathSeparators);

@@ -129,8 +129,9 @@ xdotool key --clearmodifiers ctrl+a BackSpace
 sleep 0.2
 xdotool key --clearmodifiers Home shift+End BackSpace
 xdotool type --delay 20 'smoke'
-# Wine's dialog adds the default type's extension (JPEG) to any name whose type is not the
-# one chosen below the name: PNG形式 chosen from the type list (JPEG, BMP, PNG, all).
+# The save dialog is the system's (here Wine's). Wine's adds the default type's extension
+# (JPEG) to any name whose type is not the one chosen below the name, also under すべての形式:
+# PNG形式 is chosen from the type list (JPEG, BMP, PNG, all).
 xdotool mousemove 583 433 click 1
 sleep 0.5
 xdotool key Home Down Down Return
