@@ -83,6 +83,18 @@ protected:
         if (!f.open(QIODevice::ReadOnly)) return {};
         return QString::fromUtf8(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     }
+    // The "section/key" names of an INI text.
+    static std::set<QString> KeysOf(const QString& text) {
+        std::set<QString> keys;
+        QString section;
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (line.startsWith(QLatin1Char('[')))
+                section = line.mid(1, line.indexOf(QLatin1Char(']')) - 1);
+            else
+                keys.insert(section + QLatin1Char('/') + line.section(QLatin1Char('='), 0, 0));
+        }
+        return keys;
+    }
     // Back to the built-in values, then load: what a fresh start sees.
     static void Restart() {
         SettingsDefaultsSet();
@@ -123,6 +135,80 @@ TEST_F(SettingsStoreTest, FirstStartLoadsTheDefaultsAndSavesToTheRegistryKindAnd
     // The application INI file is written too, without the switch while it is unchanged.
     EXPECT_TRUE(QFileInfo::exists(Documents("Inkwardeinkwarde.ini")));
     EXPECT_FALSE(Read(Documents("Inkwardeinkwarde.ini")).contains("useReg"));
+}
+
+// A save of the built-in values writes these keys and values, in this order, and no other:
+// the program's own file the application settings and the switch, the common file the rest.
+TEST_F(SettingsStoreTest, ASaveOfTheDefaultsWritesExactlyTheseKeys) {
+    SettingsLoad();
+    useReg = false;
+    ASSERT_TRUE(SettingsSave());
+    const QString app = Str("[System]\n"
+                    "useReg=0\n"
+                    "StartMaximize=1\n"
+                    "StartOrder=0\n"
+                    "TextFont=ＭＳ 明朝\n"
+                    "EndNumber=1\n"
+                    "ButtonArray=元戻\n"
+                    "SaveFileType=0\n"
+                    "JPEGQuality=100\n"
+                    "ToolBarScale=1\n"
+                    "ExitConfirm=1\n"
+                    "OrderCheck=0\n"
+                    "OrderModel=0\n"
+                    "ClassroomDisplay=0\n"
+                    "NumbersOnTop=1\n"
+                    "ReplaySpeed=1\n"
+                    "PracticeGuides=0\n"
+                    "OrderNumberContinue=1\n"
+                    "Common=1\n");
+    const QString common = Str("[System]\n"
+                       "CrMonitor=0\n"
+                       "Zoom=1.15\n"
+                       "DTFButtonSet=0\n"
+                       "[Pen]\n"
+                       "PenCount=5\n"
+                       "PenRevise=0\n"
+                       "PenReviseValue=1\n"
+                       "MarkerPenAlpha=100\n"
+                       "PenPressure=0\n"
+                       "[Pen00]\n"
+                       "PenColor=255\n"
+                       "PenWidth=4\n"
+                       "PenAlpha=1\n"
+                       "[Pen01]\n"
+                       "PenColor=16711680\n"
+                       "PenWidth=4\n"
+                       "PenAlpha=1\n"
+                       "[Pen02]\n"
+                       "PenColor=65535\n"
+                       "PenWidth=4\n"
+                       "PenAlpha=1\n"
+                       "[Pen03]\n"
+                       "PenColor=16711935\n"
+                       "PenWidth=16\n"
+                       "PenAlpha=0\n"
+                       "[Pen04]\n"
+                       "PenColor=65280\n"
+                       "PenWidth=16\n"
+                       "PenAlpha=0\n"
+                       "[WhiteBoard]\n"
+                       "BrushColor=16777215\n"
+                       "PenColor=12303291\n"
+                       "HorizontalLine=1\n"
+                       "VerticalLine=0\n"
+                       "HWidth=50\n"
+                       "VWidth=50\n");
+    EXPECT_EQ(Read(Documents("Inkwardeinkwarde.ini")).toStdString(), app.toStdString());
+    EXPECT_EQ(Read(Documents("InkwardeCommon.ini")).toStdString(), common.toStdString());
+
+    // The registry kind holds the same keys (the switch stays in the INI file).
+    useReg = true;
+    ASSERT_TRUE(SettingsSave());
+    std::set<QString> appKeys = KeysOf(app);
+    appKeys.erase(QStringLiteral("System/useReg"));
+    EXPECT_EQ(KeysOf(Store("inkwarde")), appKeys);
+    EXPECT_EQ(KeysOf(Store("Common")), KeysOf(common));
 }
 
 TEST_F(SettingsStoreTest, IniFilesLieInTheDocumentsFolderItselfOnTheNewerSystem) {
