@@ -1,5 +1,7 @@
 #include "settings/Settings.h"
 
+#include "settings/SettingsTable.h"
+
 bool StartMaximize;
 bool StartOrder;
 QString TextFont;
@@ -38,43 +40,7 @@ int32_t WBVWidth;
 std::array<uint32_t, 8> WBBoardColors;
 
 void SettingsDefaultsSet() {
-    StartMaximize = true;
-    StartOrder = false;
-    TextFont = QString::fromUtf8(kDefaultTextFont);
-    EndNumber = true;
-    ButtonArray.clear();
-    SaveFileType = 0;
-    JPEGQuality = 100;
-    ExitConfirm = true;
-    OrderCheck = false;
-    OrderModel = false;
-    useReg = true;
-    Common = true;
-    ToolBarScale = 1;
-    NumbersOnTop = true;
-    ReplaySpeed = 1;
-    PracticeGuides = false;
-    OrderNumberContinue = true;
-    ClassroomDisplay = false;
-
-    CrMonitor = 0;
-    Zoom = 1.15;
-    DTFButtonSet = 0;
-    PenCount = 5;
-    PenRevise = 0;
-    PenReviseValue = 1;
-    MarkerPenAlpha = 100;
-    PenPressure = false;
-    EraseDefault = 3;
-
-    WBBrushColor = 0xFFFFFF;
-    WBPenColor = 0xBBBBBB;
-    WBHorizontalLine = true;
-    WBVerticalLine = false;
-    WBHWidth = 50;
-    WBVWidth = 50;
-    WBBoardColors = {0x006600, 0xDDDDFF, 0xDDFFDD, 0xDDFFFF,
-                     0xFFDDDD, 0xFFDDFF, 0xFFFFDD, 0xFFFFFF};
+    for (const TSettingRow& row : SettingsTable()) SettingDefaultSet(row);
 }
 
 int32_t ToolBarScaleLimit(int32_t scale) {

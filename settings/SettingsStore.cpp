@@ -6,29 +6,21 @@
 #include "settings/PenModel.h"
 #include "settings/PlatformHelpers.h"
 #include "settings/Settings.h"
+#include "settings/SettingsTable.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
+#include <variant>
 
 bool LoadedUseReg = true;
 
 namespace {
 
-const QString kSystem = QStringLiteral("System");
-const QString kPen = QStringLiteral("Pen");
-const QString kErase = QStringLiteral("Erase");
-const QString kWhiteBoard = QStringLiteral("WhiteBoard");
 const QString kCommon = QStringLiteral("Common");
-
-constexpr double kZoomMin = 1.1;
-constexpr double kZoomMax = 2.0;
-constexpr int32_t kWidthMin = 1;
-constexpr int32_t kWidthMax = 32;
-constexpr int32_t kDefaultGridSpacing = 50;
-const QString kFirstStartButtons = QStringLiteral("元戻");
 
 TSettingsSystem RealSystem() {
     TSettingsSystem s;
@@ -38,10 +30,6 @@ TSettingsSystem RealSystem() {
     s.RegistryStoreOpen = [](const QString& name) { return plat::RegistryStoreOpen(name); };
     s.IniStoreOpen = [](const QString& fileName) { return plat::IniStoreOpen(fileName); };
     return s;
-}
-
-QString TwoDigits(int32_t i) {
-    return QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
 }
 
 // The file name with its extension replaced by ".ini" (added when it has none).
@@ -75,115 +63,73 @@ int32_t MonitorCountNow() {
     return SettingsSystem().MonitorCount ? SettingsSystem().MonitorCount() : 1;
 }
 
-void ApplicationSettingsRead(const plat::TSettingsStore& s) {
-    StartMaximize = s.ReadBool(kSystem, QStringLiteral("StartMaximize"), StartMaximize);
-    StartOrder = s.ReadBool(kSystem, QStringLiteral("StartOrder"), StartOrder);
-    TextFont = s.ReadString(kSystem, QStringLiteral("TextFont"), TextFont);
-    EndNumber = s.ReadBool(kSystem, QStringLiteral("EndNumber"), EndNumber);
-    // Every save writes the buttons, so a store without them is a first start: undo and redo
-    // are shown, the only way back from a slip with the pen alone. A stored value, even an
-    // empty one, stays as it is.
-    ButtonArray = s.ReadString(kSystem, QStringLiteral("ButtonArray"), kFirstStartButtons);
-    SaveFileType = s.ReadInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
-    JPEGQuality = s.ReadInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
-    ToolBarScale = s.ReadInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
-    ExitConfirm = s.ReadBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
-    OrderCheck = s.ReadBool(kSystem, QStringLiteral("OrderCheck"), OrderCheck);
-    OrderModel = s.ReadBool(kSystem, QStringLiteral("OrderModel"), OrderModel);
-    ClassroomDisplay = s.ReadBool(kSystem, QStringLiteral("ClassroomDisplay"), ClassroomDisplay);
-    NumbersOnTop = s.ReadBool(kSystem, QStringLiteral("NumbersOnTop"), NumbersOnTop);
-    ReplaySpeed = s.ReadInteger(kSystem, QStringLiteral("ReplaySpeed"), ReplaySpeed);
-    PracticeGuides = s.ReadBool(kSystem, QStringLiteral("PracticeGuides"), PracticeGuides);
-    OrderNumberContinue =
-        s.ReadBool(kSystem, QStringLiteral("OrderNumberContinue"), OrderNumberContinue);
+// A preset's row counts only while the preset is in use.
+bool RowInUse(const TSettingRow& row) {
+    return row.preset < std::clamp(PenCount, 1, kPenPresetCount);
 }
 
-void OrderSwitchesWrite(plat::TSettingsStore& s) {
-    s.WriteBool(kSystem, QStringLiteral("OrderCheck"), OrderCheck);
-    s.WriteBool(kSystem, QStringLiteral("OrderModel"), OrderModel);
-    s.WriteBool(kSystem, QStringLiteral("ClassroomDisplay"), ClassroomDisplay);
+// What a store without the row's key gives: the row's own value for that case, else the
+// value in memory.
+template <class T> T Missing(const TSettingRow& row, const T& current) {
+    if constexpr (std::is_same_v<T, QString>) {
+        if (const auto* v = std::get_if<const char*>(&row.missing)) return QString::fromUtf8(*v);
+    } else {
+        if (const auto* v = std::get_if<int64_t>(&row.missing)) return static_cast<T>(*v);
+    }
+    return current;
 }
 
-void BaseSettingsRead(const plat::TSettingsStore& s) {
-    CrMonitor = s.ReadInteger(kSystem, QStringLiteral("CrMonitor"), CrMonitor);
-    MonitorLimit();
-    Zoom = s.ReadFloat(kSystem, QStringLiteral("Zoom"), Zoom);
-    Zoom = std::clamp(Zoom, kZoomMin, kZoomMax);
-
-    PenCount =
-        std::clamp(s.ReadInteger(kPen, QStringLiteral("PenCount"), PenCount), 1, kPenPresetCount);
-    for (int32_t i = 0; i < PenCount; ++i) {
-        TPenType& pen = PenPresets[static_cast<size_t>(i)];
-        const QString section = kPen + TwoDigits(i);
-        pen.PenColor = s.ReadInteger(section, QStringLiteral("PenColor"), pen.PenColor);
-        pen.PenWidth = s.ReadInteger(section, QStringLiteral("PenWidth"), pen.PenWidth);
-        pen.PenAlpha = static_cast<uint8_t>(
-            s.ReadInteger(section, QStringLiteral("PenAlpha"), pen.PenAlpha) & 0xFF);
-    }
-    PenRevise = s.ReadInteger(kPen, QStringLiteral("PenRevise"), PenRevise);
-    PenReviseValue = s.ReadInteger(kPen, QStringLiteral("PenReviseValue"), PenReviseValue);
-    if (PenReviseValue < 0) PenReviseValue = 1;
-    MarkerPenAlpha = s.ReadInteger(kPen, QStringLiteral("MarkerPenAlpha"), MarkerPenAlpha) & 0xFF;
-    PenPressure = s.ReadBool(kPen, QStringLiteral("PenPressure"), PenPressure);
-
-    EraseDefault = s.ReadInteger(kErase, QStringLiteral("Default"), EraseDefault);
-
-    const QString custom = QStringLiteral("カスタム");
-    for (int32_t i = 0; i < kPenColorCount; ++i) {
-        TPenColorE& entry = PenColors[static_cast<size_t>(i)];
-        const QString section = QStringLiteral("DefPenColor") + TwoDigits(i);
-        entry.Color =
-            s.ReadInteger(section, QStringLiteral("Color"), entry.Color) & MENU_COLOR_MASK;
-        entry.Name = s.ReadString(section, QStringLiteral("Name"), entry.Name);
-        if (entry.Name.isEmpty() || entry.Name == QStringLiteral("　")) entry.Name = custom;
-    }
-    for (int32_t i = 0; i < kPenWidthCount; ++i) {
-        int32_t& width = PenWidths[static_cast<size_t>(i)];
-        width = s.ReadInteger(QStringLiteral("DefPenWidth") + TwoDigits(i), QStringLiteral("Width"),
-                              width);
-    }
-    PenWidthsLimit();
-
-    WBBrushColor = static_cast<uint32_t>(s.ReadInteger(kWhiteBoard, QStringLiteral("BrushColor"),
-                                                       static_cast<int32_t>(WBBrushColor)));
-    WBPenColor = static_cast<uint32_t>(
-        s.ReadInteger(kWhiteBoard, QStringLiteral("PenColor"), static_cast<int32_t>(WBPenColor)));
-    WBHorizontalLine = s.ReadBool(kWhiteBoard, QStringLiteral("HorizontalLine"), WBHorizontalLine);
-    WBVerticalLine = s.ReadBool(kWhiteBoard, QStringLiteral("VerticalLine"), WBVerticalLine);
-    WBHWidth = s.ReadInteger(kWhiteBoard, QStringLiteral("HWidth"), WBHWidth);
-    WBVWidth = s.ReadInteger(kWhiteBoard, QStringLiteral("VWidth"), WBVWidth);
-    for (size_t i = 0; i < WBBoardColors.size(); ++i) {
-        WBBoardColors[i] =
-            static_cast<uint32_t>(s.ReadInteger(kWhiteBoard, QStringLiteral("BoardColor%1").arg(i),
-                                                static_cast<int32_t>(WBBoardColors[i])));
-    }
-    DTFButtonSet = s.ReadInteger(kSystem, QStringLiteral("DTFButtonSet"), 0);
+// Reads a row into its variable, then limits it (a preset read depends on PenCount).
+void RowRead(const plat::TSettingsStore& s, const TSettingRow& row) {
+    std::visit(
+        [&](auto* v) {
+            using T = std::remove_pointer_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                *v = s.ReadBool(row.section, row.key, Missing(row, *v));
+            else if constexpr (std::is_same_v<T, double>)
+                *v = s.ReadFloat(row.section, row.key, Missing(row, *v));
+            else if constexpr (std::is_same_v<T, QString>)
+                *v = s.ReadString(row.section, row.key, Missing(row, *v));
+            else if constexpr (std::is_same_v<T, uint8_t>)
+                *v = static_cast<uint8_t>(
+                    s.ReadInteger(row.section, row.key, Missing<int32_t>(row, *v)) & 0xFF);
+            else
+                *v = static_cast<T>(s.ReadInteger(row.section, row.key,
+                                                  Missing(row, static_cast<int32_t>(*v))));
+        },
+        row.value);
+    SettingLimit(row);
 }
 
-void BaseSettingsWrite(plat::TSettingsStore& s) {
-    s.WriteInteger(kSystem, QStringLiteral("CrMonitor"), CrMonitor);
-    s.WriteFloat(kSystem, QStringLiteral("Zoom"), Zoom);
-    s.WriteInteger(kPen, QStringLiteral("PenCount"), PenCount);
-    const int32_t count = std::clamp(PenCount, 1, kPenPresetCount);
-    for (int32_t i = 0; i < count; ++i) {
-        const TPenType& pen = PenPresets[static_cast<size_t>(i)];
-        const QString section = kPen + TwoDigits(i);
-        s.WriteInteger(section, QStringLiteral("PenColor"), pen.PenColor);
-        s.WriteInteger(section, QStringLiteral("PenWidth"), pen.PenWidth);
-        s.WriteInteger(section, QStringLiteral("PenAlpha"), pen.PenAlpha);
-    }
-    s.WriteInteger(kPen, QStringLiteral("PenRevise"), PenRevise);
-    s.WriteInteger(kPen, QStringLiteral("PenReviseValue"), PenReviseValue);
-    s.WriteInteger(kPen, QStringLiteral("MarkerPenAlpha"), MarkerPenAlpha);
-    s.WriteBool(kPen, QStringLiteral("PenPressure"), PenPressure);
+void RowWrite(plat::TSettingsStore& s, const TSettingRow& row) {
+    std::visit(
+        [&](auto* v) {
+            using T = std::remove_pointer_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>)
+                s.WriteBool(row.section, row.key, *v);
+            else if constexpr (std::is_same_v<T, double>)
+                s.WriteFloat(row.section, row.key, *v);
+            else if constexpr (std::is_same_v<T, QString>)
+                s.WriteString(row.section, row.key, *v);
+            else
+                s.WriteInteger(row.section, row.key, static_cast<int32_t>(*v));
+        },
+        row.value);
+}
 
-    s.WriteInteger(kWhiteBoard, QStringLiteral("BrushColor"), static_cast<int32_t>(WBBrushColor));
-    s.WriteInteger(kWhiteBoard, QStringLiteral("PenColor"), static_cast<int32_t>(WBPenColor));
-    s.WriteBool(kWhiteBoard, QStringLiteral("HorizontalLine"), WBHorizontalLine);
-    s.WriteBool(kWhiteBoard, QStringLiteral("VerticalLine"), WBVerticalLine);
-    s.WriteInteger(kWhiteBoard, QStringLiteral("HWidth"), WBHWidth);
-    s.WriteInteger(kWhiteBoard, QStringLiteral("VWidth"), WBVWidth);
-    s.WriteInteger(kSystem, QStringLiteral("DTFButtonSet"), DTFButtonSet);
+void RowsRead(const plat::TSettingsStore& s, TSettingStore where) {
+    for (const TSettingRow& row : SettingsTable())
+        if (row.store == where && RowInUse(row)) RowRead(s, row);
+}
+
+// Writes the rows of one store that the save writes, in the order of the table.
+template <class Saved> void RowsWrite(plat::TSettingsStore& s, TSettingStore where, Saved saved) {
+    for (const TSettingRow& row : SettingsTable())
+        if (row.store == where && saved(row.save) && RowInUse(row)) RowWrite(s, row);
+}
+
+bool SavedWithAll(TSettingSave save) {
+    return save == TSettingSave::WithAll || save == TSettingSave::WithSwitches;
 }
 
 } // namespace
@@ -208,58 +154,76 @@ QString IniPathGet(const QString& name) {
     return IniNameOf(name);
 }
 
+void SettingLimit(const TSettingRow& row) {
+    const TSettingLimit& limit = row.limit;
+    const auto backToDefault = [&row] { SettingDefaultSet(row); };
+    std::visit(
+        [&](auto* v) {
+            using T = std::remove_pointer_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>) {
+                if (limit.kind == TSettingLimitKind::Named &&
+                    (v->isEmpty() || *v == QStringLiteral("　")))
+                    *v = QStringLiteral("カスタム");
+            } else if constexpr (!std::is_same_v<T, bool>) {
+                switch (limit.kind) {
+                case TSettingLimitKind::Clamp:
+                    if constexpr (std::is_floating_point_v<T>) {
+                        if (std::isnan(*v)) backToDefault();
+                    }
+                    *v = std::clamp(*v, static_cast<T>(limit.lo), static_cast<T>(limit.hi));
+                    break;
+                case TSettingLimitKind::InRange:
+                    if (*v < limit.lo || *v > limit.hi) backToDefault();
+                    break;
+                case TSettingLimitKind::Mask:
+                    if constexpr (std::is_integral_v<T>) *v &= static_cast<T>(limit.mask);
+                    break;
+                case TSettingLimitKind::Monitor:
+                    if (*v < 0 || static_cast<int64_t>(*v) >= MonitorCountNow()) backToDefault();
+                    break;
+                default: break;
+                }
+            }
+        },
+        row.value);
+}
+
 void MonitorLimit() {
-    if (CrMonitor < 0 || CrMonitor >= MonitorCountNow()) CrMonitor = 0;
+    SettingLimit(*SettingRowFind(QStringLiteral("System"), QStringLiteral("CrMonitor")));
 }
 
 void PenWidthsLimit() {
-    for (int32_t& width : PenWidths) width = std::clamp(width, kWidthMin, kWidthMax);
+    // Each width within the widths a pen can have (the rows' limit), then ascending.
+    for (const TSettingRow& row : SettingsTable()) {
+        const auto* width = std::get_if<int32_t*>(&row.value);
+        if (width && *width >= PenWidths.data() && *width < PenWidths.data() + PenWidths.size())
+            SettingLimit(row);
+    }
     std::sort(PenWidths.begin(), PenWidths.end());
 }
 
 void SettingsLimit() {
     // Values no control offers and no drawing can use fall back to their defaults or to
     // the nearest usable value.
-    if (SaveFileType < 0 || SaveFileType > 2) SaveFileType = 0;
-    JPEGQuality = std::clamp(JPEGQuality, 1, 100);
-    ToolBarScale = ToolBarScaleLimit(ToolBarScale);
-    if (ReplaySpeed < 0 || ReplaySpeed > 2) ReplaySpeed = 1;
-    if (!std::isfinite(Zoom)) Zoom = 1.15;
-    Zoom = std::clamp(Zoom, kZoomMin, kZoomMax);
-    PenCount = std::clamp(PenCount, 1, kPenPresetCount);
-    for (TPenType& pen : PenPresets) {
-        pen.PenColor &= MENU_COLOR_MASK;
-        pen.PenWidth = std::clamp(pen.PenWidth, kWidthMin, kWidthMax);
-    }
-    if (PenReviseValue < 0) PenReviseValue = 1;
-    MarkerPenAlpha &= 0xFF;
-    WBBrushColor &= 0xFFFFFF;
-    WBPenColor &= 0xFFFFFF;
-    for (uint32_t& color : WBBoardColors) color &= 0xFFFFFF;
-    // The grid needs a spacing of at least one pixel.
-    if (WBHWidth < 1) WBHWidth = kDefaultGridSpacing;
-    if (WBVWidth < 1) WBVWidth = kDefaultGridSpacing;
+    for (const TSettingRow& row : SettingsTable()) SettingLimit(row);
     PenWidthsLimit();
-    MonitorLimit();
 }
 
 namespace {
 
 void SettingsLoadUnguarded() {
     // 1. The switch between registry and INI files, always in the application INI file.
-    useReg = AppIniOpen()->ReadBool(kSystem, QStringLiteral("useReg"), useReg);
+    RowsRead(*AppIniOpen(), TSettingStore::AppIni);
     LoadedUseReg = useReg;
 
-    // 2, 3. The application settings.
+    // 2, 3, 4. The application settings, the last of them whether the base settings live
+    // in the common store.
     std::unique_ptr<plat::TSettingsStore> store = AppStoreOpen();
-    ApplicationSettingsRead(*store);
-
-    // 4. The base settings may live in the common store.
-    Common = store->ReadBool(kSystem, kCommon, Common);
+    RowsRead(*store, TSettingStore::Application);
     if (Common) store = CommonStoreOpen();
 
     // 5, 6.
-    BaseSettingsRead(*store);
+    RowsRead(*store, TSettingStore::Base);
     store.reset();
 
     // 7, 8.
@@ -273,7 +237,9 @@ bool SettingsSaveUnguarded() {
     {
         std::unique_ptr<plat::TSettingsStore> ini = AppIniOpen();
         const bool switched = useReg != LoadedUseReg;
-        if (switched) ini->WriteBool(kSystem, QStringLiteral("useReg"), useReg);
+        if (switched)
+            RowsWrite(*ini, TSettingStore::AppIni,
+                      [](TSettingSave save) { return save == TSettingSave::Switch; });
         if (!ini->Flush()) {
             // The file still holds the old choice, and the next start follows it: keep
             // saving where that start will look.
@@ -284,32 +250,17 @@ bool SettingsSaveUnguarded() {
         LoadedUseReg = useReg;
     }
 
-    // 2, 3. The application settings.
+    // 2, 3, 4. The application settings, the last of them Common: the base settings go on
+    // in the common store when it is shared.
     std::unique_ptr<plat::TSettingsStore> store = AppStoreOpen();
-    store->WriteBool(kSystem, QStringLiteral("StartMaximize"), StartMaximize);
-    store->WriteBool(kSystem, QStringLiteral("StartOrder"), StartOrder);
-    store->WriteString(kSystem, QStringLiteral("TextFont"), TextFont);
-    store->WriteBool(kSystem, QStringLiteral("EndNumber"), EndNumber);
-    store->WriteString(kSystem, QStringLiteral("ButtonArray"), ButtonArray);
-    store->WriteInteger(kSystem, QStringLiteral("SaveFileType"), SaveFileType);
-    store->WriteInteger(kSystem, QStringLiteral("JPEGQuality"), JPEGQuality);
-    store->WriteInteger(kSystem, QStringLiteral("ToolBarScale"), ToolBarScale);
-    store->WriteBool(kSystem, QStringLiteral("ExitConfirm"), ExitConfirm);
-    OrderSwitchesWrite(*store);
-    store->WriteBool(kSystem, QStringLiteral("NumbersOnTop"), NumbersOnTop);
-    store->WriteInteger(kSystem, QStringLiteral("ReplaySpeed"), ReplaySpeed);
-    store->WriteBool(kSystem, QStringLiteral("PracticeGuides"), PracticeGuides);
-    store->WriteBool(kSystem, QStringLiteral("OrderNumberContinue"), OrderNumberContinue);
-
-    // 4. The base settings go on in the common store when it is shared.
-    store->WriteBool(kSystem, kCommon, Common);
+    RowsWrite(*store, TSettingStore::Application, SavedWithAll);
     if (Common) {
         if (!store->Flush()) return false;
         store = CommonStoreOpen();
     }
 
     // 5, 6, 7.
-    BaseSettingsWrite(*store);
+    RowsWrite(*store, TSettingStore::Base, SavedWithAll);
     return store->Flush();
 }
 
@@ -335,7 +286,8 @@ bool SettingsSave() {
 void OrderSwitchesSave() {
     try {
         std::unique_ptr<plat::TSettingsStore> store = AppStoreOpen();
-        OrderSwitchesWrite(*store);
+        RowsWrite(*store, TSettingStore::Application,
+                  [](TSettingSave save) { return save == TSettingSave::WithSwitches; });
         (void)store->Flush();
     } catch (...) {
         // A switch that is not remembered is not worth a message in front of the class.
@@ -345,7 +297,8 @@ void OrderSwitchesSave() {
 void EraseDefaultSave() {
     try {
         std::unique_ptr<plat::TSettingsStore> store = Common ? CommonStoreOpen() : AppStoreOpen();
-        store->WriteInteger(kErase, QStringLiteral("Default"), EraseDefault);
+        RowsWrite(*store, TSettingStore::Base,
+                  [](TSettingSave save) { return save == TSettingSave::Eraser; });
         (void)store->Flush();
     } catch (...) {
         // The eraser size is not worth a failed exit.

@@ -8,8 +8,10 @@
 // to the store "Common" shared with other programs of the maker when Common is on, else to
 // the program's own store.
 //
-// Every value is read with its current value as default, then limited, so a missing,
-// damaged or hand-edited store never leaves a value the program cannot use.
+// What is kept where, in which order, with which default and limit: the rows of
+// settings/SettingsTable. Every value is read with its current value as default (or the
+// row's own value for a missing key), then limited, so a missing, damaged or hand-edited
+// store never leaves a value the program cannot use.
 
 #include <QString>
 #include <cstdint>
@@ -19,6 +21,7 @@
 namespace plat {
 class TSettingsStore;
 }
+struct TSettingRow;
 
 // What the settings need to know of the system; tests replace the parts they control.
 struct TSettingsSystem {
@@ -60,8 +63,12 @@ void EraseDefaultSave();
 // application store, as soon as one is toggled; failures are ignored.
 void OrderSwitchesSave();
 
-// The limits applied after loading, on their own for the dialog and tests.
+// The limits applied after loading (each row's, then the menu widths sorted), on their own
+// for the dialog and tests.
 void SettingsLimit();
+// One row's limit (settings/SettingsTable): applied to each value as it is read, and by
+// SettingsLimit.
+void SettingLimit(const TSettingRow& row);
 // CrMonitor outside the monitors of the desktop becomes 0.
 void MonitorLimit();
 // The menu widths clamped to 1..32, then sorted ascending.
