@@ -7,6 +7,7 @@
 #include "settings/PlatformHelpers.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
+#include "settings/SettingsTable.h"
 #include "support/PrivateUserFolders.h"
 
 #include <QDir>
@@ -18,11 +19,50 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
 QString Str(const char* utf8) {
     return QString::fromUtf8(utf8);
+}
+
+// A row's value as text, to compare values of every kind.
+QString ValueText(const TSettingRow& row) {
+    return std::visit(
+        [](auto* v) {
+            using T = std::remove_pointer_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, QString>) return *v;
+            else return QString::number(*v, 'g', 17);
+        },
+        row.value);
+}
+
+// Gives a row's variable another value, one that its limit keeps and a store can hold.
+void ValueChange(const TSettingRow& row) {
+    std::visit(
+        [&row](auto* v) {
+            using T = std::remove_pointer_t<decltype(v)>;
+            const TSettingLimit& limit = row.limit;
+            if constexpr (std::is_same_v<T, bool>) {
+                *v = !*v;
+            } else if constexpr (std::is_same_v<T, QString>) {
+                // An installed face, which the font setting keeps too.
+                *v = *v == QStringLiteral("IPAGothic") ? QStringLiteral("IPAMincho")
+                                                       : QStringLiteral("IPAGothic");
+            } else if (limit.kind == TSettingLimitKind::Clamp ||
+                       limit.kind == TSettingLimitKind::InRange) {
+                *v = *v == static_cast<T>(limit.hi) ? static_cast<T>(limit.lo)
+                                                    : static_cast<T>(limit.hi);
+            } else if (limit.kind == TSettingLimitKind::Monitor) {
+                *v = *v == 0 ? 1 : 0; // two monitors
+            } else if constexpr (std::is_integral_v<T>) {
+                // Bit 0 lies within every mask.
+                *v = limit.kind == TSettingLimitKind::Mask ? *v ^ 1 : static_cast<T>(*v + 1);
+            }
+        },
+        row.value);
 }
 
 class SettingsStoreTest : public ::testing::Test {
@@ -209,6 +249,79 @@ TEST_F(SettingsStoreTest, ASaveOfTheDefaultsWritesExactlyTheseKeys) {
     appKeys.erase(QStringLiteral("System/useReg"));
     EXPECT_EQ(KeysOf(Store("inkwarde")), appKeys);
     EXPECT_EQ(KeysOf(Store("Common")), KeysOf(common));
+}
+
+TEST(SettingsTableTest, TheSettingsThatChangeInkAreMarked) {
+    EXPECT_EQ(InkSettingKeys(),
+              (QStringList{"EndNumber", "ClassroomDisplay", "NumbersOnTop", "PenRevise",
+                           "PenReviseValue", "MarkerPenAlpha", "PenPressure"}));
+}
+
+TEST(SettingsTableTest, EachRowHasItsOwnKeyAndVariable) {
+    std::set<QString> keys;
+    std::set<const void*> values;
+    for (const TSettingRow& row : SettingsTable()) {
+        const QString name = row.section + QLatin1Char('/') + row.key;
+        EXPECT_TRUE(keys.insert(name.toLower()).second) << name.toStdString();
+        const void* value = std::visit([](auto* v) -> const void* { return v; }, row.value);
+        EXPECT_NE(value, nullptr) << name.toStdString();
+        EXPECT_TRUE(values.insert(value).second) << name.toStdString();
+        EXPECT_EQ(SettingRowFind(row.section, row.key), &row) << name.toStdString();
+    }
+}
+
+// Every row goes back to its built-in value: the settings' own rows by
+// SettingsDefaultsSet, the pen tables' rows (and those only) by the pen model's.
+TEST(SettingsTableTest, EveryRowGoesBackToItsBuiltInValue) {
+    SettingsDefaultsSet();
+    PenModelDefaultsSet();
+    std::vector<QString> builtIn;
+    for (const TSettingRow& row : SettingsTable()) builtIn.push_back(ValueText(row));
+    for (const TSettingRow& row : SettingsTable()) ValueChange(row);
+    SettingsDefaultsSet();
+    const std::vector<TSettingRow>& rows = SettingsTable();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const TSettingRow& row = rows[i];
+        const bool penTable = row.preset >= 0 || row.section.startsWith(QStringLiteral("DefPen"));
+        EXPECT_EQ(std::holds_alternative<std::monostate>(row.defaultValue), penTable)
+            << row.key.toStdString();
+        if (!penTable) {
+            EXPECT_EQ(ValueText(row), builtIn[i])
+                << row.section.toStdString() << "/" << row.key.toStdString();
+        }
+    }
+    PenModelDefaultsSet();
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(ValueText(rows[i]), builtIn[i])
+            << rows[i].section.toStdString() << "/" << rows[i].key.toStdString();
+}
+
+// Every row the dialog's save writes comes back after a restart with the value it had, in
+// the registry kind and common store, and moved to the program's own INI file.
+TEST_F(SettingsStoreTest, EverySavedRowLoadsAgainAsItWasSaved) {
+    monitors = 2;
+    for (const bool moved : {false, true}) {
+        StoreRemove("inkwarde");
+        StoreRemove("Common");
+        QFile::remove(Documents("Inkwardeinkwarde.ini"));
+        Restart();
+        for (const TSettingRow& row : SettingsTable()) {
+            const bool where = row.value == TSettingValuePtr{&useReg} ||
+                               row.value == TSettingValuePtr{&Common};
+            if (moved || !where) ValueChange(row);
+        }
+        EXPECT_EQ(useReg, !moved);
+        EXPECT_EQ(PenCount, kPenPresetCount);
+        std::vector<std::pair<const TSettingRow*, QString>> saved;
+        for (const TSettingRow& row : SettingsTable())
+            if (row.save != TSettingSave::Never && row.save != TSettingSave::Eraser)
+                saved.emplace_back(&row, ValueText(row));
+        ASSERT_TRUE(SettingsSave());
+        Restart();
+        for (const auto& [row, text] : saved)
+            EXPECT_EQ(ValueText(*row), text) << row->section.toStdString() << "/"
+                                             << row->key.toStdString() << (moved ? " (INI)" : "");
+    }
 }
 
 TEST_F(SettingsStoreTest, IniFilesLieInTheDocumentsFolderItselfOnTheNewerSystem) {
