@@ -1,7 +1,8 @@
 #pragma once
 // The program's persistent settings as module-level values, known by their storage key
-// names. They start with the built-in defaults; the settings store overwrites them at
-// start-up and writes them back when the settings dialog is confirmed.
+// names. Their keys, stores, built-in defaults and limits are rows of settings/SettingsTable.
+// They start with the built-in defaults; the settings store overwrites them at start-up and
+// writes them back when the settings dialog is confirmed.
 
 #include <QString>
 #include <array>

@@ -94,8 +94,8 @@ void RowRead(const plat::TSettingsStore& s, const TSettingRow& row) {
                 *v = static_cast<uint8_t>(
                     s.ReadInteger(row.section, row.key, Missing<int32_t>(row, *v)) & 0xFF);
             else
-                *v = static_cast<T>(s.ReadInteger(row.section, row.key,
-                                                  Missing(row, static_cast<int32_t>(*v))));
+                *v = static_cast<T>(
+                    s.ReadInteger(row.section, row.key, Missing(row, static_cast<int32_t>(*v))));
         },
         row.value);
     SettingLimit(row);

@@ -12,243 +12,113 @@ constexpr TSettingLimit kWidthLimit = LimitClamp(1, 32);
 constexpr std::array<uint32_t, 8> kBoardColors = {0x006600, 0xDDDDFF, 0xDDFFDD, 0xDDFFFF,
                                                   0xFFDDDD, 0xFFDDFF, 0xFFFFDD, 0xFFFFFF};
 
-QString TwoDigits(size_t i) {
+template <class T> QString TwoDigits(T i) {
     return QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
 }
 
 std::vector<TSettingRow> RowsMake() {
-    using enum TSettingStore;
     using enum TSettingSave;
+    constexpr TSettingStore App = TSettingStore::Application;
+    constexpr TSettingStore Base = TSettingStore::Base;
+    constexpr bool kInk = true;
+    const TSettingLimit menuColor = LimitMask(MENU_COLOR_MASK);
+    const TSettingLimit rgb = LimitMask(0xFFFFFF);
     const QString system = QStringLiteral("System");
     const QString pen = QStringLiteral("Pen");
     const QString board = QStringLiteral("WhiteBoard");
+    // Section, key, store, when written, variable, built-in value, value of a missing key
+    // ({}: the value in memory stays), limit, changes ink.
     std::vector<TSettingRow> rows = {
         // The switch between the registry kind and INI files.
-        {system, QStringLiteral("useReg"), AppIni, Switch, &useReg, true},
+        {system, "useReg", TSettingStore::AppIni, Switch, &useReg, true},
 
         // The application settings.
-        {system, QStringLiteral("StartMaximize"), Application, WithAll, &StartMaximize, true},
-        {system, QStringLiteral("StartOrder"), Application, WithAll, &StartOrder, false},
-        {system, QStringLiteral("TextFont"), Application, WithAll, &TextFont, kDefaultTextFont},
-        {.section = system,
-         .key = QStringLiteral("EndNumber"),
-         .value = &EndNumber,
-         .defaultValue = true,
-         .changesInk = true},
+        {system, "StartMaximize", App, WithAll, &StartMaximize, true},
+        {system, "StartOrder", App, WithAll, &StartOrder, false},
+        {system, "TextFont", App, WithAll, &TextFont, kDefaultTextFont},
+        {system, "EndNumber", App, WithAll, &EndNumber, true, {}, {}, kInk},
         // Every save writes the buttons, so a store without them is a first start: undo and
         // redo are shown, the only way back from a slip with the pen alone. A stored value,
         // even an empty one, stays as it is.
-        {.section = system,
-         .key = QStringLiteral("ButtonArray"),
-         .value = &ButtonArray,
-         .defaultValue = "",
-         .missing = "元戻"},
-        {.section = system,
-         .key = QStringLiteral("SaveFileType"),
-         .value = &SaveFileType,
-         .defaultValue = 0,
-         .limit = LimitInRange(0, 2)},
-        {.section = system,
-         .key = QStringLiteral("JPEGQuality"),
-         .value = &JPEGQuality,
-         .defaultValue = 100,
-         .limit = LimitClamp(1, 100)},
-        // 2 is the large tool bar; anything else the normal one (ToolBarScaleLimit).
-        {.section = system,
-         .key = QStringLiteral("ToolBarScale"),
-         .value = &ToolBarScale,
-         .defaultValue = 1,
-         .limit = LimitInRange(1, 2)},
-        {system, QStringLiteral("ExitConfirm"), Application, WithAll, &ExitConfirm, true},
-        {system, QStringLiteral("OrderCheck"), Application, WithSwitches, &OrderCheck, false},
-        {system, QStringLiteral("OrderModel"), Application, WithSwitches, &OrderModel, false},
-        {.section = system,
-         .key = QStringLiteral("ClassroomDisplay"),
-         .save = WithSwitches,
-         .value = &ClassroomDisplay,
-         .defaultValue = false,
-         .changesInk = true},
-        {.section = system,
-         .key = QStringLiteral("NumbersOnTop"),
-         .value = &NumbersOnTop,
-         .defaultValue = true,
-         .changesInk = true},
-        {.section = system,
-         .key = QStringLiteral("ReplaySpeed"),
-         .value = &ReplaySpeed,
-         .defaultValue = 1,
-         .limit = LimitInRange(0, 2)},
-        {system, QStringLiteral("PracticeGuides"), Application, WithAll, &PracticeGuides, false},
-        {system, QStringLiteral("OrderNumberContinue"), Application, WithAll,
-         &OrderNumberContinue, true},
-        // Whether the base settings below live in the common store; read and written last
-        // in the program's own store.
-        {system, QStringLiteral("Common"), Application, WithAll, &Common, true},
+        {system, "ButtonArray", App, WithAll, &ButtonArray, "", "元戻"},
+        {system, "SaveFileType", App, WithAll, &SaveFileType, 0, {}, LimitInRange(0, 2)},
+        {system, "JPEGQuality", App, WithAll, &JPEGQuality, 100, {}, LimitClamp(1, 100)},
+        // 2 is the large tool bar, anything else the normal one (ToolBarScaleLimit).
+        {system, "ToolBarScale", App, WithAll, &ToolBarScale, 1, {}, LimitInRange(1, 2)},
+        {system, "ExitConfirm", App, WithAll, &ExitConfirm, true},
+        {system, "OrderCheck", App, WithSwitches, &OrderCheck, false},
+        {system, "OrderModel", App, WithSwitches, &OrderModel, false},
+        {system, "ClassroomDisplay", App, WithSwitches, &ClassroomDisplay, false, {}, {}, kInk},
+        {system, "NumbersOnTop", App, WithAll, &NumbersOnTop, true, {}, {}, kInk},
+        {system, "ReplaySpeed", App, WithAll, &ReplaySpeed, 1, {}, LimitInRange(0, 2)},
+        {system, "PracticeGuides", App, WithAll, &PracticeGuides, false},
+        {system, "OrderNumberContinue", App, WithAll, &OrderNumberContinue, true},
+        // Whether the base settings below live in the common store: the last row of the
+        // program's own store.
+        {system, "Common", App, WithAll, &Common, true},
 
         // The base settings.
-        {.section = system,
-         .key = QStringLiteral("CrMonitor"),
-         .store = Base,
-         .value = &CrMonitor,
-         .defaultValue = 0,
-         .limit = kLimitMonitor},
-        {.section = system,
-         .key = QStringLiteral("Zoom"),
-         .store = Base,
-         .value = &Zoom,
-         .defaultValue = 1.15,
-         .limit = LimitClamp(1.1, 2.0)},
-        {.section = pen,
-         .key = QStringLiteral("PenCount"),
-         .store = Base,
-         .value = &PenCount,
-         .defaultValue = 5,
-         .limit = LimitClamp(1, kPenPresetCount)},
+        {system, "CrMonitor", Base, WithAll, &CrMonitor, 0, {}, kLimitMonitor},
+        {system, "Zoom", Base, WithAll, &Zoom, 1.15, {}, LimitClamp(1.1, 2.0)},
+        {pen, "PenCount", Base, WithAll, &PenCount, 5, {}, LimitClamp(1, kPenPresetCount)},
     };
 
-    for (size_t i = 0; i < PenPresets.size(); ++i) {
-        TPenType& preset = PenPresets[i];
-        const QString section = pen + TwoDigits(i);
-        const auto index = static_cast<int32_t>(i);
-        rows.push_back({.section = section,
-                        .key = QStringLiteral("PenColor"),
-                        .store = Base,
-                        .value = &preset.PenColor,
-                        .limit = LimitMask(MENU_COLOR_MASK),
-                        .preset = index});
-        rows.push_back({.section = section,
-                        .key = QStringLiteral("PenWidth"),
-                        .store = Base,
-                        .value = &preset.PenWidth,
-                        .limit = kWidthLimit,
-                        .preset = index});
-        rows.push_back({.section = section,
-                        .key = QStringLiteral("PenAlpha"),
-                        .store = Base,
-                        .value = &preset.PenAlpha,
-                        .preset = index});
+    // The presets, their built-in values the pen model's.
+    const auto presetRow = [&](int32_t n, const char* key, TSettingValuePtr value,
+                               TSettingLimit limit) {
+        return TSettingRow{pen + TwoDigits(n), key, Base, WithAll, value, {}, {}, limit, false, n};
+    };
+    for (int32_t n = 0; n < kPenPresetCount; ++n) {
+        TPenType& preset = PenPresets[static_cast<size_t>(n)];
+        rows.push_back(presetRow(n, "PenColor", &preset.PenColor, menuColor));
+        rows.push_back(presetRow(n, "PenWidth", &preset.PenWidth, kWidthLimit));
+        rows.push_back(presetRow(n, "PenAlpha", &preset.PenAlpha, {}));
     }
 
     rows.insert(
         rows.end(),
         {
-            {.section = pen,
-             .key = QStringLiteral("PenRevise"),
-             .store = Base,
-             .value = &PenRevise,
-             .defaultValue = 0,
-             .changesInk = true},
-            {.section = pen,
-             .key = QStringLiteral("PenReviseValue"),
-             .store = Base,
-             .value = &PenReviseValue,
-             .defaultValue = 1,
-             .limit = LimitInRange(0),
-             .changesInk = true},
-            {.section = pen,
-             .key = QStringLiteral("MarkerPenAlpha"),
-             .store = Base,
-             .value = &MarkerPenAlpha,
-             .defaultValue = 100,
-             .limit = LimitMask(0xFF),
-             .changesInk = true},
-            {.section = pen,
-             .key = QStringLiteral("PenPressure"),
-             .store = Base,
-             .value = &PenPressure,
-             .defaultValue = false,
-             .changesInk = true},
-            // Written when the program closes, not with the dialog's settings.
-            {QStringLiteral("Erase"), QStringLiteral("Default"), Base, Eraser, &EraseDefault, 3},
+            {pen, "PenRevise", Base, WithAll, &PenRevise, 0, {}, {}, kInk},
+            {pen, "PenReviseValue", Base, WithAll, &PenReviseValue, 1, {}, LimitInRange(0), kInk},
+            {pen, "MarkerPenAlpha", Base, WithAll, &MarkerPenAlpha, 100, {}, LimitMask(0xFF), kInk},
+            {pen, "PenPressure", Base, WithAll, &PenPressure, false, {}, {}, kInk},
+            // Written when the program closes, not with the dialog's.
+            {"Erase", "Default", Base, Eraser, &EraseDefault, 3},
         });
 
+    // The menu colours and widths, edited in the store by hand only; their built-in values
+    // (the colour names in the user's language among them) are the pen model's.
     for (size_t i = 0; i < PenColors.size(); ++i) {
         const QString section = QStringLiteral("DefPenColor") + TwoDigits(i);
-        rows.push_back({.section = section,
-                        .key = QStringLiteral("Color"),
-                        .store = Base,
-                        .save = Never,
-                        .value = &PenColors[i].Color,
-                        .limit = LimitMask(MENU_COLOR_MASK)});
-        rows.push_back({.section = section,
-                        .key = QStringLiteral("Name"),
-                        .store = Base,
-                        .save = Never,
-                        .value = &PenColors[i].Name,
-                        .limit = kLimitNamed});
+        rows.push_back({section, "Color", Base, Never, &PenColors[i].Color, {}, {}, menuColor});
+        rows.push_back({section, "Name", Base, Never, &PenColors[i].Name, {}, {}, kLimitNamed});
     }
     for (size_t i = 0; i < PenWidths.size(); ++i) {
-        rows.push_back({.section = QStringLiteral("DefPenWidth") + TwoDigits(i),
-                        .key = QStringLiteral("Width"),
-                        .store = Base,
-                        .save = Never,
-                        .value = &PenWidths[i],
-                        .limit = kWidthLimit});
+        const QString section = QStringLiteral("DefPenWidth") + TwoDigits(i);
+        rows.push_back({section, "Width", Base, Never, &PenWidths[i], {}, {}, kWidthLimit});
     }
 
     rows.insert(rows.end(),
                 {
-                    {.section = board,
-                     .key = QStringLiteral("BrushColor"),
-                     .store = Base,
-                     .value = &WBBrushColor,
-                     .defaultValue = 0xFFFFFF,
-                     .limit = LimitMask(0xFFFFFF)},
-                    {.section = board,
-                     .key = QStringLiteral("PenColor"),
-                     .store = Base,
-                     .value = &WBPenColor,
-                     .defaultValue = 0xBBBBBB,
-                     .limit = LimitMask(0xFFFFFF)},
-                    {board, QStringLiteral("HorizontalLine"), Base, WithAll, &WBHorizontalLine,
-                     true},
-                    {board, QStringLiteral("VerticalLine"), Base, WithAll, &WBVerticalLine, false},
+                    {board, "BrushColor", Base, WithAll, &WBBrushColor, 0xFFFFFF, {}, rgb},
+                    {board, "PenColor", Base, WithAll, &WBPenColor, 0xBBBBBB, {}, rgb},
+                    {board, "HorizontalLine", Base, WithAll, &WBHorizontalLine, true},
+                    {board, "VerticalLine", Base, WithAll, &WBVerticalLine, false},
                     // The grid needs a spacing of at least one pixel.
-                    {.section = board,
-                     .key = QStringLiteral("HWidth"),
-                     .store = Base,
-                     .value = &WBHWidth,
-                     .defaultValue = 50,
-                     .limit = LimitInRange(1)},
-                    {.section = board,
-                     .key = QStringLiteral("VWidth"),
-                     .store = Base,
-                     .value = &WBVWidth,
-                     .defaultValue = 50,
-                     .limit = LimitInRange(1)},
+                    {board, "HWidth", Base, WithAll, &WBHWidth, 50, {}, LimitInRange(1)},
+                    {board, "VWidth", Base, WithAll, &WBVWidth, 50, {}, LimitInRange(1)},
                 });
     for (size_t i = 0; i < WBBoardColors.size(); ++i) {
-        rows.push_back({.section = board,
-                        .key = QStringLiteral("BoardColor%1").arg(i),
-                        .store = Base,
-                        .save = Never,
-                        .value = &WBBoardColors[i],
-                        .defaultValue = int64_t{kBoardColors[i]},
-                        .limit = LimitMask(0xFFFFFF)});
+        const QString key = QStringLiteral("BoardColor%1").arg(i);
+        const int64_t color = kBoardColors[i];
+        rows.push_back({board, key, Base, Never, &WBBoardColors[i], color, {}, rgb});
     }
     // The tablet keys' layout: the first one when the store does not hold it.
-    rows.push_back({.section = system,
-                    .key = QStringLiteral("DTFButtonSet"),
-                    .store = Base,
-                    .value = &DTFButtonSet,
-                    .defaultValue = 0,
-                    .missing = 0});
+    rows.push_back({system, "DTFButtonSet", Base, WithAll, &DTFButtonSet, 0, 0});
     return rows;
 }
 
 } // namespace
-
-TSettingKind TSettingRow::Kind() const {
-    return std::visit(
-        [](auto* v) {
-            using T = std::remove_pointer_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) return TSettingKind::Bool;
-            else if constexpr (std::is_same_v<T, double>) return TSettingKind::Float;
-            else if constexpr (std::is_same_v<T, QString>) return TSettingKind::String;
-            else return TSettingKind::Integer;
-        },
-        value);
-}
 
 const std::vector<TSettingRow>& SettingsTable() {
     static const std::vector<TSettingRow> rows = RowsMake();

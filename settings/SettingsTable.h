@@ -29,10 +29,8 @@ enum class TSettingSave : uint8_t {
     Never,        // only read: such values are edited in the store by hand
 };
 
-// How a value is kept in a store.
-enum class TSettingKind : uint8_t { Bool, Integer, Float, String };
-
-// The variable a row fills; the integer kinds are kept in the store as integers.
+// The variable a row fills; its type is the kind the value has in a store: a switch (bool),
+// an integer (the integer types), a floating value (double) or a text (QString).
 using TSettingValuePtr = std::variant<bool*, int32_t*, uint32_t*, uint8_t*, double*, QString*>;
 // A value given in the table; std::monostate: none (see TSettingRow).
 using TSettingValue = std::variant<std::monostate, bool, int64_t, double, const char*>;
@@ -56,8 +54,7 @@ struct TSettingLimit {
 constexpr TSettingLimit LimitClamp(double lo, double hi) {
     return {TSettingLimitKind::Clamp, lo, hi, 0};
 }
-constexpr TSettingLimit LimitInRange(double lo,
-                                     double hi = std::numeric_limits<int32_t>::max()) {
+constexpr TSettingLimit LimitInRange(double lo, double hi = std::numeric_limits<int32_t>::max()) {
     return {TSettingLimitKind::InRange, lo, hi, 0};
 }
 constexpr TSettingLimit LimitMask(uint32_t mask) {
@@ -82,8 +79,6 @@ struct TSettingRow {
     bool changesInk = false;
     // The row of a preset: read and written only while the preset is in use (below PenCount).
     int32_t preset = -1;
-
-    TSettingKind Kind() const;
 };
 
 // The rows in the order they are read and written.

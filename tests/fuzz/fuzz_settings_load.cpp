@@ -13,6 +13,7 @@
 #include "settings/PlatformHelpers.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
+#include "settings/SettingsTable.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -22,6 +23,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -43,28 +45,19 @@ void Check(bool ok, const char* what) {
     std::abort();
 }
 
-const std::vector<std::string> kSections = {
-    "System",        "Pen",   "Erase", "WhiteBoard", "DefPenColor00", "DefPenColor07",
-    "DefPenWidth03", "Pen00", "Pen09", "Pen10",      "system"};
-const std::vector<std::string> kKeys = {"useReg",         "Common",
-                                        "StartMaximize",  "StartOrder",
-                                        "TextFont",       "EndNumber",
-                                        "ButtonArray",    "SaveFileType",
-                                        "JPEGQuality",    "ToolBarScale",
-                                        "CrMonitor",      "Zoom",
-                                        "DTFButtonSet",   "PenCount",
-                                        "PenRevise",      "PenReviseValue",
-                                        "MarkerPenAlpha", "PenPressure",
-                                        "Default",        "BrushColor",
-                                        "PenColor",       "HorizontalLine",
-                                        "VerticalLine",   "HWidth",
-                                        "VWidth",         "BoardColor0",
-                                        "BoardColor7",    "Color",
-                                        "Name",           "Width",
-                                        "PenWidth",       "PenAlpha",
-                                        "ReplaySpeed",    "ExitConfirm",
-                                        "NumbersOnTop",   "PracticeGuides",
-                                        "OrderCheck",     "OrderNumberContinue"};
+// The sections and keys of the settings table, each once, and sections no setting has: a
+// preset past the last and a section name in other case.
+std::vector<std::string> TableNames(bool sections) {
+    std::vector<std::string> names;
+    for (const TSettingRow& row : SettingsTable()) {
+        const std::string name = (sections ? row.section : row.key).toStdString();
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    if (sections) names.insert(names.end(), {"Pen10", "system"});
+    return names;
+}
+const std::vector<std::string> kSections = TableNames(true);
+const std::vector<std::string> kKeys = TableNames(false);
 const std::vector<std::string> kValues = {"0",           "1",
                                           "-1",          "2",
                                           "3",           "11",

@@ -33,8 +33,10 @@ QString ValueText(const TSettingRow& row) {
     return std::visit(
         [](auto* v) {
             using T = std::remove_pointer_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, QString>) return *v;
-            else return QString::number(*v, 'g', 17);
+            if constexpr (std::is_same_v<T, QString>)
+                return *v;
+            else
+                return QString::number(*v, 'g', 17);
         },
         row.value);
 }
@@ -184,61 +186,61 @@ TEST_F(SettingsStoreTest, ASaveOfTheDefaultsWritesExactlyTheseKeys) {
     useReg = false;
     ASSERT_TRUE(SettingsSave());
     const QString app = Str("[System]\n"
-                    "useReg=0\n"
-                    "StartMaximize=1\n"
-                    "StartOrder=0\n"
-                    "TextFont=ＭＳ 明朝\n"
-                    "EndNumber=1\n"
-                    "ButtonArray=元戻\n"
-                    "SaveFileType=0\n"
-                    "JPEGQuality=100\n"
-                    "ToolBarScale=1\n"
-                    "ExitConfirm=1\n"
-                    "OrderCheck=0\n"
-                    "OrderModel=0\n"
-                    "ClassroomDisplay=0\n"
-                    "NumbersOnTop=1\n"
-                    "ReplaySpeed=1\n"
-                    "PracticeGuides=0\n"
-                    "OrderNumberContinue=1\n"
-                    "Common=1\n");
+                            "useReg=0\n"
+                            "StartMaximize=1\n"
+                            "StartOrder=0\n"
+                            "TextFont=ＭＳ 明朝\n"
+                            "EndNumber=1\n"
+                            "ButtonArray=元戻\n"
+                            "SaveFileType=0\n"
+                            "JPEGQuality=100\n"
+                            "ToolBarScale=1\n"
+                            "ExitConfirm=1\n"
+                            "OrderCheck=0\n"
+                            "OrderModel=0\n"
+                            "ClassroomDisplay=0\n"
+                            "NumbersOnTop=1\n"
+                            "ReplaySpeed=1\n"
+                            "PracticeGuides=0\n"
+                            "OrderNumberContinue=1\n"
+                            "Common=1\n");
     const QString common = Str("[System]\n"
-                       "CrMonitor=0\n"
-                       "Zoom=1.15\n"
-                       "DTFButtonSet=0\n"
-                       "[Pen]\n"
-                       "PenCount=5\n"
-                       "PenRevise=0\n"
-                       "PenReviseValue=1\n"
-                       "MarkerPenAlpha=100\n"
-                       "PenPressure=0\n"
-                       "[Pen00]\n"
-                       "PenColor=255\n"
-                       "PenWidth=4\n"
-                       "PenAlpha=1\n"
-                       "[Pen01]\n"
-                       "PenColor=16711680\n"
-                       "PenWidth=4\n"
-                       "PenAlpha=1\n"
-                       "[Pen02]\n"
-                       "PenColor=65535\n"
-                       "PenWidth=4\n"
-                       "PenAlpha=1\n"
-                       "[Pen03]\n"
-                       "PenColor=16711935\n"
-                       "PenWidth=16\n"
-                       "PenAlpha=0\n"
-                       "[Pen04]\n"
-                       "PenColor=65280\n"
-                       "PenWidth=16\n"
-                       "PenAlpha=0\n"
-                       "[WhiteBoard]\n"
-                       "BrushColor=16777215\n"
-                       "PenColor=12303291\n"
-                       "HorizontalLine=1\n"
-                       "VerticalLine=0\n"
-                       "HWidth=50\n"
-                       "VWidth=50\n");
+                               "CrMonitor=0\n"
+                               "Zoom=1.15\n"
+                               "DTFButtonSet=0\n"
+                               "[Pen]\n"
+                               "PenCount=5\n"
+                               "PenRevise=0\n"
+                               "PenReviseValue=1\n"
+                               "MarkerPenAlpha=100\n"
+                               "PenPressure=0\n"
+                               "[Pen00]\n"
+                               "PenColor=255\n"
+                               "PenWidth=4\n"
+                               "PenAlpha=1\n"
+                               "[Pen01]\n"
+                               "PenColor=16711680\n"
+                               "PenWidth=4\n"
+                               "PenAlpha=1\n"
+                               "[Pen02]\n"
+                               "PenColor=65535\n"
+                               "PenWidth=4\n"
+                               "PenAlpha=1\n"
+                               "[Pen03]\n"
+                               "PenColor=16711935\n"
+                               "PenWidth=16\n"
+                               "PenAlpha=0\n"
+                               "[Pen04]\n"
+                               "PenColor=65280\n"
+                               "PenWidth=16\n"
+                               "PenAlpha=0\n"
+                               "[WhiteBoard]\n"
+                               "BrushColor=16777215\n"
+                               "PenColor=12303291\n"
+                               "HorizontalLine=1\n"
+                               "VerticalLine=0\n"
+                               "HWidth=50\n"
+                               "VWidth=50\n");
     EXPECT_EQ(Read(Documents("Inkwardeinkwarde.ini")).toStdString(), app.toStdString());
     EXPECT_EQ(Read(Documents("InkwardeCommon.ini")).toStdString(), common.toStdString());
 
@@ -306,8 +308,8 @@ TEST_F(SettingsStoreTest, EverySavedRowLoadsAgainAsItWasSaved) {
         QFile::remove(Documents("Inkwardeinkwarde.ini"));
         Restart();
         for (const TSettingRow& row : SettingsTable()) {
-            const bool where = row.value == TSettingValuePtr{&useReg} ||
-                               row.value == TSettingValuePtr{&Common};
+            const bool where =
+                row.value == TSettingValuePtr{&useReg} || row.value == TSettingValuePtr{&Common};
             if (moved || !where) ValueChange(row);
         }
         EXPECT_EQ(useReg, !moved);
