@@ -1,6 +1,5 @@
 #include "app/Commands.h"
 
-#include "app/CharColumns.h"
 #include "app/CommandTable.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/ImageList.h"
@@ -461,8 +460,8 @@ void TCommands::ActReplayUpdate(plat::TAction& sender) {
 void TCommands::ActModelPlayUpdate(plat::TAction& sender) {
     // Something to write: a word on show (not the whiteboard) and reference data, as far
     // as it is known (the update does not load it).
-    sender.SetEnabled(static_cast<bool>(host_.ModelPlay) && !IsWhite() && !CharRow.chars.empty() &&
-                      !StrokeOrderRefMissing());
+    sender.SetEnabled(static_cast<bool>(host_.ModelPlay) && !IsWhite() && host_.CharsOnShow &&
+                      host_.CharsOnShow() && !StrokeOrderRefMissing());
 }
 
 void TCommands::ActFileUpdate(plat::TAction& sender) {

@@ -32,6 +32,7 @@ struct TCommandHost {
     // Page state read by the update handlers.
     std::function<bool()> IsWhite;      // the whiteboard page is shown
     std::function<int32_t()> WordCount; // words in the word list
+    std::function<bool()> CharsOnShow;  // the template on show has a word's characters
 
     // The word pages.
     std::function<void()> NextWord;         // ActImgF
@@ -55,9 +56,9 @@ struct TCommandHost {
     std::function<void()> OrderCheckToggle;
     std::function<void()> OrderModelToggle;
     std::function<void()> ClassroomToggle; // ActClassroom: 教室表示 on or off, stored at once
-    std::function<void()> DemoReplay;     // ActReplay: the page redrawn stroke by stroke
-    std::function<void()> ModelPlay;      // ActModelPlay: the model strokes written one by one
-    std::function<void()> HistoryStepped; // after an undo or a redo has replayed the page
+    std::function<void()> DemoReplay;      // ActReplay: the page redrawn stroke by stroke
+    std::function<void()> ModelPlay;       // ActModelPlay: the model strokes written one by one
+    std::function<void()> HistoryStepped;  // after an undo or a redo has replayed the page
 };
 
 // Slots of ImageList1 that the commands compute.

@@ -1,7 +1,8 @@
 #include "app/Lessons.h"
 
-#include "app/MainFrm.h"
+#include "app/PageDocument.h"
 #include "app/PagePictures.h"
+#include "app/ProgramName.h"
 #include "app/WordPages.h"
 #include "platform/io/PdfFile.h"
 #include "platform/io/WholeFile.h"
@@ -15,6 +16,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 #include <algorithm>
 #include <cstring>
 #include <exception>
@@ -85,17 +87,18 @@ QString ProposedName(const QString& sourceFile, const QString& ext) {
 
 std::vector<std::vector<TPenE>> TLessons::ListsTake() const {
     std::vector<std::vector<TPenE>> lists;
-    lists.reserve(PenLists.size() + 1);
-    for (const std::unique_ptr<TPenList>& list : PenLists)
+    lists.reserve(doc_.PenLists.size() + 1);
+    for (const std::unique_ptr<TPenList>& list : doc_.PenLists)
         lists.push_back(list ? list->Elements() : std::vector<TPenE>{});
-    lists.push_back(WBPenList ? WBPenList->Elements() : std::vector<TPenE>{});
+    lists.push_back(doc_.WBPenList ? doc_.WBPenList->Elements() : std::vector<TPenE>{});
     return lists;
 }
 
 bool TLessons::HasUnsavedStrokes() const {
     bool any = false;
-    for (const std::unique_ptr<TPenList>& list : PenLists) any = any || (list && list->Count() > 0);
-    any = any || (WBPenList && WBPenList->Count() > 0);
+    for (const std::unique_ptr<TPenList>& list : doc_.PenLists)
+        any = any || (list && list->Count() > 0);
+    any = any || (doc_.WBPenList && doc_.WBPenList->Count() > 0);
     if (!any) return false;
     try {
         return !SameLists(ListsTake(), saved_);
@@ -108,9 +111,9 @@ bool TLessons::Save(const QString& fileName) {
     const QString failed = WithFile(QStringLiteral("授業を保存できませんでした。"), fileName);
     try {
         TLesson lesson;
-        for (const QString& word : frm_.WordList)
+        for (const QString& word : doc_.WordList)
             lesson.words.push_back(word.toUtf8().toStdString());
-        lesson.current = frm_.WordList.isEmpty() ? 0 : frm_.CrSt;
+        lesson.current = doc_.WordList.isEmpty() ? 0 : doc_.CrSt;
         std::vector<std::vector<TPenE>> lists = ListsTake();
         lesson.whiteBoard = lists.back();
         lists.pop_back();
@@ -118,24 +121,24 @@ bool TLessons::Save(const QString& fileName) {
         // (never, while the program keeps them together) is not written as a lesson.
         lesson.pages = lists;
         if (!LessonIsWellFormed(lesson)) {
-            frm_.MessageReport(failed);
+            MessageReport(failed);
             return false;
         }
         const std::vector<uint8_t> bytes = LessonEncode(lesson);
         const QByteArray content(reinterpret_cast<const char*>(bytes.data()),
                                  static_cast<qsizetype>(bytes.size()));
         if (!plat::FileWriteWhole(fileName, content)) {
-            frm_.MessageReport(failed);
+            MessageReport(failed);
             return false;
         }
         lists.push_back(std::move(lesson.whiteBoard));
         saved_ = std::move(lists);
         FileName = fileName;
         // The pages are this lesson's now, whatever word file they started from.
-        frm_.WordPages->FileName.clear();
+        pages_.FileName.clear();
         return true;
     } catch (const std::exception&) {
-        frm_.MessageReport(failed);
+        MessageReport(failed);
         return false;
     }
 }
@@ -146,11 +149,11 @@ bool TLessons::Open(const QString& fileName) {
     case plat::FileReadStatus::Ok:
         break;
     case plat::FileReadStatus::TooLarge:
-        frm_.MessageReport(
+        MessageReport(
             WithFile(QStringLiteral("大きすぎるため授業ファイルとして開けません。"), fileName));
         return false;
     case plat::FileReadStatus::Unreadable:
-        frm_.MessageReport(WithFile(QStringLiteral("ファイルを開けませんでした。"), fileName));
+        MessageReport(WithFile(QStringLiteral("ファイルを開けませんでした。"), fileName));
         return false;
     }
     try {
@@ -160,13 +163,13 @@ bool TLessons::Open(const QString& fileName) {
                           static_cast<size_t>(bytes.size())},
                          lesson);
         if (error != TLessonError::None) {
-            frm_.MessageReport(WithFile(OpenMessage(error), fileName));
+            MessageReport(WithFile(OpenMessage(error), fileName));
             return false;
         }
         PagesShow(std::move(lesson), fileName, true);
         return true;
     } catch (const std::exception&) {
-        frm_.MessageReport(
+        MessageReport(
             WithFile(QStringLiteral("メモリが足りないため授業を開けませんでした。"), fileName));
         return false;
     }
@@ -190,37 +193,38 @@ void TLessons::PagesShow(TLesson lesson, const QString& fileName, bool saved) {
     board->Assign(std::move(lesson.whiteBoard));
 
     // From here on nothing can fail.
-    PenLists.swap(pages);
-    WBPenList.swap(board);
+    doc_.PenLists.swap(pages);
+    doc_.WBPenList.swap(board);
     saved_.swap(lists);
     FileName = fileName;
-    frm_.WordPages->LessonShow(words, lesson.current);
+    pages_.LessonShow(words, lesson.current);
 }
 
 bool TLessons::PdfExport(const QString& fileName) {
     const QString failed = WithFile(QStringLiteral("PDFに書き出せませんでした。"), fileName);
     try {
-        plat::PdfPages pdf(TMainFrm::kCaption);
+        plat::PdfPages pdf(kProgramCaption);
         int32_t pages = 0;
-        const bool rendered = PagePicturesRender(frm_, [&pdf, &pages](const plat::Bitmap& page) {
-            ++pages;
-            return pdf.AddPage(page);
-        });
+        const bool rendered = PagePicturesRender(doc_, PageLookOf(surface_, window_),
+                                                 [&pdf, &pages](const plat::Bitmap& page) {
+                                                     ++pages;
+                                                     return pdf.AddPage(page);
+                                                 });
         if (!rendered || !pdf.Save(fileName)) {
-            frm_.MessageReport(failed);
+            MessageReport(failed);
             return false;
         }
-        frm_.MessageReport(PdfWrittenText(fileName, pages));
+        MessageReport(PdfWrittenText(fileName, pages));
         return true;
     } catch (const std::exception&) {
-        frm_.MessageReport(failed);
+        MessageReport(failed);
         return false;
     }
 }
 
 QString TLessons::PdfSourceFile() const {
     // Opening or saving a lesson forgets the word file, so a word file still known came later.
-    const QString wordFile = frm_.WordPages ? frm_.WordPages->FileName : QString();
+    const QString wordFile = pages_.FileName;
     return wordFile.isEmpty() ? FileName : wordFile;
 }
 
@@ -236,7 +240,7 @@ bool TLessons::CloseAllowed() {
         answer = ExitAsk();
     } else {
         const int chosen = plat::QuestionAsk(
-            &frm_, QStringLiteral("保存していない筆跡があります。"),
+            &window_, QStringLiteral("保存していない筆跡があります。"),
             {QStringLiteral("保存して終了"), QStringLiteral("終了"), QStringLiteral("キャンセル")},
             2);
         answer = static_cast<TExitAnswer>(std::clamp(chosen, 0, 2));
@@ -259,7 +263,7 @@ bool TLessons::OpenAllowed() {
         answer = OpenAsk();
     } else {
         const int chosen = plat::QuestionAsk(
-            &frm_, QStringLiteral("保存していない筆跡があります。"),
+            &window_, QStringLiteral("保存していない筆跡があります。"),
             {QStringLiteral("保存して開く"), QStringLiteral("開く"), QStringLiteral("キャンセル")},
             2);
         answer = static_cast<TOpenAnswer>(std::clamp(chosen, 0, 2));
@@ -278,7 +282,7 @@ bool TLessons::OpenAllowed() {
 void TLessons::LessonOpenExecute() {
     if (!OpenAllowed()) return;
     plat::FileDialogRequest request;
-    request.owner = &frm_;
+    request.owner = &window_;
     request.isOpen = true;
     request.nameFilters = {kLessonFilter, QStringLiteral("すべてのファイル (*)")};
     request.defaultExt = kLessonExt;
@@ -290,7 +294,7 @@ void TLessons::LessonOpenExecute() {
 
 bool TLessons::LessonSaveExecute() {
     plat::FileDialogRequest request;
-    request.owner = &frm_;
+    request.owner = &window_;
     request.isOpen = false;
     request.nameFilters = {kLessonFilter};
     request.defaultExt = kLessonExt;
@@ -303,7 +307,7 @@ bool TLessons::LessonSaveExecute() {
 
 void TLessons::PdfExportExecute() {
     plat::FileDialogRequest request;
-    request.owner = &frm_;
+    request.owner = &window_;
     request.isOpen = false;
     request.nameFilters = {kPdfFilter};
     request.defaultExt = QStringLiteral("pdf");

@@ -10,7 +10,10 @@
 
 struct TLesson;
 struct TPenE;
-class TMainFrm;
+class QWidget;
+class TPageDocument;
+class TPenImage;
+class TWordPages;
 
 // The answers to the exit question, in the order of its buttons.
 enum class TExitAnswer : uint8_t { SaveAndExit, Exit, Cancel };
@@ -19,7 +22,10 @@ enum class TOpenAnswer : uint8_t { SaveAndOpen, Open, Cancel };
 
 class TLessons {
 public:
-    explicit TLessons(TMainFrm& frm) : frm_(frm) {}
+    // doc: the pages; pages: shows an opened lesson and knows the word file; surface: the
+    // page pictures take its size; window: owns the dialogs and gives the whiteboard's size.
+    TLessons(TPageDocument& doc, TWordPages& pages, const TPenImage& surface, QWidget& window)
+        : doc_(doc), pages_(pages), surface_(surface), window_(window) {}
 
     // Commands: a file dialog, then Open / Save / PdfExport. LessonSaveExecute returns
     // whether the lesson was saved. Opening asks first (OpenAllowed).
@@ -62,6 +68,8 @@ public:
     std::function<TExitAnswer()> ExitAsk;
     // The question before opening (tests replace it).
     std::function<TOpenAnswer()> OpenAsk;
+    // Reports a failure or a written PDF to the user.
+    std::function<void(const QString&)> MessageShow;
 
     // Lesson files larger than this are refused before they are read.
     static constexpr qint64 kMaxLessonBytes = 512LL * 1024 * 1024;
@@ -70,7 +78,14 @@ private:
     // The stroke lists of every page, then the whiteboard's.
     std::vector<std::vector<TPenE>> ListsTake() const;
 
-    TMainFrm& frm_;
+    void MessageReport(const QString& text) const {
+        if (MessageShow) MessageShow(text);
+    }
+
+    TPageDocument& doc_;
+    TWordPages& pages_;
+    const TPenImage& surface_;
+    QWidget& window_;
     std::vector<std::vector<TPenE>> saved_; // the pages as last saved or opened
 };
 

@@ -21,6 +21,7 @@
 #include "platform/ui/Monitors.h"
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
+#include "settings/SettingsChange.h"
 #include "settings/SettingsStore.h"
 #include "settings/SetupDlg.h"
 #include "settings/ToolIcons.h"
@@ -72,9 +73,16 @@ void TMainFrm::FormCreate() {
     Panel1 = new TTopStrip(this);
 
     // 1. The word list starts empty.
-    WordPages = std::make_unique<TWordPages>(*this);
-    Lessons = std::make_unique<TLessons>(*this);
-    StrokeCheck = std::make_unique<TStrokeCheck>(*this);
+    WordList.clear();
+    isWhite = false;
+    isLast = false;
+
+    // 2. The drawing surface, below the strip, and the parts that work on the pages.
+    PenImage = new TPenImage(this);
+    WordPages = std::make_unique<TWordPages>(Doc, *PenImage, *this);
+    Lessons = std::make_unique<TLessons>(Doc, *WordPages, *PenImage, *this);
+    Lessons->MessageShow = [this](const QString& text) { MessageReport(text); };
+    StrokeCheck = std::make_unique<TStrokeCheck>(Doc, *PenImage);
     WordPages->PageShown = [this] {
         Panel1->PageIndicatorSet(PageIndicatorText(isWhite, WordPages->WordOnShow(),
                                                    static_cast<int32_t>(WordList.size())));
@@ -85,23 +93,16 @@ void TMainFrm::FormCreate() {
         StrokeCheck->TemplateDecorate(pict);
     };
     StrokeCheck->StatusShow = [this](const QString& text) { Panel1->OrderStatusSet(text); };
-    WordList.clear();
-    isWhite = false;
-    isLast = false;
-
-    // 2. The drawing surface, below the strip.
-    PenImage = new TPenImage(this);
     DemoReplay1 = new TDemoReplay(*PenImage);
     DemoReplay1->setParent(this);
     ModelPlayback1 = new TModelPlayback(*PenImage);
     ModelPlayback1->setParent(this);
     PenImage->SetOnPenDown([this](plat::MouseButton button, plat::ShiftState shift, int32_t x,
                                   int32_t y) { MSDown(button, shift, x, y); });
-    PenImage->SetOnPenUp(
-        [this](plat::MouseButton, plat::ShiftState, int32_t, int32_t) {
-            StrokeCheck->PenUp();
-            if (Recovery) Recovery->Changed();
-        });
+    PenImage->SetOnPenUp([this](plat::MouseButton, plat::ShiftState, int32_t, int32_t) {
+        StrokeCheck->PenUp();
+        if (Recovery) Recovery->Changed();
+    });
     PenImage->OnStrokesMoved = [this] { WordPages->PageStrokesChanged(); };
     PenImage->isFixed = true;
     // A right click on the surface opens no menu (it erases).
@@ -128,9 +129,9 @@ void TMainFrm::FormCreate() {
     Commands->PresetIconsSet();
 
     // 10. Stroke lists: the whiteboard's and one per word (one for now).
-    WBPenList = std::make_unique<TPenList>();
-    PenListsSet(1);
-    PenImage->PenList = PenLists[0].get();
+    Doc.WBPenList = std::make_unique<TPenList>();
+    Doc.PenListsSet(1);
+    PenImage->PenList = Doc.PenLists[0].get();
 
     // 11. Design size of the client area.
     resize(kClientWidth, kClientHeight);
@@ -169,6 +170,7 @@ void TMainFrm::CommandsCreate() {
     TCommandHost host;
     host.IsWhite = [this] { return isWhite; };
     host.WordCount = [this] { return static_cast<int32_t>(WordList.size()); };
+    host.CharsOnShow = [this] { return !Doc.CharTable.Row.chars.empty(); };
     host.NextWord = [this] { WordPages->ActImgFExecute(); };
     host.PreviousWord = [this] { WordPages->ActImgBExecute(); };
     host.WhiteBoardToggle = [this] { WordPages->ActWBrdExecute(); };
@@ -195,8 +197,16 @@ void TMainFrm::CommandsCreate() {
         if (!report.isEmpty()) MessageReport(report);
     };
     host.Exit = [this] { close(); };
-    host.OrderCheckToggle = [this] { StrokeCheck->CheckToggle(); };
-    host.OrderModelToggle = [this] { StrokeCheck->ModelToggle(); };
+    host.OrderCheckToggle = [this] {
+        TSettingsChange change;
+        change.orderCheck = StrokeCheck->CheckToggle();
+        if (change.orderCheck) SettingsApply(change);
+    };
+    host.OrderModelToggle = [this] {
+        TSettingsChange change;
+        change.orderModel = StrokeCheck->ModelToggle();
+        if (change.orderModel) SettingsApply(change);
+    };
     host.ClassroomToggle = [this] { ClassroomToggle(); };
     host.DemoReplay = [this] {
         if (DemoReplay1) DemoReplay1->Start(ReplaySpeed);
@@ -251,15 +261,47 @@ void TMainFrm::ToolBarScaleApply() {
 void TMainFrm::ClassroomToggle() {
     ClassroomDisplay = !ClassroomDisplay;
     OrderSwitchesSave();
-    // A replay or playback under way was drawn in the other look: it ends first.
-    if (DemoReplay1) DemoReplay1->Stop();
-    if (ModelPlayback1) ModelPlayback1->Stop();
-    ToolBarScaleApply();
-    // The page drawn again at the surface's size: its ink, discs and model numbers.
+    TSettingsChange change;
+    change.classroom = true;
+    SettingsApply(change);
+}
+
+void TMainFrm::PageRedraw() {
     if (isWhite)
         WordPages->ToWhiteBoard();
     else
         WordPages->ToPICT();
+}
+
+void TMainFrm::SettingsApply(const TSettingsChange& change) {
+    if (change.classroom) {
+        // A replay or playback under way was drawn in the other look: it ends first.
+        if (DemoReplay1) DemoReplay1->Stop();
+        if (ModelPlayback1) ModelPlayback1->Stop();
+        ToolBarScaleApply();
+        // The page drawn again at the surface's size: its ink, discs and model numbers.
+        PageRedraw();
+    }
+    if (change.orderCheck) {
+        // The highlighted arrows come or go with the check.
+        if (OrderModel) WordPages->TemplateRefresh();
+        StrokeCheck->PageShown();
+    }
+    if (change.orderModel) WordPages->TemplateRefresh();
+    // The settings dialog's changes: the page first, at the surface's size as it is, then
+    // the tool bar.
+    switch (PageRedrawOf(change, isWhite)) {
+    case TPageRedraw::WhiteBoard:
+        WordPages->ToWhiteBoard();
+        break;
+    case TPageRedraw::Page:
+        PageRedraw();
+        break;
+    case TPageRedraw::None:
+        break;
+    }
+    if (change.toolButtons) Commands->ToolBarDisp();
+    if (change.toolBarScale) ToolBarScaleApply();
 }
 
 void TMainFrm::resizeEvent(QResizeEvent* event) {
@@ -290,7 +332,7 @@ void TMainFrm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainFrm::RecoveryEnable(const QString& folder) {
-    Recovery = std::make_unique<TRecovery>(*this, folder);
+    Recovery = std::make_unique<TRecovery>(Doc, *Lessons, *WordPages, *this, folder);
     Recovery->MessageShow = [this](const QString& text) { MessageReport(text); };
     Recovery->NoticeShow = [this](const QString& text) { Panel1->NoticeSet(text); };
 }
@@ -334,18 +376,10 @@ void TMainFrm::PictureSave() {
 
 bool TMainFrm::SetupRun() {
     if (SetupDlg == nullptr) SetupDlg = new TSetupDlg(this);
-    SetupDlg->IsWhite = [this] { return isWhite; };
-    SetupDlg->ToWhiteBoard = [this] { WordPages->ToWhiteBoard(); };
-    SetupDlg->PageRedraw = [this] {
-        if (isWhite)
-            WordPages->ToWhiteBoard();
-        else
-            WordPages->ToPICT();
-    };
-    SetupDlg->ToolBarDisp = [this] { Commands->ToolBarDisp(); };
-    SetupDlg->ToolBarScaleApply = [this] { ToolBarScaleApply(); };
     SetupDlg->MessageShow = [this](const QString& text) { MessageReport(text); };
-    return SetupDlg->Execute();
+    if (!SetupDlg->Execute()) return false;
+    SettingsApply(SetupDlg->Changes());
+    return true;
 }
 
 void TMainFrm::MessageReport(const QString& text) {
@@ -392,7 +426,7 @@ void TMainFrm::ExpressKeysCreate() {
 void TMainFrm::ModelPlaybackStart() {
     if (!ModelPlayback1 || isWhite) return;
     if (DemoReplay1) DemoReplay1->Stop();
-    ModelPlayback1->Start(ModelCharsOnShow(), ReplaySpeed);
+    ModelPlayback1->Start(ModelCharsOnShow(Doc.CharTable), ReplaySpeed);
 }
 
 void TMainFrm::CintiqButton1Button1Click(TCintiqButton&) {
@@ -455,7 +489,7 @@ void TMainFrm::FormDestroy() {
     // 3. The word list.
     WordList.clear();
     // 4. Every stroke list.
-    PenListsFree();
+    Doc.PenListsFree();
     // 5. The eraser setting (failures swallowed).
     EraseDefaultSave();
     // 6. The open and save dialogs.

@@ -1,9 +1,10 @@
 #pragma once
-// TMainFrm: the main window. It owns the drawing surface, the template page bitmap and the
-// word list, creates and frees the stroke lists, and keeps the surface's screen picture in
-// step with the window size. The commands, the word pages and the express keys build on it.
+// TMainFrm: the main window. It owns the drawing surface and the page document (words,
+// template page, stroke lists), and keeps the surface's screen picture in step with the
+// window size. The commands, the word pages and the express keys build on it.
 
-#include "platform/raster/Bitmap.h"
+#include "app/PageDocument.h"
+#include "app/ProgramName.h"
 #include "platform/ui/Input.h"
 
 #include <QList>
@@ -31,11 +32,12 @@ class TSetupDlg;
 class TStrokeCheck;
 class TTopStrip;
 class TWordPages;
+struct TSettingsChange;
 
 class TMainFrm : public QWidget {
     Q_OBJECT
 public:
-    static inline const QString kCaption = QStringLiteral("インクワード 筆順");
+    static inline const QString kCaption = kProgramCaption;
 
     // arguments: the command-line arguments after the program name.
     explicit TMainFrm(const QStringList& arguments = {}, QWidget* parent = nullptr);
@@ -44,13 +46,17 @@ public:
     // Shows the window at its design size, centred on the primary monitor's work area.
     void ShowCentred();
 
-    // Fields of the window, in the order the rest of the program knows them.
-    plat::Bitmap PICT{plat::PixelFormat::Rgb32}; // the rendered template page
-    int32_t CrSt = 0;                            // index of the current word
-    QStringList WordList;                        // words of the open word file
-    TPenImage* PenImage = nullptr;               // the drawing surface (a child widget)
-    bool isWhite = false;                        // the whiteboard page is shown
-    bool isLast = false;                         // destruction has run; ignore resizes
+    // The pages: words, word on show, whiteboard shown, template page, stroke lists and
+    // the columns of the word on show.
+    TPageDocument Doc;
+    // Fields of the window, in the order the rest of the program knows them (the page's
+    // are the document's).
+    plat::Bitmap& PICT = Doc.PICT;        // the rendered template page
+    int32_t& CrSt = Doc.CrSt;             // index of the current word
+    QStringList& WordList = Doc.WordList; // words of the open word file
+    TPenImage* PenImage = nullptr;        // the drawing surface (a child widget)
+    bool& isWhite = Doc.isWhite;          // the whiteboard page is shown
+    bool isLast = false;                  // destruction has run; ignore resizes
 
     // Components.
     TTopStrip* Panel1 = nullptr;
@@ -75,8 +81,12 @@ public:
     // The settings dialog; created after the About box by the program entry (a child of
     // the window), or at its first use.
     TSetupDlg* SetupDlg = nullptr;
-    // Runs the settings dialog; true when it was confirmed.
+    // Runs the settings dialog; true when it was confirmed (its changes are then applied).
     bool SetupRun();
+    // Makes the window follow a change of the settings: ends a replay drawn in the old look,
+    // draws the page on show again, shows the tool buttons and sizes the tool bar as the
+    // change asks. Every change of a setting that the page or the bar shows comes here.
+    void SettingsApply(const TSettingsChange& change);
 
     // The word file named on the command line, when it passes the word-file rule; the word
     // list loading takes it from here.
@@ -137,6 +147,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Draws the page on show again: the whiteboard or the word page.
+    void PageRedraw();
+
     void FormCreate();
     void FormResize();
     void FormDestroy();

@@ -453,14 +453,14 @@ std::vector<TBoxD> ModelNumberBoxes(const TRefChar& ref, const TCharFit& fit) {
     return boxes;
 }
 
-void ModelTemplateDraw(plat::Bitmap& pict) {
+void ModelTemplateDraw(plat::Bitmap& pict, const TCharTable& table) {
     const TStrokeOrderData* data = StrokeOrderRef();
     if (data == nullptr) return;
     plat::Canvas& canvas = pict.GetCanvas();
     std::vector<std::pair<TRefChar, TCharFit>> chars;
-    for (size_t i = 0; i < CharColumns.size() && i < CharRow.chars.size(); ++i) {
-        const TRefChar ref = data->Find(CharRow.chars[i]);
-        const TCharFit fit = CharFitOf(i);
+    for (size_t i = 0; i < table.Columns.size() && i < table.Row.chars.size(); ++i) {
+        const TRefChar ref = data->Find(table.Row.chars[i]);
+        const TCharFit fit = CharFitOf(table, i);
         if (!ref.Empty() && fit.Valid()) chars.emplace_back(ref, fit);
     }
     for (const auto& [ref, fit] : chars) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 class TRefChar;
+struct TCharTable;
 namespace plat {
 class Bitmap;
 class Canvas;
@@ -29,6 +30,7 @@ void ModelStrokeDraw(plat::Canvas& canvas, const TRefChar& ref, const TCharFit& 
 // places them, in stroke order.
 std::vector<TBoxD> ModelNumberBoxes(const TRefChar& ref, const TCharFit& fit);
 
-// The model of every character of the template row on show (app/CharColumns), fitted by
-// app/TemplateFit, drawn into pict: every path first, then the numbers above them.
-void ModelTemplateDraw(plat::Bitmap& pict);
+// The model of every character of the template row whose columns are chars
+// (app/CharColumns), fitted by app/TemplateFit, drawn into pict: every path first, then the
+// numbers above them.
+void ModelTemplateDraw(plat::Bitmap& pict, const TCharTable& chars);

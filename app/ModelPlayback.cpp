@@ -36,14 +36,14 @@ plat::Rect Clip(const plat::Rect& r, int32_t width, int32_t height) {
 
 } // namespace
 
-std::vector<TModelChar> ModelCharsOnShow() {
+std::vector<TModelChar> ModelCharsOnShow(const TCharTable& table) {
     std::vector<TModelChar> chars;
     const TStrokeOrderData* data = StrokeOrderRef();
     if (data == nullptr) return chars;
-    for (size_t column = 0; column < CharRow.chars.size(); ++column) {
-        const TRefChar ref = data->Find(CharRow.chars[column]);
+    for (size_t column = 0; column < table.Row.chars.size(); ++column) {
+        const TRefChar ref = data->Find(table.Row.chars[column]);
         if (ref.Empty()) continue;
-        const TCharFit fit = CharFitOf(column);
+        const TCharFit fit = CharFitOf(table, column);
         if (!fit.Valid()) continue;
         chars.push_back({column, ref, fit});
     }

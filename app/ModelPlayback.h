@@ -21,6 +21,7 @@
 
 class QTimer;
 class TPenImage;
+struct TCharTable;
 namespace plat {
 class TInputInterrupt;
 }
@@ -33,10 +34,10 @@ struct TModelChar {
     TCharFit fit;
 };
 
-// The characters of the template on show that have reference strokes and a place on the
-// page, in the row's order (CharRow, StrokeOrderRef, CharFitOf). Empty when there are none
-// (no word on show, no data for its characters).
-std::vector<TModelChar> ModelCharsOnShow();
+// The characters of the template whose columns are chars that have reference strokes and a
+// place on the page, in the row's order (its row, StrokeOrderRef, CharFitOf). Empty when
+// there are none (no word on show, no data for its characters).
+std::vector<TModelChar> ModelCharsOnShow(const TCharTable& chars);
 
 class TModelPlayback : public QObject {
 public:

@@ -1,14 +1,15 @@
 #include "app/PagePictures.h"
 
 #include "app/CharColumns.h"
-#include "app/MainFrm.h"
 #include "app/ModelDraw.h"
+#include "app/PageDocument.h"
 #include "app/StrokeCheck.h"
 #include "app/WordPages.h"
 #include "settings/PenModel.h"
 #include "strokes/PenList.h"
 #include "surface/PenImage.h"
 
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -19,56 +20,49 @@ void CopyUnselected(const TPenList& from, TPenList& to) {
     to.SelectNone();
 }
 
-// The template of word as the page shows it: with the model when the model is on. The
-// model is placed by the columns of that word, which the page on show keeps for its own.
-void TemplatePicture(TMainFrm& frm, plat::Bitmap& pict, int32_t w, int32_t h,
-                     const std::optional<QString>& word) {
-    const bool model = frm.StrokeCheck != nullptr && frm.StrokeCheck->ModelOn();
-    if (!model) {
-        TemplateRender(pict, w, h, word, false);
+// The template of word as the page shows it: with the model when the model is on, placed
+// by the columns of that word. The page on show keeps its own columns.
+void TemplatePicture(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word) {
+    if (!OrderModelOn()) {
+        TemplateRender(pict, w, h, word, nullptr);
         return;
     }
-    struct TRowKept {
-        std::vector<TCharColumn> columns = CharColumns;
-        TCharRow row = CharRow;
-        ~TRowKept() {
-            CharColumns.swap(columns);
-            CharRow = std::move(row);
-        }
-    } kept;
-    if (TemplateRender(pict, w, h, word, true)) ModelTemplateDraw(pict);
+    TCharTable columns;
+    if (TemplateRender(pict, w, h, word, &columns)) ModelTemplateDraw(pict, columns);
 }
 
 } // namespace
 
-bool PagePicturesRender(TMainFrm& frm, const std::function<bool(const plat::Bitmap&)>& sink) {
+TPageLook PageLookOf(const TPenImage& surface, const QWidget& window) {
+    return {surface.width(), surface.height(), window.width(), window.height(), surface.is256};
+}
+
+bool PagePicturesRender(const TPageDocument& doc, const TPageLook& look,
+                        const std::function<bool(const plat::Bitmap&)>& sink) {
     // Replay moves the pen colour phase and stroke-order number; the page on show keeps
     // its own.
     const int32_t savedCounter = PenCounter;
     TPenImage page(nullptr);
-    page.is256 = frm.PenImage->is256;
+    page.is256 = look.is256;
     plat::Bitmap pict{plat::PixelFormat::Rgb32};
     TPenList list;
     page.PenList = &list;
-    const int32_t w = frm.PenImage->width();
-    const int32_t h = frm.PenImage->height();
 
-    bool ok = !PenLists.empty();
-    const qsizetype words = std::max<qsizetype>(frm.WordList.size(), 1);
+    bool ok = !doc.PenLists.empty();
+    const qsizetype words = std::max<qsizetype>(doc.WordList.size(), 1);
     for (qsizetype i = 0; ok && i < words; ++i) {
         const std::optional<QString> word =
-            frm.WordList.isEmpty() ? std::nullopt : std::optional<QString>(frm.WordList[i]);
-        TemplatePicture(frm, pict, w, h, word);
+            doc.WordList.isEmpty() ? std::nullopt : std::optional<QString>(doc.WordList[i]);
+        TemplatePicture(pict, look.width, look.height, word);
         page.BitmapLoad(pict, true);
-        const size_t index = std::min<size_t>(static_cast<size_t>(i), PenLists.size() - 1);
-        CopyUnselected(*PenLists[index], list);
+        CopyUnselected(*doc.PageList(static_cast<int32_t>(i)), list);
         page.PenListPlay(true);
         ok = sink(page.Composite());
     }
-    if (ok && WBPenList && WBPenList->Count() > 0) {
+    if (ok && doc.WBPenList && doc.WBPenList->Count() > 0) {
         // The whiteboard is as large as the window, as when it is shown.
-        page.WBrdLoad(frm.width(), frm.height());
-        CopyUnselected(*WBPenList, list);
+        page.WBrdLoad(look.boardWidth, look.boardHeight);
+        CopyUnselected(*doc.WBPenList, list);
         page.PenListPlay(true);
         ok = sink(page.Composite());
     }

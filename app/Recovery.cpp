@@ -2,7 +2,7 @@
 
 #include "app/JournalWriter.h"
 #include "app/Lessons.h"
-#include "app/MainFrm.h"
+#include "app/PageDocument.h"
 #include "app/WordPages.h"
 #include "platform/io/AppendFile.h"
 #include "platform/io/InstanceLock.h"
@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QWidget>
 #include <exception>
 
 namespace {
@@ -41,9 +42,11 @@ QString InstanceId() {
 
 } // namespace
 
-TRecovery::TRecovery(TMainFrm& frm, QString folder)
-    : frm_(frm), folder_(std::move(folder)), id_(InstanceId()) {
-    timer_ = new QTimer(&frm_);
+TRecovery::TRecovery(TPageDocument& doc, TLessons& lessons, TWordPages& pages, QWidget& window,
+                     QString folder)
+    : doc_(doc), lessons_(lessons), pages_(pages), window_(window), folder_(std::move(folder)),
+      id_(InstanceId()) {
+    timer_ = new QTimer(&window_);
     timer_->setInterval(kTickMs);
     QObject::connect(timer_, &QTimer::timeout, timer_, [this] { Tick(); });
     timer_->start();
@@ -83,29 +86,29 @@ bool TRecovery::WriterEnsure() {
 void TRecovery::Changed() {
     if (ended_) return;
     try {
-        if (frm_.WordList != wordsOf_) {
+        if (doc_.WordList != wordsOf_) {
             std::vector<std::string> words;
-            words.reserve(static_cast<size_t>(frm_.WordList.size()));
-            for (const QString& word : frm_.WordList) words.push_back(word.toUtf8().toStdString());
+            words.reserve(static_cast<size_t>(doc_.WordList.size()));
+            for (const QString& word : doc_.WordList) words.push_back(word.toUtf8().toStdString());
             words_.swap(words);
-            wordsOf_ = frm_.WordList;
+            wordsOf_ = doc_.WordList;
             ++wordsRevision_;
         }
-        lessonFile_ = frm_.Lessons ? frm_.Lessons->FileName.toUtf8().toStdString() : std::string();
-        wordFile_ = frm_.WordPages ? frm_.WordPages->FileName.toUtf8().toStdString() : std::string();
+        lessonFile_ = lessons_.FileName.toUtf8().toStdString();
+        wordFile_ = pages_.FileName.toUtf8().toStdString();
         std::vector<const TPenList*> pages;
-        pages.reserve(PenLists.size());
-        for (const std::unique_ptr<TPenList>& list : PenLists) pages.push_back(list.get());
+        pages.reserve(doc_.PenLists.size());
+        for (const std::unique_ptr<TPenList>& list : doc_.PenLists) pages.push_back(list.get());
 
         TJournalSource source;
         source.words = &words_;
         source.wordsRevision = wordsRevision_;
-        source.current = frm_.WordList.isEmpty() ? 0 : frm_.CrSt;
-        source.whiteShown = frm_.isWhite;
+        source.current = doc_.WordList.isEmpty() ? 0 : doc_.CrSt;
+        source.whiteShown = doc_.isWhite;
         source.lessonFile = lessonFile_;
         source.wordFile = wordFile_;
         source.pages = pages;
-        source.whiteBoard = WBPenList.get();
+        source.whiteBoard = doc_.WBPenList.get();
 
         std::vector<TJournalRecord> records = tracker_.Sync(source);
         if (!writer_) {
@@ -153,17 +156,16 @@ void TRecovery::SetAside(const QString& path, const QString& reason) {
     plat::FileRemove(aside);
     const bool moved = QDir().rename(path, aside);
     if (MessageShow)
-        MessageShow(reason + QStringLiteral("\n") +
-                    QDir::toNativeSeparators(moved ? aside : path));
+        MessageShow(reason + QStringLiteral("\n") + QDir::toNativeSeparators(moved ? aside : path));
 }
 
 bool TRecovery::Restore(TJournalState state) {
     try {
         const QString lessonFile = QString::fromStdString(state.lessonFile);
         const QString wordFile = QString::fromStdString(state.wordFile);
-        frm_.Lessons->PagesShow(std::move(state.lesson), lessonFile, false);
-        frm_.WordPages->FileName = wordFile;
-        if (state.whiteShown) frm_.WordPages->ToWhiteBoard();
+        lessons_.PagesShow(std::move(state.lesson), lessonFile, false);
+        pages_.FileName = wordFile;
+        if (state.whiteShown) pages_.ToWhiteBoard();
         return true;
     } catch (const std::exception&) {
         return false;
@@ -226,8 +228,9 @@ bool TRecovery::Offer() {
             plat::FileRemove(LockPathOf(path));
             continue;
         case TJournalReadStatus::Newer:
-            SetAside(path, QStringLiteral("前回の筆跡の記録は新しい版のインクワード 筆順のものです。"
-                                          "この版では復元できません。記録は次の名前で残してあります。"));
+            SetAside(path,
+                     QStringLiteral("前回の筆跡の記録は新しい版のインクワード 筆順のものです。"
+                                    "この版では復元できません。記録は次の名前で残してあります。"));
             plat::FileRemove(LockPathOf(path));
             continue;
         case TJournalReadStatus::Ok:
@@ -242,7 +245,7 @@ bool TRecovery::Offer() {
         if (RestoreAsk) {
             restore = RestoreAsk();
         } else {
-            restore = plat::QuestionAsk(&frm_,
+            restore = plat::QuestionAsk(&window_,
                                         QStringLiteral("前回の筆跡が残っています。復元しますか？"),
                                         {QStringLiteral("復元"), QStringLiteral("破棄")}, 0) == 0;
         }
@@ -252,7 +255,8 @@ bool TRecovery::Offer() {
         }
         if (!Restore(std::move(read.state))) {
             if (MessageShow)
-                MessageShow(QStringLiteral("メモリが足りないため前回の筆跡を復元できませんでした。"));
+                MessageShow(
+                    QStringLiteral("メモリが足りないため前回の筆跡を復元できませんでした。"));
             return false; // the journal stays for another start
         }
         // The pages are this instance's journal now; the old one goes once that is on disk.

@@ -18,12 +18,18 @@ namespace plat {
 class TInstanceLock;
 }
 class QTimer;
-class TMainFrm;
+class QWidget;
+class TLessons;
+class TPageDocument;
+class TWordPages;
 
 class TRecovery {
 public:
-    // folder: where the journals are kept (plat::StateFolder() for the program).
-    TRecovery(TMainFrm& frm, QString folder);
+    // doc: the pages journalled; lessons and pages: the lesson's and the word file's names,
+    // and the restore; window: owns the restore question and the timer. folder: where the
+    // journals are kept (plat::StateFolder() for the program).
+    TRecovery(TPageDocument& doc, TLessons& lessons, TWordPages& pages, QWidget& window,
+              QString folder);
     ~TRecovery();
 
     // At start: finds the newest journal that no running instance owns and asks whether to
@@ -68,7 +74,10 @@ private:
     void SetAside(const QString& path, const QString& reason);
     void NoticeUpdate(bool failing);
 
-    TMainFrm& frm_;
+    TPageDocument& doc_;
+    TLessons& lessons_;
+    TWordPages& pages_;
+    QWidget& window_;
     const QString folder_;
     const QString id_;
     TJournalTracker tracker_;

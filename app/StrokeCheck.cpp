@@ -1,10 +1,9 @@
 #include "app/StrokeCheck.h"
 
 #include "app/CharColumns.h"
-#include "app/MainFrm.h"
 #include "app/ModelDraw.h"
+#include "app/PageDocument.h"
 #include "app/TemplateFit.h"
-#include "app/WordPages.h"
 #include "platform/raster/Canvas.h"
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
@@ -24,10 +23,10 @@ QString CharText(char32_t ch) {
 
 } // namespace
 
-TCellBox CharCellBox(size_t column) {
-    if (column >= CharColumns.size() || column >= CharRow.chars.size()) return {};
-    return CellBoxOf(CharColumnLeft(column), CharColumns[column].XRight, CharRow.top,
-                     CharRow.height);
+TCellBox CharCellBox(const TCharTable& chars, size_t column) {
+    if (column >= chars.Columns.size() || column >= chars.Row.chars.size()) return {};
+    return CellBoxOf(chars.ColumnLeft(column), chars.Columns[column].XRight, chars.Row.top,
+                     chars.Row.height);
 }
 
 QString VerdictText(const TStrokeJudgement& j) {
@@ -62,76 +61,75 @@ QString VerdictReason(const TStrokeJudgement& j) {
     return QStringLiteral("形が違う");
 }
 
-bool TStrokeCheck::CheckOn() const {
+bool OrderCheckOn() {
     return OrderCheck && StrokeOrderRef() != nullptr;
 }
 
-bool TStrokeCheck::ModelOn() const {
+bool OrderModelOn() {
     return OrderModel && StrokeOrderRef() != nullptr;
 }
 
-void TStrokeCheck::CheckToggle() {
+bool TStrokeCheck::CheckToggle() {
     if (StrokeOrderRef() == nullptr) {
         StatusSet(QStringLiteral("筆順データがありません"));
-        return;
+        return false;
     }
     OrderCheck = !OrderCheck;
     OrderSwitchesSave();
-    if (OrderModel) {
-        // The highlighted arrows come or go with the check.
-        frm_.WordPages->TemplateRefresh();
-    }
-    PageShown();
+    return true;
 }
 
-void TStrokeCheck::ModelToggle() {
+bool TStrokeCheck::ModelToggle() {
     if (StrokeOrderRef() == nullptr) {
         StatusSet(QStringLiteral("筆順データがありません"));
-        return;
+        return false;
     }
     OrderModel = !OrderModel;
     OrderSwitchesSave();
-    frm_.WordPages->TemplateRefresh();
+    return true;
 }
 
 void TStrokeCheck::TemplateDecorate(plat::Bitmap& pict) {
     highlighted_ = false;
-    if (ModelOn()) ModelTemplateDraw(pict);
+    if (ModelOn()) ModelTemplateDraw(pict, doc_.CharTable);
 }
 
 int32_t TStrokeCheck::NextNumber(size_t column) const {
     // Words of one character are numbered by the running counter.
-    if (CharColumns.size() <= 1) return PenCounter + 1;
-    return CharColumns[column].StrokeCount + 1;
+    const std::vector<TCharColumn>& columns = doc_.CharTable.Columns;
+    if (columns.size() <= 1) return PenCounter + 1;
+    return columns[column].StrokeCount + 1;
 }
 
 void TStrokeCheck::HighlightNext() {
-    TPenImage& surface = *frm_.PenImage;
-    if (frm_.isWhite) {
+    TPenImage& surface = surface_;
+    const TCharTable& chars = doc_.CharTable;
+    if (doc_.isWhite) {
         // The whiteboard has a background of its own; the template's comes back whole.
         highlighted_ = false;
         return;
     }
-    const bool want = CheckOn() && ModelOn() && !CharRow.chars.empty();
+    const bool want = CheckOn() && ModelOn() && !chars.Row.chars.empty();
     if (!want && !highlighted_) return;
-    if (frm_.PICT.Width() != surface.BBitmap.Width() ||
-        frm_.PICT.Height() != surface.BBitmap.Height())
+    if (doc_.PICT.Width() != surface.BBitmap.Width() ||
+        doc_.PICT.Height() != surface.BBitmap.Height())
         return;
     // The row with a margin for the numbers before the first points.
-    const int32_t margin = CharRow.height / 8 + 2;
-    const plat::Rect band{0, std::max(0, CharRow.top - margin), surface.sw,
-                          std::min(surface.sh, CharRow.top + CharRow.height + margin)};
+    const int32_t margin = chars.Row.height / 8 + 2;
+    const plat::Rect band{0, std::max(0, chars.Row.top - margin), surface.sw,
+                          std::min(surface.sh, chars.Row.top + chars.Row.height + margin)};
     if (band.IsEmpty()) return;
     plat::Canvas& background = surface.BBitmap.GetCanvas();
-    background.StretchDraw(band, frm_.PICT, band);
+    background.StretchDraw(band, doc_.PICT, band);
     highlighted_ = false;
     if (want) {
         const TStrokeOrderData& data = *StrokeOrderRef();
-        for (size_t i = 0; i < CharColumns.size() && i < CharRow.chars.size(); ++i) {
-            const TRefChar ref = data.Find(CharRow.chars[i]);
+        for (size_t i = 0; i < chars.Columns.size() && i < chars.Row.chars.size(); ++i) {
+            const TRefChar ref = data.Find(chars.Row.chars[i]);
             const int32_t next = NextNumber(i);
             if (next < 1 || next > static_cast<int32_t>(ref.StrokeCount())) continue;
-            ModelStrokeDraw(background, ref, CharFitOf(i), static_cast<size_t>(next - 1), 1, true);
+            ModelStrokeDraw(background, ref, CharFitOf(chars, i), static_cast<size_t>(next - 1), 1,
+                            true);
             highlighted_ = true;
         }
         InkUncover(band);
@@ -144,13 +142,13 @@ void TStrokeCheck::HighlightNext() {
 void TStrokeCheck::InkUncover(const plat::Rect& band) {
     // The stroke-order pen is a highlighter: its ink is blended over the background, which
     // would show the orange through it. Under ink the background stays the template's.
-    TPenImage& surface = *frm_.PenImage;
+    TPenImage& surface = surface_;
     if (surface.PBitmap.Width() != surface.BBitmap.Width() ||
         surface.PBitmap.Height() != surface.BBitmap.Height())
         return;
     for (int32_t y = band.top; y < band.bottom; ++y) {
         const uint32_t* ink = surface.PBitmap.Row32(y);
-        const uint32_t* plain = frm_.PICT.Row32(y);
+        const uint32_t* plain = doc_.PICT.Row32(y);
         uint32_t* back = surface.BBitmap.Row32(y);
         for (int32_t x = band.left; x < band.right; ++x)
             if ((ink[x] & 0xFFFFFF) != surface::kNoInk) back[x] = plain[x];
@@ -158,7 +156,7 @@ void TStrokeCheck::InkUncover(const plat::Rect& band) {
 }
 
 QString TStrokeCheck::CharStatus(size_t column, int32_t strokes) const {
-    const char32_t ch = CharRow.chars[column];
+    const char32_t ch = doc_.CharTable.Row.chars[column];
     const TRefChar ref = StrokeOrderRef()->Find(ch);
     if (ref.Empty()) return CharText(ch) + QStringLiteral("：筆順データなし");
     return QStringLiteral("%1 %2/%3").arg(CharText(ch)).arg(strokes).arg(ref.StrokeCount());
@@ -170,7 +168,7 @@ void TStrokeCheck::PageShown() {
     HighlightNext();
     if (!CheckOn()) {
         StatusSet(QString());
-    } else if (frm_.isWhite || CharRow.chars.empty() || CharColumns.empty()) {
+    } else if (doc_.isWhite || doc_.CharTable.Row.chars.empty() || doc_.CharTable.Columns.empty()) {
         StatusSet(QStringLiteral("文字がありません"));
     } else {
         StatusSet(CharStatus(0, NextNumber(0) - 1));
@@ -178,7 +176,7 @@ void TStrokeCheck::PageShown() {
 }
 
 void TStrokeCheck::PenDown() {
-    const TPenImage& surface = *frm_.PenImage;
+    const TPenImage& surface = surface_;
     downCount_ = -1;
     if (surface.PenList == nullptr || surface.PenColor != FUDE_COLOR || surface.MMode != kModePen ||
         surface.PL_UP != PE_UP_ORDER)
@@ -190,7 +188,7 @@ void TStrokeCheck::PenUp() {
     const int32_t before = downCount_;
     downCount_ = -1;
     if (before < 0 || !CheckOn()) return;
-    const TPenList* list = frm_.PenImage->PenList;
+    const TPenList* list = surface_.PenList;
     if (list == nullptr || list->Count() <= before ||
         list->PenE(list->Count() - 1).x != PE_UP_ORDER)
         return;
@@ -198,8 +196,9 @@ void TStrokeCheck::PenUp() {
 }
 
 void TStrokeCheck::StrokeJudgeLast() {
-    TPenImage& surface = *frm_.PenImage;
-    if (frm_.isWhite || CharRow.chars.empty()) {
+    TPenImage& surface = surface_;
+    const TCharTable& chars = doc_.CharTable;
+    if (doc_.isWhite || chars.Row.chars.empty()) {
         StatusSet(QStringLiteral("文字がありません"));
         return;
     }
@@ -210,22 +209,24 @@ void TStrokeCheck::StrokeJudgeLast() {
     std::vector<TPointD> points;
     for (size_t e = static_cast<size_t>(header + 1); e < elements.size(); ++e)
         if (PenEIsPoint(elements[e].x))
-            points.push_back({static_cast<double>(elements[e].x), static_cast<double>(elements[e].y)});
+            points.push_back(
+                {static_cast<double>(elements[e].x), static_cast<double>(elements[e].y)});
     if (header < 0 || points.empty()) return;
-    const TPoint first{static_cast<int32_t>(points.front().x), static_cast<int32_t>(points.front().y)};
-    const int32_t column = CharColumnAt(first.x);
-    if (column < 0 || static_cast<size_t>(column) >= CharRow.chars.size()) {
+    const TPoint first{static_cast<int32_t>(points.front().x),
+                       static_cast<int32_t>(points.front().y)};
+    const int32_t column = chars.ColumnAt(first.x);
+    if (column < 0 || static_cast<size_t>(column) >= chars.Row.chars.size()) {
         StatusSet(QStringLiteral("文字がありません"));
         return;
     }
     const auto i = static_cast<size_t>(column);
     const int32_t number = PenCounter;
-    const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[i]);
+    const TRefChar ref = StrokeOrderRef()->Find(chars.Row.chars[i]);
     if (ref.Empty()) {
         StatusSet(CharStatus(i, number));
         return;
     }
-    const TCharFit fit = CharFitOf(i);
+    const TCharFit fit = CharFitOf(chars, i);
     const TCharFit writerFit = WriterFitOf(i, ref, fit);
     std::vector<size_t> done;
     if (i < written_.size())
@@ -238,7 +239,8 @@ void TStrokeCheck::StrokeJudgeLast() {
     const bool right = j.verdict == TStrokeVerdict::Right;
     if (right) {
         if (written_.size() <= i) written_.resize(i + 1);
-        written_[i].push_back({header, first.x, first.y, static_cast<size_t>(number - 1), std::move(points)});
+        written_[i].push_back(
+            {header, first.x, first.y, static_cast<size_t>(number - 1), std::move(points)});
     }
     surface.ScreenMarkAdd({{first.x, first.y}, right, number, 0, VerdictReason(j)});
     StatusSet(CharStatus(i, number) + QStringLiteral("  ") + VerdictText(j));
@@ -248,7 +250,7 @@ void TStrokeCheck::StrokeJudgeLast() {
 TCharFit TStrokeCheck::WriterFitOf(size_t column, const TRefChar& ref, const TCharFit& fit) {
     if (column >= written_.size()) return fit;
     // Strokes taken back (undo, erasing) are forgotten.
-    const TPenList& list = *frm_.PenImage->PenList;
+    const TPenList& list = *surface_.PenList;
     std::vector<TWritten>& strokes = written_[column];
     std::erase_if(strokes, [&](const TWritten& w) {
         if (w.at + 1 >= list.Count()) return true;

@@ -24,12 +24,18 @@ namespace plat {
 class Bitmap;
 class Canvas;
 } // namespace plat
-class TMainFrm;
+struct TCharTable;
+class TPageDocument;
+class TPenImage;
 
-// The box of column i of the template on show (app/CharColumns): the reference box
-// centred in the cell of the character's column and the template's line height. Size 0
-// when there is no such column.
-TCellBox CharCellBox(size_t column);
+// The box of column i of the template whose columns are chars (app/CharColumns): the
+// reference box centred in the cell of the character's column and the template's line
+// height. Size 0 when there is no such column.
+TCellBox CharCellBox(const TCharTable& chars, size_t column);
+
+// The switches in force: stored on and reference data at hand.
+bool OrderCheckOn();
+bool OrderModelOn();
 
 // The verdict in words, with ○ or ✕ in front.
 QString VerdictText(const TStrokeJudgement& judgement);
@@ -39,14 +45,16 @@ QString VerdictReason(const TStrokeJudgement& judgement);
 
 class TStrokeCheck {
 public:
-    explicit TStrokeCheck(TMainFrm& frm) : frm_(frm) {}
+    // doc: the pages, their template and columns; surface: where the page on show is drawn.
+    TStrokeCheck(TPageDocument& doc, TPenImage& surface) : doc_(doc), surface_(surface) {}
 
-    // The commands: switch on (when there is reference data) or off, stored at once.
-    void CheckToggle();
-    void ModelToggle();
+    // The commands: switch on (when there is reference data) or off, stored at once. True
+    // when switched: the page on show then follows the new switch (SettingsApply).
+    bool CheckToggle();
+    bool ModelToggle();
     // The switches in force: stored on and reference data at hand.
-    bool CheckOn() const;
-    bool ModelOn() const;
+    bool CheckOn() const { return OrderCheckOn(); }
+    bool ModelOn() const { return OrderModelOn(); }
 
     // Draws the model strokes into a freshly rendered template page (model on).
     void TemplateDecorate(plat::Bitmap& pict);
@@ -88,7 +96,8 @@ private:
     // The writer's fit of column i from its strokes still in the list.
     TCharFit WriterFitOf(size_t column, const TRefChar& ref, const TCharFit& fit);
 
-    TMainFrm& frm_;
+    TPageDocument& doc_;
+    TPenImage& surface_;
     std::vector<std::vector<TWritten>> written_; // per column
     int32_t downCount_ = -1; // list length at the press; -1: no press of the stroke-order pen
     bool highlighted_ = false;

@@ -207,13 +207,14 @@ TGlyphInk GlyphInkOf(const QString& family, int32_t cellHeight, char32_t ch) {
     return kept.emplace(key, GlyphInkMeasure(family, cellHeight, ch)).first->second;
 }
 
-TBoxD CharInkExtent(size_t column) {
-    if (column >= CharColumns.size() || column >= CharRow.chars.size() || CharRow.cellHeight <= 0)
+TBoxD CharInkExtent(const TCharTable& chars, size_t column) {
+    const TCharRow& row = chars.Row;
+    if (column >= chars.Columns.size() || column >= row.chars.size() || row.cellHeight <= 0)
         return {};
-    const TGlyphInk ink = GlyphInkOf(CharRow.family, CharRow.cellHeight, CharRow.chars[column]);
+    const TGlyphInk ink = GlyphInkOf(row.family, row.cellHeight, row.chars[column]);
     if (ink.ink.Empty()) return {};
-    const double x = CharColumnLeft(column);
-    const double y = CharRow.top;
+    const double x = chars.ColumnLeft(column);
+    const double y = row.top;
     return {x + ink.centre.left, y + ink.centre.top, x + ink.centre.right, y + ink.centre.bottom};
 }
 
@@ -430,14 +431,14 @@ TCharFit StrokeFitOf(const TRefChar& ref, const TCharFit& fit, size_t k) {
     return stroke;
 }
 
-TCharFit CharFitOf(size_t column) {
+TCharFit CharFitOf(const TCharTable& chars, size_t column) {
     const TStrokeOrderData* data = StrokeOrderRef();
-    if (data == nullptr || column >= CharColumns.size() || column >= CharRow.chars.size())
-        return {};
-    const TRefChar ref = data->Find(CharRow.chars[column]);
-    TCharFit fit = GlyphFitOf(CharRow.family, CharRow.cellHeight, CharRow.chars[column], ref);
+    const TCharRow& row = chars.Row;
+    if (data == nullptr || column >= chars.Columns.size() || column >= row.chars.size()) return {};
+    const TRefChar ref = data->Find(row.chars[column]);
+    TCharFit fit = GlyphFitOf(row.family, row.cellHeight, row.chars[column], ref);
     if (!fit.Valid()) return {};
-    fit.ox += CharColumnLeft(column);
-    fit.oy += CharRow.top;
+    fit.ox += chars.ColumnLeft(column);
+    fit.oy += row.top;
     return fit;
 }

@@ -30,6 +30,7 @@ TGlyphInk GlyphInkOf(const QString& family, int32_t cellHeight, char32_t ch);
 TGlyphInk GlyphInkMeasure(const QString& family, int32_t cellHeight, char32_t ch);
 
 class TRefChar;
+struct TCharTable;
 
 // The fit of ref onto the glyph of ch drawn alone in family at cellHeight (cell
 // coordinates): its extent onto the glyph's centre extent, then moved and scaled a little
@@ -44,11 +45,11 @@ TCharFit GlyphFitOf(const QString& family, int32_t cellHeight, char32_t ch, cons
 // lines so; the check judges against the character's fit.
 TCharFit StrokeFitOf(const TRefChar& ref, const TCharFit& fit, size_t k);
 
-// The extent (picture coordinates) of the strokes of the glyph of column i on the template
-// page: the centre extent of its ink (see above). Empty when there is no such column or
-// the glyph has no ink.
-TBoxD CharInkExtent(size_t column);
-// Where the template on show draws the character of column i: the reference strokes of
-// that character fitted to CharInkExtent (each axis on its own), refined as GlyphFitOf
-// does. Invalid fit when there is no such column, no data for the character or no ink.
-TCharFit CharFitOf(size_t column);
+// The extent (picture coordinates) of the strokes of the glyph of column i of the template
+// whose columns are chars: the centre extent of its ink (see above). Empty when there is no
+// such column or the glyph has no ink.
+TBoxD CharInkExtent(const TCharTable& chars, size_t column);
+// Where that template draws the character of column i: the reference strokes of that
+// character fitted to CharInkExtent (each axis on its own), refined as GlyphFitOf does.
+// Invalid fit when there is no such column, no data for the character or no ink.
+TCharFit CharFitOf(const TCharTable& chars, size_t column);

@@ -1,7 +1,7 @@
 #include "app/WordPages.h"
 
 #include "app/CharColumns.h"
-#include "app/MainFrm.h"
+#include "app/PageDocument.h"
 #include "app/WordFile.h"
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
@@ -16,6 +16,7 @@
 #include "surface/PenImage.h"
 
 #include <QFileInfo>
+#include <QWidget>
 #include <algorithm>
 #include <exception>
 
@@ -34,7 +35,7 @@ void UndoSeed(const TPenList& list) {
 }
 
 void TWordPages::SurfaceListSet(TPenList* list) {
-    frm_.PenImage->PenList = list;
+    surface_.PenList = list;
 }
 
 void TWordPages::WordListLoad(const QString& fileName) {
@@ -49,21 +50,21 @@ void TWordPages::WordListLoad(const QString& fileName) {
         if (words->isEmpty()) return;
         // The lists for the new words come first: when they cannot be had, the open pages
         // and their strokes stay as they are. The surface never points at a freed list.
-        PenListsSet(static_cast<int32_t>(words->size()));
-        SurfaceListSet(PenLists[0].get());
-        frm_.WordList = *words;
+        doc_.PenListsSet(static_cast<int32_t>(words->size()));
+        SurfaceListSet(doc_.PenLists[0].get());
+        doc_.WordList = *words;
         FileName = fileName;
-        frm_.CrSt = 0;
-        WordDisp(frm_.WordList[0]);
-        frm_.PenImage->BitmapDisp();
-        UndoSeed(*PenLists[0]);
+        doc_.CrSt = 0;
+        WordDisp(doc_.WordList[0]);
+        surface_.BitmapDisp();
+        UndoSeed(*doc_.PenLists[0]);
     } catch (const std::exception&) {
         // e.g. no memory for the lists of a huge file: keep what was done so far
     }
 }
 
 bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word,
-                    bool columnsSet) {
+                    TCharTable* columns) {
     w = std::max(w, 0);
     h = std::max(h, 0);
     pict.SetSize(w, h);
@@ -88,7 +89,7 @@ bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optiona
             const int32_t x = (w - extent.cx) / 2;
             const int32_t y = (h - extent.cy) / 2;
             canvas.TextOut(x, y, *word);
-            if (columnsSet) CharColumnSet(canvas, *word, x, y);
+            if (columns != nullptr) columns->Set(canvas, *word, x, y);
             // The squares follow this word's own columns, also when the page is drawn for
             // another than the one on show (the PDF's pages).
             if (PracticeGuides)
@@ -101,98 +102,99 @@ bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optiona
 }
 
 void TWordPages::WordDisp(const std::optional<QString>& word) {
-    TPenImage& surface = *frm_.PenImage;
+    TPenImage& surface = surface_;
     TemplateRender(word);
     wordOnShow_ = word.has_value();
-    surface.sw = frm_.PICT.Width();
-    surface.sh = frm_.PICT.Height();
-    surface.BitmapLoad(frm_.PICT, true);
+    surface.sw = doc_.PICT.Width();
+    surface.sh = doc_.PICT.Height();
+    surface.BitmapLoad(doc_.PICT, true);
     if (surface.PenList) UndoSeed(*surface.PenList);
     PageShownNotify();
 }
 
 void TWordPages::TemplateRender(const std::optional<QString>& word) {
     shownWord_ = word;
-    const TPenImage& surface = *frm_.PenImage;
-    if (!::TemplateRender(frm_.PICT, surface.width(), surface.height(), word, true)) CharRowClear();
-    if (TemplateDecorate) TemplateDecorate(frm_.PICT);
+    const TPenImage& surface = surface_;
+    if (!::TemplateRender(doc_.PICT, surface.width(), surface.height(), word, &doc_.CharTable))
+        doc_.CharTable.RowClear();
+    if (TemplateDecorate) TemplateDecorate(doc_.PICT);
 }
 
 void TWordPages::TemplateRefresh() {
-    TPenImage& surface = *frm_.PenImage;
-    if (frm_.isWhite) return;
-    const int32_t counts = static_cast<int32_t>(CharColumns.size());
+    TPenImage& surface = surface_;
+    if (doc_.isWhite) return;
+    std::vector<TCharColumn>& columns = doc_.CharTable.Columns;
+    const int32_t counts = static_cast<int32_t>(columns.size());
     std::vector<int32_t> strokes;
-    for (const TCharColumn& column : CharColumns) strokes.push_back(column.StrokeCount);
+    for (const TCharColumn& column : columns) strokes.push_back(column.StrokeCount);
     TemplateRender(shownWord_);
     // Rendering sets the columns afresh; the strokes already counted stay counted.
-    if (static_cast<int32_t>(CharColumns.size()) == counts)
-        for (size_t i = 0; i < strokes.size(); ++i) CharColumns[i].StrokeCount = strokes[i];
-    if (frm_.PICT.Width() != surface.BBitmap.Width() ||
-        frm_.PICT.Height() != surface.BBitmap.Height())
+    if (static_cast<int32_t>(columns.size()) == counts)
+        for (size_t i = 0; i < strokes.size(); ++i) columns[i].StrokeCount = strokes[i];
+    if (doc_.PICT.Width() != surface.BBitmap.Width() ||
+        doc_.PICT.Height() != surface.BBitmap.Height())
         return;
-    surface.BBitmap.GetCanvas().Draw(0, 0, frm_.PICT);
+    surface.BBitmap.GetCanvas().Draw(0, 0, doc_.PICT);
     surface.ComposeAll();
     PageShownNotify();
     surface.BitmapDisp();
 }
 
 void TWordPages::ToPICT() {
-    if (frm_.WordList.isEmpty())
+    if (doc_.WordList.isEmpty())
         WordDisp(std::nullopt);
     else
-        WordDisp(frm_.WordList[frm_.CrSt]);
-    const size_t index =
-        std::min<size_t>(static_cast<size_t>(std::max(frm_.CrSt, 0)), PenLists.size() - 1);
-    SurfaceListSet(PenLists[index].get());
-    frm_.PenImage->PenListPlay(true);
-    UndoSeed(*PenLists[index]);
-    frm_.isWhite = false;
+        WordDisp(doc_.WordList[doc_.CrSt]);
+    TPenList* list = doc_.PageList(doc_.CrSt);
+    SurfaceListSet(list);
+    surface_.PenListPlay(true);
+    UndoSeed(*list);
+    doc_.isWhite = false;
     PageShownNotify();
 }
 
 void TWordPages::LessonShow(const QStringList& words, int32_t current) {
-    frm_.WordList = words;
+    doc_.WordList = words;
     FileName.clear();
-    frm_.CrSt = words.isEmpty() ? 0 : std::clamp<int32_t>(current, 0, words.size() - 1);
+    doc_.CrSt = words.isEmpty() ? 0 : std::clamp<int32_t>(current, 0, words.size() - 1);
     ToPICT();
 }
 
 void TWordPages::ToWhiteBoard() {
-    TPenImage& surface = *frm_.PenImage;
-    surface.WBrdLoad(frm_.width(), frm_.height());
-    SurfaceListSet(WBPenList.get());
+    TPenImage& surface = surface_;
+    surface.WBrdLoad(window_.width(), window_.height());
+    SurfaceListSet(doc_.WBPenList.get());
     surface.PenListPlay(true);
     if (surface.PenColor == FUDE_COLOR) {
         // The stroke-order pen does not go onto the whiteboard.
         CrPen = PenPresets[0];
         if (StrokeOrderPenLeave) StrokeOrderPenLeave();
     }
-    UndoSeed(*WBPenList);
-    frm_.isWhite = true;
+    UndoSeed(*doc_.WBPenList);
+    doc_.isWhite = true;
     wordOnShow_ = false;
     PageShownNotify();
 }
 
 void TWordPages::PageErase() {
-    TPenImage& surface = *frm_.PenImage;
+    TPenImage& surface = surface_;
     surface.BitmapErase(false);
     surface.BitmapDispAll();
     if (surface.PenList) surface.PenList->Clear();
-    CharCountClear();
+    doc_.CharTable.CountClear();
     PageShownNotify();
 }
 
 void TWordPages::CharCountsFollow() {
-    const TPenList* list = frm_.PenImage->PenList;
+    const TPenList* list = surface_.PenList;
     // The whiteboard's strokes are not the word page's: its columns stay as they were.
-    if (!OrderNumberContinue || frm_.isWhite || list == nullptr) return;
-    CharCountsSet(surface::StrokeOrderStarts(list->Elements()));
+    if (!OrderNumberContinue || doc_.isWhite || list == nullptr) return;
+    doc_.CharTable.CountsSet(surface::StrokeOrderStarts(list->Elements()));
 }
 
 std::optional<int32_t> TWordPages::WordOnShow() const {
     if (!wordOnShow_) return std::nullopt;
-    return frm_.CrSt;
+    return doc_.CrSt;
 }
 
 void TWordPages::PageStrokesChanged() {
@@ -204,7 +206,7 @@ void TWordPages::MSDown(plat::MouseButton button, plat::ShiftState shift, int32_
     // stroke-order pen's colour, but their presses must not use up a character's number,
     // and neither does a shape that gets no number disc.
     // The columns are page pixels; the page may be shown scaled after a resize.
-    TPenImage& surface = *frm_.PenImage;
+    TPenImage& surface = surface_;
     if (surface.PenColor != FUDE_COLOR || surface.MMode != kModePen) return;
     const bool left = button == plat::MouseButton::Left;
     if (left && !surface.PressNumbered(shift)) return;
@@ -215,42 +217,41 @@ void TWordPages::MSDown(plat::MouseButton button, plat::ShiftState shift, int32_
         if (!left) return;
         CharCountsFollow();
     }
-    surface.PenOrderAdd(CharCountGet(column));
+    surface.PenOrderAdd(doc_.CharTable.CountGet(column));
 }
 
 void TWordPages::CurrentWordShow() {
-    WordDisp(frm_.WordList[frm_.CrSt]);
-    TPenList* list =
-        PenLists[std::min<size_t>(static_cast<size_t>(frm_.CrSt), PenLists.size() - 1)].get();
+    WordDisp(doc_.WordList[doc_.CrSt]);
+    TPenList* list = doc_.PageList(doc_.CrSt);
     SurfaceListSet(list);
-    frm_.PenImage->PenListPlay(true);
+    surface_.PenListPlay(true);
     UndoSeed(*list);
     PageShownNotify();
 }
 
 void TWordPages::ActImgFExecute() {
-    const int32_t count = static_cast<int32_t>(frm_.WordList.size());
+    const int32_t count = static_cast<int32_t>(doc_.WordList.size());
     if (count == 0) return;
-    if (++frm_.CrSt >= count) frm_.CrSt = 0;
+    if (++doc_.CrSt >= count) doc_.CrSt = 0;
     CurrentWordShow();
 }
 
 void TWordPages::ActImgBExecute() {
-    const int32_t count = static_cast<int32_t>(frm_.WordList.size());
+    const int32_t count = static_cast<int32_t>(doc_.WordList.size());
     if (count == 0) return;
-    if (--frm_.CrSt < 0) frm_.CrSt = count - 1;
+    if (--doc_.CrSt < 0) doc_.CrSt = count - 1;
     CurrentWordShow();
 }
 
 void TWordPages::ActWBrdExecute() {
     // Input that arrives while the page is rebuilt must not reach the old page.
-    frm_.setEnabled(false);
+    window_.setEnabled(false);
     plat::ProcessMessages();
-    if (frm_.isWhite)
+    if (doc_.isWhite)
         ToPICT();
     else
         ToWhiteBoard();
-    frm_.setEnabled(true);
+    window_.setEnabled(true);
 }
 
 void TWordPages::ActFileOpenExecute() {
@@ -260,5 +261,5 @@ void TWordPages::ActFileOpenExecute() {
 
 void TWordPages::ActFileCloseExecute() {
     WordDisp(std::nullopt);
-    frm_.PenImage->BitmapDisp();
+    surface_.BitmapDisp();
 }

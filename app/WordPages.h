@@ -15,15 +15,18 @@
 namespace plat {
 class Bitmap;
 }
-class TMainFrm;
+class QWidget;
+struct TCharTable;
+class TPageDocument;
+class TPenImage;
 class TPenList;
-namespace plat {
-class Bitmap;
-}
 
 class TWordPages {
 public:
-    explicit TWordPages(TMainFrm& frm) : frm_(frm) {}
+    // doc: the pages; surface: where the page on show is drawn; window: the window the
+    // whiteboard fills, kept from input while a page is rebuilt.
+    TWordPages(TPageDocument& doc, TPenImage& surface, QWidget& window)
+        : doc_(doc), surface_(surface), window_(window) {}
 
     // Loads a word file and shows its first word; a missing, unreadable, empty, binary or
     // enormous file leaves the pages, their words and strokes as they are.
@@ -31,8 +34,8 @@ public:
     // Renders the template page of word (blank for none or an empty word) and makes it the
     // surface's background.
     void WordDisp(const std::optional<QString>& word);
-    // Renders the template page of word into PICT (with the model strokes when they are
-    // on) and sets the character columns; touches nothing else.
+    // Renders the template page of word into the document's PICT (with the model strokes
+    // when they are on) and sets its character columns; touches nothing else.
     void TemplateRender(const std::optional<QString>& word);
     // Renders the template of the word on show again and puts it under the ink, keeping
     // the strokes, the marks and the undo history (the model strokes switched on or off).
@@ -93,16 +96,18 @@ private:
         if (PageShown) PageShown();
     }
 
-    TMainFrm& frm_;
+    TPageDocument& doc_;
+    TPenImage& surface_;
+    QWidget& window_;
     std::optional<QString> shownWord_; // the word of the template on show
     bool wordOnShow_ = false;          // a word's page is on show (not a blank one)
 };
 
 // Renders the template page of word (blank for none or an empty word) into pict at w x h;
-// with columnsSet the character columns of the stroke-order pen are set from it too. Says
-// whether any text was drawn.
+// with columns the character columns of the stroke-order pen are set from it too (its row
+// is left as it was when no text is drawn). Says whether any text was drawn.
 bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word,
-                    bool columnsSet);
+                    TCharTable* columns);
 
 // The undo history of a page that has just been shown: an empty state before its strokes
 // (when it has any) and the page itself.

@@ -546,22 +546,19 @@ bool TSetupDlg::Finish(bool confirmed) {
             plat::MessageShow(this, kSaveFailed);
     }
 
-    // 7. The whiteboard is redrawn only when one of its values changed.
-    const bool boardChanged =
-        remembered_.brushColor != WBBrushColor || remembered_.penColor != WBPenColor ||
-        remembered_.horizontal != WBHorizontalLine || remembered_.vertical != WBVerticalLine ||
-        remembered_.hWidth != WBHWidth || remembered_.vWidth != WBVWidth;
-    if (boardChanged && IsWhite && IsWhite() && ToWhiteBoard)
-        ToWhiteBoard();
-    else if ((remembered_.guides != PracticeGuides || remembered_.classroom != ClassroomDisplay) &&
-             PageRedraw)
-        PageRedraw();
+    // 7. What changed: the whiteboard is redrawn only when one of its values changed.
+    changes_ = {};
+    changes_.board = remembered_.brushColor != WBBrushColor || remembered_.penColor != WBPenColor ||
+                     remembered_.horizontal != WBHorizontalLine ||
+                     remembered_.vertical != WBVerticalLine || remembered_.hWidth != WBHWidth ||
+                     remembered_.vWidth != WBVWidth;
+    changes_.pageLook =
+        remembered_.guides != PracticeGuides || remembered_.classroom != ClassroomDisplay;
 
     // 8.
-    if (remembered_.buttonArray != ButtonArray && ToolBarDisp) ToolBarDisp();
-    if ((remembered_.toolBarScale != ToolBarScale || remembered_.classroom != ClassroomDisplay) &&
-        ToolBarScaleApply)
-        ToolBarScaleApply();
+    changes_.toolButtons = remembered_.buttonArray != ButtonArray;
+    changes_.toolBarScale =
+        remembered_.toolBarScale != ToolBarScale || remembered_.classroom != ClassroomDisplay;
     // 9.
     return true;
 }

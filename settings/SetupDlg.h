@@ -1,11 +1,12 @@
 #pragma once
 // TSetupDlg, the settings dialog ("設定"): the presets on a working copy, and the pen,
 // tool bar, saving, whiteboard, storage and display options. OK copies everything into the
-// settings, saves them and tells the main window what changed; Cancel changes nothing,
+// settings, saves them and reports what changed (Changes); Cancel changes nothing,
 // except that the start-with-the-stroke-order-pen box takes effect as soon as it is
 // clicked. Created once and reused for every opening.
 
 #include "settings/PenModel.h"
+#include "settings/SettingsChange.h"
 
 #include <QDialog>
 #include <QString>
@@ -53,16 +54,13 @@ public:
     // Shows the dialog modally; true when confirmed with OK.
     bool Execute();
     // The parts of Execute, for tests: fill the controls from the settings; then finish
-    // with OK (copy back, save, tell the main window) or Cancel.
+    // with OK (copy back, save, note what changed) or Cancel.
     void ControlsFill();
     bool Finish(bool confirmed);
+    // What the last confirmed Finish changed, for the main window to follow: the whiteboard,
+    // the page's look, the optional tool buttons, the tool bar's size.
+    const TSettingsChange& Changes() const { return changes_; }
 
-    // What the dialog asks of the main window.
-    std::function<bool()> IsWhite;                   // the whiteboard page is shown
-    std::function<void()> ToWhiteBoard;              // redraw the whiteboard page
-    std::function<void()> PageRedraw;                // redraw the page on show (guides, classroom)
-    std::function<void()> ToolBarDisp;               // show or hide the optional tool buttons
-    std::function<void()> ToolBarScaleApply;         // size the tool bar by ToolBarScale
     std::function<void(const QString&)> MessageShow; // empty: a message box
 
     // The working copy of the presets.
@@ -151,4 +149,5 @@ private:
         bool guides = false;
         bool classroom = false;
     } remembered_;
+    TSettingsChange changes_;
 };

@@ -171,25 +171,3 @@ TPoint TPenList::NearP_UP(int32_t i, int32_t n) const {
     const TPenE& e = PL_[static_cast<size_t>(j)];
     return {e.x, e.y};
 }
-
-std::vector<std::unique_ptr<TPenList>> PenLists = [] {
-    std::vector<std::unique_ptr<TPenList>> lists;
-    lists.push_back(std::make_unique<TPenList>());
-    return lists;
-}();
-
-std::unique_ptr<TPenList> WBPenList;
-
-void PenListsSet(int32_t n) {
-    // The new lists are made first: when memory runs out, the old ones stay in place.
-    const int32_t count = std::max(n, 1);
-    std::vector<std::unique_ptr<TPenList>> lists;
-    lists.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) lists.push_back(std::make_unique<TPenList>());
-    PenLists.swap(lists);
-}
-
-void PenListsFree() {
-    WBPenList.reset();
-    PenLists.clear();
-}

@@ -137,14 +137,3 @@ private:
     uint64_t revision_;
     uint64_t rewriteRevision_;
 };
-
-// Per-word lists (at least one) and the whiteboard list. The surface points at the list of
-// the page on show and never owns it.
-extern std::vector<std::unique_ptr<TPenList>> PenLists;
-extern std::unique_ptr<TPenList> WBPenList;
-
-// Replaces every list in PenLists by n new empty lists (one when n < 1). When they cannot
-// be allocated it throws and PenLists is unchanged.
-void PenListsSet(int32_t n);
-// Frees WBPenList and every list in PenLists.
-void PenListsFree();

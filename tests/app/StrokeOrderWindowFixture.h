@@ -17,8 +17,6 @@ protected:
     // Opens the window with the reference data of dataPath (call from SetUp).
     void WindowOpen(const std::string& dataPath) {
         StrokeOrderRefReset({dataPath});
-        CharColumns.clear();
-        CharRowClear();
         frm = std::make_unique<TMainFrm>();
         frm->Timer1Timer();
         surface = frm->PenImage;

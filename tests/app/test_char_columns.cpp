@@ -12,21 +12,21 @@ struct ColumnsTest : ::testing::Test {
     void SetUp() override {
         page.SetSize(10, 10);
         canvas.font.height = 100;
-        CharColumns.clear();
     }
+    TCharTable chars;
 };
 
 TEST_F(ColumnsTest, EdgesAreThePrefixWidths) {
     const QString word = QStringLiteral("山川");
-    CharColumnSet(canvas, word, 40);
-    ASSERT_EQ(CharColumns.size(), 2u);
-    EXPECT_EQ(CharColumns[0].XRight, 40 + canvas.TextExtent(QStringLiteral("山")).cx);
-    EXPECT_EQ(CharColumns[1].XRight, 40 + canvas.TextExtent(word).cx);
+    chars.Set(canvas, word, 40);
+    ASSERT_EQ(chars.Columns.size(), 2u);
+    EXPECT_EQ(chars.Columns[0].XRight, 40 + canvas.TextExtent(QStringLiteral("山")).cx);
+    EXPECT_EQ(chars.Columns[1].XRight, 40 + canvas.TextExtent(word).cx);
 }
 
 TEST_F(ColumnsTest, StrokesAreCountedPerCharacter) {
-    CharColumnSet(canvas, QStringLiteral("山川"), 40);
-    const int32_t edge = CharColumns[0].XRight;
+    chars.Set(canvas, QStringLiteral("山川"), 40);
+    const int32_t edge = chars.Columns[0].XRight;
     struct Press {
         int32_t x;
         int32_t expected;
@@ -36,61 +36,61 @@ TEST_F(ColumnsTest, StrokesAreCountedPerCharacter) {
         {-1000, 2},                   // left of the word: the first character
         {100000, 1},                  // right of the word: the last character
     };
-    for (const Press& p : presses) EXPECT_EQ(CharCountGet(p.x), p.expected) << p.x;
-    CharCountClear();
-    EXPECT_EQ(CharCountGet(edge - 1), 0);
+    for (const Press& p : presses) EXPECT_EQ(chars.CountGet(p.x), p.expected) << p.x;
+    chars.CountClear();
+    EXPECT_EQ(chars.CountGet(edge - 1), 0);
 }
 
 TEST_F(ColumnsTest, OneCharacterIsNotCounted) {
-    CharColumnSet(canvas, QStringLiteral("山"), 0);
-    EXPECT_EQ(CharCountGet(5), -1);
-    CharColumns.clear();
-    EXPECT_EQ(CharCountGet(5), -1);
+    chars.Set(canvas, QStringLiteral("山"), 0);
+    EXPECT_EQ(chars.CountGet(5), -1);
+    chars.Columns.clear();
+    EXPECT_EQ(chars.CountGet(5), -1);
 }
 
 TEST_F(ColumnsTest, ACharacterOutsideTheBasicPlaneGivesAnExtraLastColumn) {
     const QString word = QString::fromUtf8("\xF0\xA0\xAE\xB7野"); // U+20BB7 then 野
     ASSERT_EQ(word.size(), 3);
-    CharColumnSet(canvas, word, 0);
-    ASSERT_EQ(CharColumns.size(), 3u);
-    EXPECT_EQ(CharColumns[0].XRight, canvas.TextExtent(word.left(2)).cx); // the pair is one
-    EXPECT_EQ(CharColumns[1].XRight, canvas.TextExtent(word).cx);
-    EXPECT_EQ(CharColumns[2].XRight, CharColumns[1].XRight); // starts at the right edge
+    chars.Set(canvas, word, 0);
+    ASSERT_EQ(chars.Columns.size(), 3u);
+    EXPECT_EQ(chars.Columns[0].XRight, canvas.TextExtent(word.left(2)).cx); // the pair is one
+    EXPECT_EQ(chars.Columns[1].XRight, canvas.TextExtent(word).cx);
+    EXPECT_EQ(chars.Columns[2].XRight, chars.Columns[1].XRight); // starts at the right edge
 }
 
 TEST_F(ColumnsTest, TheRowKnowsItsCharactersAndColumnEdges) {
     const QString word = QStringLiteral("森林木");
     canvas.font.family = QStringLiteral("IPAMincho");
-    CharColumnSet(canvas, word, 40, 25);
-    EXPECT_EQ(CharRow.left, 40);
-    EXPECT_EQ(CharRow.top, 25);
-    EXPECT_EQ(CharRow.height, canvas.TextExtent(word).cy);
-    EXPECT_EQ(CharRow.chars, U"森林木");
+    chars.Set(canvas, word, 40, 25);
+    EXPECT_EQ(chars.Row.left, 40);
+    EXPECT_EQ(chars.Row.top, 25);
+    EXPECT_EQ(chars.Row.height, canvas.TextExtent(word).cy);
+    EXPECT_EQ(chars.Row.chars, U"森林木");
     // The face, so that a glyph of the row can be drawn again alone.
-    EXPECT_EQ(CharRow.family, canvas.font.family);
-    EXPECT_EQ(CharRow.cellHeight, canvas.font.height);
-    EXPECT_EQ(CharColumnLeft(0), 40);
-    EXPECT_EQ(CharColumnLeft(1), CharColumns[0].XRight);
-    EXPECT_EQ(CharColumnLeft(2), CharColumns[1].XRight);
+    EXPECT_EQ(chars.Row.family, canvas.font.family);
+    EXPECT_EQ(chars.Row.cellHeight, canvas.font.height);
+    EXPECT_EQ(chars.ColumnLeft(0), 40);
+    EXPECT_EQ(chars.ColumnLeft(1), chars.Columns[0].XRight);
+    EXPECT_EQ(chars.ColumnLeft(2), chars.Columns[1].XRight);
     struct Press {
         int32_t x;
         int32_t column;
     } presses[] = {{-5, 0},
-                   {CharColumns[0].XRight - 1, 0},
-                   {CharColumns[0].XRight, 1},
-                   {CharColumns[1].XRight, 2},
+                   {chars.Columns[0].XRight - 1, 0},
+                   {chars.Columns[0].XRight, 1},
+                   {chars.Columns[1].XRight, 2},
                    {99999, 2}};
-    for (const Press& p : presses) EXPECT_EQ(CharColumnAt(p.x), p.column) << p.x;
+    for (const Press& p : presses) EXPECT_EQ(chars.ColumnAt(p.x), p.column) << p.x;
     // Looking a column up counts nothing.
-    for (const TCharColumn& column : CharColumns) EXPECT_EQ(column.StrokeCount, 0);
+    for (const TCharColumn& column : chars.Columns) EXPECT_EQ(column.StrokeCount, 0);
 
     // A character outside the basic plane is one character of the row.
-    CharColumnSet(canvas, QString::fromUcs4(U"\U0002000B山"), 0);
-    EXPECT_EQ(CharRow.chars, U"\U0002000B山");
-    CharRowClear();
-    EXPECT_TRUE(CharRow.chars.empty());
-    CharColumns.clear();
-    EXPECT_EQ(CharColumnAt(10), -1);
+    chars.Set(canvas, QString::fromUcs4(U"\U0002000B山"), 0);
+    EXPECT_EQ(chars.Row.chars, U"\U0002000B山");
+    chars.RowClear();
+    EXPECT_TRUE(chars.Row.chars.empty());
+    chars.Columns.clear();
+    EXPECT_EQ(chars.ColumnAt(10), -1);
 }
 
 } // namespace

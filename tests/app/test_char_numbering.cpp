@@ -25,7 +25,6 @@ class CharNumberingTest : public MainWindowTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
-        CharColumns.clear();
         frm = std::make_unique<TMainFrm>();
         frm->Timer1Timer();
         frm->WordPages->WordListLoad(WriteFile("日本語\n山川\n"));
@@ -41,8 +40,8 @@ protected:
     }
     // The middle of column i of the word on show.
     int32_t ColumnMiddle(size_t i) const {
-        const int32_t right = CharColumns[i].XRight;
-        const int32_t left = i == 0 ? right - 2 * 20 : CharColumns[i - 1].XRight;
+        const int32_t right = frm->Doc.CharTable.Columns[i].XRight;
+        const int32_t left = i == 0 ? right - 2 * 20 : frm->Doc.CharTable.Columns[i - 1].XRight;
         return (left + right) / 2;
     }
     // A vertical stroke in column i; the number it got.
@@ -61,7 +60,8 @@ protected:
     }
     std::vector<int32_t> Counts() const {
         std::vector<int32_t> counts;
-        for (const TCharColumn& column : CharColumns) counts.push_back(column.StrokeCount);
+        for (const TCharColumn& column : frm->Doc.CharTable.Columns)
+            counts.push_back(column.StrokeCount);
         return counts;
     }
     void Undo() { frm->Commands->ActUndoExecute(*frm->Commands->ActUndo); }
@@ -85,12 +85,12 @@ protected:
 };
 
 TEST_F(CharNumberingTest, EachCharacterCountsItsOwnStrokes) {
-    ASSERT_EQ(CharColumns.size(), 3u);
+    ASSERT_EQ(frm->Doc.CharTable.Columns.size(), 3u);
     UseStrokeOrderPen();
     EXPECT_EQ(StrokesIn({0, 1, 2, 1, 2, 2, 0}), (std::vector<int32_t>{1, 1, 1, 2, 2, 3, 2}));
-    EXPECT_EQ(CharColumns[0].StrokeCount, 2);
-    EXPECT_EQ(CharColumns[1].StrokeCount, 2);
-    EXPECT_EQ(CharColumns[2].StrokeCount, 3);
+    EXPECT_EQ(frm->Doc.CharTable.Columns[0].StrokeCount, 2);
+    EXPECT_EQ(frm->Doc.CharTable.Columns[1].StrokeCount, 2);
+    EXPECT_EQ(frm->Doc.CharTable.Columns[2].StrokeCount, 3);
 }
 
 TEST_F(CharNumberingTest, PageSwitchesBringTheColumnsOfTheWordShown) {
@@ -99,16 +99,16 @@ TEST_F(CharNumberingTest, PageSwitchesBringTheColumnsOfTheWordShown) {
     const auto first = Composite();
 
     frm->WordPages->ActImgFExecute(); // 山川
-    ASSERT_EQ(CharColumns.size(), 2u);
+    ASSERT_EQ(frm->Doc.CharTable.Columns.size(), 2u);
     UseStrokeOrderPen();
     EXPECT_EQ(StrokesIn({1, 0, 1}), (std::vector<int32_t>{1, 1, 2}));
 
     frm->WordPages->ActImgBExecute(); // 日本語 again, its strokes and discs as they were
-    ASSERT_EQ(CharColumns.size(), 3u);
+    ASSERT_EQ(frm->Doc.CharTable.Columns.size(), 3u);
     EXPECT_EQ(Composite(), first);
     UseStrokeOrderPen();
     EXPECT_GE(StrokeIn(2), 1);
-    EXPECT_EQ(frm->PenImage->PenList, PenLists[0].get());
+    EXPECT_EQ(frm->PenImage->PenList, frm->Doc.PenLists[0].get());
 }
 
 // Each character's count is the number of its stroke-order strokes on the page: the next
@@ -159,7 +159,7 @@ TEST_F(CharNumberingTest, ShapesWithoutDiscsTakeNoNumber) {
         }
         EXPECT_EQ(PenCounter, 1) << continued; // the line
         EXPECT_EQ(StrokeIn(0), 2) << continued;
-        EXPECT_EQ(CharColumns[0].StrokeCount, 2) << continued;
+        EXPECT_EQ(frm->Doc.CharTable.Columns[0].StrokeCount, 2) << continued;
     }
 }
 

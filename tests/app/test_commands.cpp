@@ -700,12 +700,12 @@ TEST_F(CommandsTest, ToolBarDispFollowsButtonArray) {
 
 TEST_F(CommandsTest, WordPageCommandsReachTheWordPages) {
     frm->WordList = {QStringLiteral("山"), QStringLiteral("川")};
-    PenListsSet(2);
-    surface->PenList = PenLists[0].get();
+    frm->Doc.PenListsSet(2);
+    surface->PenList = frm->Doc.PenLists[0].get();
     frm->CrSt = 0;
     ASSERT_TRUE(cmds->ActImgF->Execute());
     EXPECT_EQ(frm->CrSt, 1);
-    EXPECT_EQ(surface->PenList, PenLists[1].get());
+    EXPECT_EQ(surface->PenList, frm->Doc.PenLists[1].get());
     ASSERT_TRUE(cmds->ActImgB->Execute());
     EXPECT_EQ(frm->CrSt, 0);
 
@@ -713,7 +713,7 @@ TEST_F(CommandsTest, WordPageCommandsReachTheWordPages) {
     cmds->ActFudeExecute(*cmds->ActFude);
     ASSERT_TRUE(cmds->ActWBrd->Execute());
     EXPECT_TRUE(frm->isWhite);
-    EXPECT_EQ(surface->PenList, WBPenList.get());
+    EXPECT_EQ(surface->PenList, frm->Doc.WBPenList.get());
     EXPECT_EQ(surface->PenColor, PenPresets[0].PenColor);
     EXPECT_EQ(surface->MMode, 2);
     // Open, close and the stroke-order pen are not available there.

@@ -89,7 +89,6 @@ protected:
         frm.reset();
         AppStateTest::TearDown();
     }
-
 };
 
 TEST_F(FailurePathsTest, WordFilesThatCannotBeTakenChangeNothing) {
@@ -120,7 +119,7 @@ TEST_F(FailurePathsTest, WordFilesThatCannotBeTakenChangeNothing) {
         const auto picture = Composite();
         const QStringList words = frm->WordList;
         std::vector<TPenList*> lists;
-        for (const auto& l : PenLists) lists.push_back(l.get());
+        for (const auto& l : frm->Doc.PenLists) lists.push_back(l.get());
         const int32_t strokes = frm->PenImage->PenList->Count();
 
         frm->WordPages->WordListLoad(c.file());
@@ -128,8 +127,9 @@ TEST_F(FailurePathsTest, WordFilesThatCannotBeTakenChangeNothing) {
 
         EXPECT_EQ(frm->WordList, words) << c.what;
         EXPECT_EQ(frm->CrSt, 1) << c.what;
-        ASSERT_EQ(PenLists.size(), lists.size()) << c.what;
-        for (size_t i = 0; i < lists.size(); ++i) EXPECT_EQ(PenLists[i].get(), lists[i]) << c.what;
+        ASSERT_EQ(frm->Doc.PenLists.size(), lists.size()) << c.what;
+        for (size_t i = 0; i < lists.size(); ++i)
+            EXPECT_EQ(frm->Doc.PenLists[i].get(), lists[i]) << c.what;
         EXPECT_EQ(frm->PenImage->PenList, lists[1]) << c.what;
         EXPECT_EQ(frm->PenImage->PenList->Count(), strokes) << c.what;
         EXPECT_EQ(Composite(), picture) << c.what;
@@ -169,7 +169,6 @@ bool WaitFor(const std::function<bool()>& done) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     return done();
 }
-
 
 #ifdef Q_OS_UNIX
 QString ChannelAddress() {
@@ -246,11 +245,11 @@ public:
         s.words = frm->WordList;
         s.current = frm->CrSt;
         s.white = frm->isWhite;
-        for (const auto& l : PenLists) {
+        for (const auto& l : frm->Doc.PenLists) {
             s.lists.push_back(l.get());
             s.strokes.push_back(l->Elements());
         }
-        s.strokes.push_back(WBPenList->Elements());
+        s.strokes.push_back(frm->Doc.WBPenList->Elements());
         s.shown = frm->PenImage->PenList;
         s.picture = Composite();
         return s;

@@ -63,7 +63,6 @@ class LessonsTest : public AppStateTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
-        CharColumns.clear();
         Start();
         plat::SetFileDialogRunner([this](const plat::FileDialogRequest& request) {
             lastRequest = request;
@@ -146,14 +145,14 @@ protected:
         // Back on word 1, a lasso around part of its ink (a page switch would end it).
         Surface().SetMMode(kModeLasso, true);
         Drag({{20, 20}, {140, 20}, {140, 100}, {20, 100}, {20, 21}});
-        ASSERT_TRUE(PenLists[1]->Selected);
+        ASSERT_TRUE(frm->Doc.PenLists[1]->Selected);
 
         // Every kind is really there: the stroke-order pen's counter and numbered pen-ups,
         // a rainbow stroke, an eraser stroke, the selection bit.
         const auto has = [](const TPenList& list, const std::function<bool(const TPenE&)>& is) {
             return std::any_of(list.Elements().begin(), list.Elements().end(), is);
         };
-        const TPenList& first = *PenLists[0];
+        const TPenList& first = *frm->Doc.PenLists[0];
         EXPECT_TRUE(has(first, [](const TPenE& e) { return e.x == PE_RCOUNT; }));
         EXPECT_TRUE(has(first, [](const TPenE& e) { return e.x == PE_UP_ORDER; }));
         EXPECT_TRUE(has(first, [](const TPenE& e) { return e.x == PE_DN && e.c == RAINBOW; }));
@@ -161,11 +160,11 @@ protected:
         EXPECT_TRUE(has(first, [](const TPenE& e) {
             return e.x == PE_DN && (e.m & PE_MODE_MASK) == kModeEraser;
         }));
-        EXPECT_TRUE(has(*PenLists[1],
+        EXPECT_TRUE(has(*frm->Doc.PenLists[1],
                         [](const TPenE& e) { return e.x == PE_DN && (e.m & PE_SELECTED) != 0; }));
-        EXPECT_TRUE(has(*PenLists[1],
+        EXPECT_TRUE(has(*frm->Doc.PenLists[1],
                         [](const TPenE& e) { return e.x == PE_DN && (e.m & PE_SELECTED) == 0; }));
-        EXPECT_GT(WBPenList->Count(), 0);
+        EXPECT_GT(frm->Doc.WBPenList->Count(), 0);
     }
 
     PageShot Shot() {
@@ -189,7 +188,7 @@ protected:
         frm->WordPages->ToPICT();
         return shots;
     }
-    static std::vector<std::vector<TPenE>> Lists() { return PageLists(); }
+    std::vector<std::vector<TPenE>> Lists() const { return PageLists(frm->Doc); }
 
     QTemporaryDir dir;
     std::unique_ptr<TMainFrm> frm;
@@ -222,8 +221,8 @@ TEST_F(LessonsTest, AnOpenedLessonLooksExactlyAsItWasSaved) {
     EXPECT_FALSE(frm->isWhite);
     EXPECT_TRUE(SameLists(Lists(), lists));
     EXPECT_TRUE(Shot() == shown);
-    EXPECT_EQ(Surface().PenList, PenLists[static_cast<size_t>(current)].get());
-    for (const TCharColumn& column : CharColumns) EXPECT_EQ(column.StrokeCount, 0);
+    EXPECT_EQ(Surface().PenList, frm->Doc.PenLists[static_cast<size_t>(current)].get());
+    for (const TCharColumn& column : frm->Doc.CharTable.Columns) EXPECT_EQ(column.StrokeCount, 0);
     const std::vector<PageShot> after = Shots();
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i) EXPECT_TRUE(after[i] == before[i]) << "page " << i;
@@ -243,9 +242,9 @@ TEST_F(LessonsTest, ALessonOnTheCommandLineOpensAtTheFirstShow) {
     EXPECT_EQ(frm->Lessons->FileName, Path("class.INKWARDE"));
     // Each character counts on from the stroke-order strokes of the page: two of 山, one
     // of 川 (the right-button press erased and numbered nothing).
-    ASSERT_EQ(CharColumns.size(), 2u);
-    EXPECT_EQ(CharColumns[0].StrokeCount, 2);
-    EXPECT_EQ(CharColumns[1].StrokeCount, 1);
+    ASSERT_EQ(frm->Doc.CharTable.Columns.size(), 2u);
+    EXPECT_EQ(frm->Doc.CharTable.Columns[0].StrokeCount, 2);
+    EXPECT_EQ(frm->Doc.CharTable.Columns[1].StrokeCount, 1);
 }
 
 TEST_F(LessonsTest, ADamagedLessonOnTheCommandLineIsReportedAndTheBlankPageStays) {
@@ -254,8 +253,8 @@ TEST_F(LessonsTest, ADamagedLessonOnTheCommandLineIsReportedAndTheBlankPageStays
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QStringLiteral("壊れている")));
     EXPECT_TRUE(frm->WordList.isEmpty());
-    EXPECT_EQ(PenLists.size(), 1u);
-    EXPECT_EQ(PenLists[0]->Count(), 0);
+    EXPECT_EQ(frm->Doc.PenLists.size(), 1u);
+    EXPECT_EQ(frm->Doc.PenLists[0]->Count(), 0);
     EXPECT_TRUE(frm->Lessons->FileName.isEmpty());
 }
 
@@ -495,7 +494,7 @@ TEST_F(LessonsTest, PdfExportHasAPagePerWordAndTheWhiteboardWhenItHasInk) {
     const int32_t counter = PenCounter;
     const int32_t undoIndex = UdoIndexGet();
     const std::vector<uint8_t> shown = Pixels(Surface().Composite());
-    const std::vector<TCharColumn> columns = CharColumns;
+    const std::vector<TCharColumn> columns = frm->Doc.CharTable.Columns;
 
     ASSERT_TRUE(frm->Lessons->PdfExport(Path("three.pdf")));
     EXPECT_EQ(PdfPageObjects(ReadAll(Path("three.pdf"))), 3);
@@ -503,9 +502,9 @@ TEST_F(LessonsTest, PdfExportHasAPagePerWordAndTheWhiteboardWhenItHasInk) {
     EXPECT_EQ(PenCounter, counter);
     EXPECT_EQ(UdoIndexGet(), undoIndex);
     EXPECT_EQ(Pixels(Surface().Composite()), shown);
-    ASSERT_EQ(CharColumns.size(), columns.size());
+    ASSERT_EQ(frm->Doc.CharTable.Columns.size(), columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
-        EXPECT_EQ(CharColumns[i].StrokeCount, columns[i].StrokeCount);
+        EXPECT_EQ(frm->Doc.CharTable.Columns[i].StrokeCount, columns[i].StrokeCount);
 
     frm->WordPages->ActWBrdExecute();
     UsePen({0x0000FF, 4, PEN_KIND_PEN});
@@ -639,7 +638,7 @@ TEST_F(LessonsTest, TheCommandsRunTheDialogs) {
     dialogAnswer = Path("cmd.inkwarde");
     frm->Commands->ActLessonOpen->Execute();
     EXPECT_EQ(frm->WordList, QStringList{"山"});
-    EXPECT_EQ(PenLists[0]->Count(), 4);
+    EXPECT_EQ(frm->Doc.PenLists[0]->Count(), 4);
 }
 
 } // namespace

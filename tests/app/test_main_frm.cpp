@@ -55,9 +55,9 @@ TEST_F(MainFrmTest, FormCreateBuildsTheWindowWithoutAPage) {
     EXPECT_TRUE(frm.PenImage->isFixed);
     EXPECT_EQ(frm.PenImage->geometry(), QRect(0, 24, 320, 216));
     EXPECT_EQ(frm.PenImage->sw, 0); // the first page comes with the timer
-    ASSERT_EQ(PenLists.size(), 1u);
-    EXPECT_EQ(frm.PenImage->PenList, PenLists[0].get());
-    EXPECT_NE(WBPenList, nullptr);
+    ASSERT_EQ(frm.Doc.PenLists.size(), 1u);
+    EXPECT_EQ(frm.PenImage->PenList, frm.Doc.PenLists[0].get());
+    EXPECT_NE(frm.Doc.WBPenList, nullptr);
     EXPECT_EQ(CrPen, PenPresets[0]);
     EXPECT_EQ(CrPenNo, 0);
     EXPECT_EQ(frm.PenImage->PenColor, PenPresets[0].PenColor);
@@ -194,18 +194,18 @@ TEST_F(MainFrmTest, StrokeOrderColumnsFollowTheScaledPage) {
     frm.show();
     frm.Timer1Timer();
     frm.WordPages->WordDisp(QStringLiteral("山川"));
-    ASSERT_EQ(CharColumns.size(), 2u);
+    ASSERT_EQ(frm.Doc.CharTable.Columns.size(), 2u);
     frm.resize(160, 132); // half the size
     TPenImage& s = *frm.PenImage;
     ASSERT_DOUBLE_EQ(s.bai, 0.5);
     s.DPenSet(FUDE_PEN);
     // Just right of the first character's edge: the second character.
-    const plat::Point at =
-        surface::PictureToScreen({s.px, s.py, s.bai}, {CharColumns[0].XRight + 4, 108});
+    const plat::Point at = surface::PictureToScreen({s.px, s.py, s.bai},
+                                                    {frm.Doc.CharTable.Columns[0].XRight + 4, 108});
     s.MouseDown(plat::MouseButton::Left, plat::ssLeft, at.x, at.y);
     s.MouseUp(plat::MouseButton::Left, 0, at.x, at.y);
-    EXPECT_EQ(CharColumns[0].StrokeCount, 0);
-    EXPECT_EQ(CharColumns[1].StrokeCount, 1);
+    EXPECT_EQ(frm.Doc.CharTable.Columns[0].StrokeCount, 0);
+    EXPECT_EQ(frm.Doc.CharTable.Columns[1].StrokeCount, 1);
 }
 
 // ToolBarScale 2 gives the large tool bar from the start: the strip, every tool button
@@ -288,7 +288,7 @@ TEST_F(MainFrmTest, WhiteboardHasNoBlackBarsAfterTheToolBarScaleChanges) {
         s.MouseDown(plat::MouseButton::Left, plat::ssLeft, 400, 100);
         s.MouseMove(plat::ssLeft, 600, 200);
         s.MouseUp(plat::MouseButton::Left, 0, 600, 200);
-        const int32_t written = WBPenList->Count();
+        const int32_t written = frm.Doc.WBPenList->Count();
         ASSERT_GT(written, 0);
 
         ToolBarScale = c.to;
@@ -298,8 +298,8 @@ TEST_F(MainFrmTest, WhiteboardHasNoBlackBarsAfterTheToolBarScaleChanges) {
         const int strip = 24 * ToolBarScaleEffective();
         ASSERT_EQ(frm.Panel1->height(), strip);
         EXPECT_TRUE(frm.isWhite);
-        EXPECT_EQ(s.PenList, WBPenList.get());
-        EXPECT_EQ(WBPenList->Count(), written);
+        EXPECT_EQ(s.PenList, frm.Doc.WBPenList.get());
+        EXPECT_EQ(frm.Doc.WBPenList->Count(), written);
         // Shown at one to one from the top left, as after a page switch.
         EXPECT_EQ(s.bai, 1.0);
         EXPECT_EQ(s.px, 0);
@@ -347,17 +347,24 @@ TEST_F(MainFrmTest, PenDownWithoutAWordCountsNoCharacter) {
     TMainFrm frm;
     frm.Timer1Timer();
     frm.PenImage->DPenSet(FUDE_PEN);
-    CharColumns.clear();
-    EXPECT_EQ(CharCountGet(10), -1);
+    frm.Doc.CharTable.Columns.clear();
+    EXPECT_EQ(frm.Doc.CharTable.CountGet(10), -1);
     frm.MSDown(plat::MouseButton::Left, plat::ssLeft, 10, 10);
     EXPECT_EQ(frm.PenImage->PenList->Count(), 0);
 }
 
-TEST_F(MainFrmTest, DestroyFreesEveryStrokeList) {
-    auto frm = std::make_unique<TMainFrm>();
-    frm.reset();
-    EXPECT_EQ(WBPenList, nullptr);
-    EXPECT_TRUE(PenLists.empty());
+// The stroke lists are the window's document's: they go with the window (freeing them is
+// the document's, tested in test_page_document).
+TEST_F(MainFrmTest, EveryWindowHasPagesOfItsOwn) {
+    auto first = std::make_unique<TMainFrm>();
+    first->Doc.PenListsSet(3);
+    first->Doc.WBPenList->AddXY(1, 1, 0);
+    const TMainFrm second;
+    ASSERT_EQ(second.Doc.PenLists.size(), 1u);
+    EXPECT_EQ(second.Doc.WBPenList->Count(), 0);
+    first.reset();
+    EXPECT_EQ(second.Doc.PenLists.size(), 1u);
+    EXPECT_EQ(second.PenImage->PenList, second.Doc.PenLists[0].get());
 }
 
 } // namespace

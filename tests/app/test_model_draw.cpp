@@ -82,27 +82,23 @@ protected:
         PracticeGuides = false;
         StrokeOrderRefReset({INKWARDE_STROKE_DATA});
         ASSERT_NE(StrokeOrderRef(), nullptr) << INKWARDE_STROKE_DATA;
-        CharColumns.clear();
-        CharRowClear();
     }
-    void TearDown() override {
-        CharColumns.clear();
-        CharRowClear();
-        StrokeOrderRefReset();
-    }
+    void TearDown() override { StrokeOrderRefReset(); }
     bool Render(const char* face, const char* word, int32_t w = kPageW, int32_t h = kPageH) {
         if (!plat::IsFontInstalled(QString::fromUtf8(face))) return false;
         TextFont = QString::fromUtf8(face);
-        return TemplateRender(plain, w, h, QString::fromUtf8(word), true);
+        return TemplateRender(plain, w, h, QString::fromUtf8(word), &chars);
     }
     plat::Bitmap plain{plat::PixelFormat::Rgb32};
+    TCharTable chars; // the columns of the word rendered last
 };
 
 // The share of the pixels the model adds (its numbers left out) that lie on the template's
 // ink or within kNear of the character's size of it.
-double ModelOnTemplate(const plat::Bitmap& plain, const plat::Bitmap& model) {
-    const TCharFit fit = CharFitOf(0);
-    const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[0]);
+double ModelOnTemplate(const TCharTable& chars, const plat::Bitmap& plain,
+                       const plat::Bitmap& model) {
+    const TCharFit fit = CharFitOf(chars, 0);
+    const TRefChar ref = StrokeOrderRef()->Find(chars.Row.chars[0]);
     std::vector<TBoxD> numbers = ModelNumberBoxes(ref, fit);
     const InkNear near(plain);
     const double r = kNear * fit.Size();
@@ -134,9 +130,9 @@ TEST_F(ModelDrawTest, TheModelLiesOnTheTemplatesInkInEveryFace) {
             plat::Bitmap model{plat::PixelFormat::Rgb32};
             model.SetSize(plain.Width(), plain.Height());
             model.GetCanvas().Draw(0, 0, plain);
-            ModelTemplateDraw(model);
-            ASSERT_TRUE(CharFitOf(0).Valid());
-            const double share = ModelOnTemplate(plain, model);
+            ModelTemplateDraw(model, chars);
+            ASSERT_TRUE(CharFitOf(chars, 0).Valid());
+            const double share = ModelOnTemplate(chars, plain, model);
             shares.push_back(share);
             if (share < worstShare) worstShare = share, worst = word;
             EXPECT_GE(share, 0.9);
@@ -187,8 +183,8 @@ TEST_F(ModelDrawTest, NumbersCoverNeitherStrokesNorEachOther) {
         for (const char* word : kWords) {
             if (!Render(face, word, 1200, 700)) break;
             SCOPED_TRACE(std::string(face) + " " + word);
-            const TCharFit fit = CharFitOf(0);
-            const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[0]);
+            const TCharFit fit = CharFitOf(chars, 0);
+            const TRefChar ref = StrokeOrderRef()->Find(chars.Row.chars[0]);
             const std::vector<TBoxD> boxes = ModelNumberBoxes(ref, fit);
             ASSERT_EQ(boxes.size(), ref.StrokeCount());
             for (size_t k = 0; k < boxes.size(); ++k) {
@@ -235,7 +231,7 @@ TEST_F(ModelDrawTest, NumbersCoverNeitherStrokesNorEachOther) {
 
 TEST_F(ModelDrawTest, AStrokeDrawnInPartHasNoHeadAndTheHighlightIsOrange) {
     ASSERT_TRUE(Render("Klee One", "山") || Render("IPAMincho", "山"));
-    const TCharFit fit = CharFitOf(0);
+    const TCharFit fit = CharFitOf(chars, 0);
     const TRefChar ref = StrokeOrderRef()->Find(U'山');
     ASSERT_TRUE(fit.Valid());
     // Stroke 2 of 山: down, then along the bottom.

@@ -40,8 +40,9 @@ protected:
     }
     // Writes stroke k of the character in column 0 along its reference path.
     void Write(size_t k) {
-        const std::span<const TRefPoint> ref = StrokeOrderRef()->Find(CharRow.chars[0]).Stroke(k);
-        const TCharFit fit = CharFitOf(0);
+        const std::span<const TRefPoint> ref =
+            StrokeOrderRef()->Find(frm->Doc.CharTable.Row.chars[0]).Stroke(k);
+        const TCharFit fit = CharFitOf(frm->Doc.CharTable, 0);
         const auto at = [&](TRefPoint p) {
             const TPointD q = fit.Map(p);
             return plat::Point{static_cast<int32_t>(std::lround(q.x)),
@@ -56,13 +57,13 @@ protected:
     // The page pictures the PDF gets.
     std::vector<std::vector<uint8_t>> Pictures() {
         std::vector<std::vector<uint8_t>> out;
-        EXPECT_TRUE(PagePicturesRender(*frm, [&out](const plat::Bitmap& page) {
-            out.push_back(BitmapBytes(page));
-            return true;
-        }));
+        EXPECT_TRUE(PagePicturesRender(frm->Doc, PageLookOf(*frm->PenImage, *frm),
+                                       [&out](const plat::Bitmap& page) {
+                                           out.push_back(BitmapBytes(page));
+                                           return true;
+                                       }));
         return out;
     }
-
 };
 
 // 教室表示 from the 筆順 menu: stored at once, the large tool bar, the page drawn again with
@@ -81,8 +82,8 @@ TEST_F(ModelPagesTest, ClassroomDisplayFromTheMenuRedrawsThePageInTheOtherLook) 
     const plat::Point mid = points[points.size() / 2];
     // The height of number 1 as a part of the character's size.
     const auto numberHeight = [&] {
-        const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[0]);
-        const TCharFit fit = CharFitOf(0);
+        const TRefChar ref = StrokeOrderRef()->Find(frm->Doc.CharTable.Row.chars[0]);
+        const TCharFit fit = CharFitOf(frm->Doc.CharTable, 0);
         return ModelNumberBoxes(ref, fit).at(0).Height() / fit.Size();
     };
     struct Look {
@@ -150,7 +151,7 @@ TEST_F(ModelPagesTest, TheNextStrokeLiesUnderTheInkWrittenSoFar) {
     EXPECT_GT(inked, 100);
     EXPECT_EQ(uncovered, 0);
     // The second stroke, highlighted, runs under the first one's ink where they cross.
-    const TCharFit fit = CharFitOf(0);
+    const TCharFit fit = CharFitOf(frm->Doc.CharTable, 0);
     const TPointD top = fit.Map(StrokeOrderRef()->Find(U'木').Stroke(1).front());
     int32_t orangeAboveInk = 0;
     for (int32_t y = static_cast<int32_t>(top.y); y < surface->sh; ++y) {
@@ -179,10 +180,10 @@ TEST_F(ModelPagesTest, PdfPagesShowTheModelExactlyWhenTheScreenDoes) {
     frm->WordPages->ActImgFExecute();
     EXPECT_EQ(pages[1], BitmapBytes(frm->PICT));
     // The page on show keeps its own columns.
-    EXPECT_EQ(CharRow.chars, U"学校");
+    EXPECT_EQ(frm->Doc.CharTable.Row.chars, U"学校");
     Pictures();
-    EXPECT_EQ(CharRow.chars, U"学校");
-    EXPECT_EQ(CharColumns.size(), 2u);
+    EXPECT_EQ(frm->Doc.CharTable.Row.chars, U"学校");
+    EXPECT_EQ(frm->Doc.CharTable.Columns.size(), 2u);
 
     Toggle(frm->Commands->ActOrderModel);
     pages = Pictures();
@@ -204,7 +205,7 @@ TEST_F(ModelPagesTest, PdfPagesDrawEachWordsOwnGuides) {
             while (frm->CrSt < page) frm->WordPages->ActImgFExecute();
             screens.push_back(BitmapBytes(frm->PICT));
             made.push_back(Pictures());
-            EXPECT_EQ(CharColumns.size(), static_cast<size_t>(page + 1)) << model;
+            EXPECT_EQ(frm->Doc.CharTable.Columns.size(), static_cast<size_t>(page + 1)) << model;
         }
         while (frm->CrSt > 0) frm->WordPages->ActImgBExecute();
         for (int32_t from = 0; from < 3; ++from) {

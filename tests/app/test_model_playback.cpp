@@ -97,9 +97,10 @@ protected:
     // How many points along stroke k of the character in column i, mapped onto the
     // screen, differ on the screen picture from before (pixels within 1 of the path).
     int32_t Changed(const std::vector<uint8_t>& before, size_t column, size_t k) const {
-        const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[column]);
+        const TRefChar ref = StrokeOrderRef()->Find(frm->Doc.CharTable.Row.chars[column]);
         // Where the model draws the stroke: its own place on the template.
-        const TCharFit fit = StrokeFitOf(ref, ModelCharsOnShow().at(column).fit, k);
+        const TCharFit fit =
+            StrokeFitOf(ref, ModelCharsOnShow(frm->Doc.CharTable).at(column).fit, k);
         const plat::Bitmap& screen = surface->Picture();
         const std::span<const TRefPoint> path = ref.Stroke(k);
         int32_t changed = 0;
@@ -130,7 +131,7 @@ protected:
     // is about half-way, at the normal pace.
     int64_t HalfWay(size_t n) {
         std::vector<TModelPath> paths;
-        for (const TModelChar& c : ModelCharsOnShow())
+        for (const TModelChar& c : ModelCharsOnShow(frm->Doc.CharTable))
             for (size_t k = 0; k < c.ref.StrokeCount(); ++k)
                 paths.push_back({c.column, k, ModelPathLength(c.ref.Stroke(k), c.fit)});
         const TModelSchedule s = ModelScheduleMake(paths, kReplayNormal);
@@ -143,10 +144,10 @@ protected:
 
 TEST_F(ModelPlaybackTest, WritesStrokeByStrokeOnTheScreenOnlyAndEndsWithThePageAsBefore) {
     Load("山川\n");
-    ASSERT_EQ(ModelCharsOnShow().size(), 2u);
+    ASSERT_EQ(ModelCharsOnShow(frm->Doc.CharTable).size(), 2u);
     const PageState before = State();
 
-    ASSERT_TRUE(player->Start(ModelCharsOnShow(), kReplayNormal));
+    ASSERT_TRUE(player->Start(ModelCharsOnShow(frm->Doc.CharTable), kReplayNormal));
     EXPECT_TRUE(player->Running());
     EXPECT_TRUE(State() == before); // nothing drawn at the very start
 
@@ -213,7 +214,7 @@ TEST_F(ModelPlaybackTest, APressAKeyOrAnExpressKeyEndsItAtOnceWithThePageAsBefor
     };
     for (const Case& c : cases) {
         now = 5000;
-        ASSERT_TRUE(player->Start(ModelCharsOnShow(), kReplaySlow)) << c.name;
+        ASSERT_TRUE(player->Start(ModelCharsOnShow(frm->Doc.CharTable), kReplaySlow)) << c.name;
         now += HalfWay(2);
         player->Step();
         ASSERT_NE(BitmapBytes(surface->Picture()), before.screen) << c.name;
@@ -267,7 +268,7 @@ TEST_F(ModelPlaybackTest, APageSwitchOrAResizeEndsIt) {
     frm->WordPages->ActImgFExecute();
     EXPECT_FALSE(own.Running());
     EXPECT_FALSE(surface->ScreenOverlayOn());
-    EXPECT_EQ(CharRow.chars, std::u32string(U"川"));
+    EXPECT_EQ(frm->Doc.CharTable.Row.chars, std::u32string(U"川"));
 
     frm->ModelPlaybackStart();
     ASSERT_TRUE(own.Running());
@@ -279,13 +280,13 @@ TEST_F(ModelPlaybackTest, APageSwitchOrAResizeEndsIt) {
 TEST_F(ModelPlaybackTest, NothingToPlayOnTheWhiteboardOrWithoutData) {
     Load("ABC\n山\n");
     // A word without reference strokes.
-    EXPECT_TRUE(ModelCharsOnShow().empty());
-    EXPECT_FALSE(player->Start(ModelCharsOnShow(), kReplayNormal));
+    EXPECT_TRUE(ModelCharsOnShow(frm->Doc.CharTable).empty());
+    EXPECT_FALSE(player->Start(ModelCharsOnShow(frm->Doc.CharTable), kReplayNormal));
     frm->CintiqButton1->WndProc(kExpressKeyModel);
     EXPECT_FALSE(frm->ModelPlayback1->Running());
     // The whiteboard: nothing, and the command is off.
     frm->WordPages->ActImgFExecute();
-    ASSERT_FALSE(ModelCharsOnShow().empty());
+    ASSERT_FALSE(ModelCharsOnShow(frm->Doc.CharTable).empty());
     frm->WordPages->ActWBrdExecute();
     ASSERT_TRUE(frm->isWhite);
     const PageState before = State();
@@ -301,7 +302,7 @@ TEST_F(ModelPlaybackTest, NothingToPlayOnTheWhiteboardOrWithoutData) {
     EXPECT_EQ(StrokeOrderRef(), nullptr);
     frm->Commands->ActModelPlay->Update();
     EXPECT_FALSE(frm->Commands->ActModelPlay->Enabled());
-    EXPECT_TRUE(ModelCharsOnShow().empty());
+    EXPECT_TRUE(ModelCharsOnShow(frm->Doc.CharTable).empty());
 }
 
 } // namespace

@@ -155,8 +155,8 @@ TEST(JournalWriter, AFolderThatCannotBeWrittenFailsQuietlyAndLaterGetsTheWholeSt
     writer.Post({TJournalRecord{tail}});
     expected.lesson.pages[1] = tail.tail;
 
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     bool written = false;
     for (int i = 0; i < 200 && !written; ++i) {
         std::this_thread::sleep_for(10ms);
@@ -235,7 +235,7 @@ protected:
         frm->WordPages->ActWBrdExecute();
         Stroke(20, 20, 300, 220);
     }
-    static std::vector<std::vector<TPenE>> Lists() { return PageLists(); }
+    std::vector<std::vector<TPenE>> Lists() const { return PageLists(frm->Doc); }
     // Every page's composite as a page switch shows it, the page on show again last.
     std::vector<std::vector<uint8_t>> Pages() {
         const int32_t current = frm->CrSt;
@@ -336,8 +336,8 @@ TEST_F(RecoveryTest, TheCommandLineFileOpensAfterTheAnswer) {
     EXPECT_EQ(questions, 2);
     EXPECT_TRUE(Journals().isEmpty());
     EXPECT_EQ(frm->WordList, (QStringList{"海", "空", "森"}));
-    EXPECT_EQ(PenLists[0]->Count(), 0);
-    EXPECT_EQ(WBPenList->Count(), 0);
+    EXPECT_EQ(frm->Doc.PenLists[0]->Count(), 0);
+    EXPECT_EQ(frm->Doc.WBPenList->Count(), 0);
 }
 
 TEST_F(RecoveryTest, ALessonOnTheCommandLineKeepsItsNameWhenThePagesAreRestored) {
@@ -441,7 +441,7 @@ TEST_F(RecoveryTest, AJournalOfARunningInstanceOrWithoutStrokesIsNotOffered) {
         Start();
         EXPECT_EQ(questions, 0);
         EXPECT_TRUE(QFileInfo::exists(path));
-        EXPECT_EQ(PenLists[0]->Count(), 0);
+        EXPECT_EQ(frm->Doc.PenLists[0]->Count(), 0);
         frm.reset();
     }
     // Once it has ended, the pages come back; every stroke erased before the next crash:
@@ -483,11 +483,11 @@ TEST_F(RecoveryTest, AStateFolderThatCannotBeWrittenShowsOneNoticeAndDrawingGoes
     EXPECT_FALSE(notices[0].isEmpty());
     EXPECT_TRUE(frm->Panel1->Notice->isVisibleTo(frm.get()));
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_GT(PenLists[0]->Count(), 0);
+    EXPECT_GT(frm->Doc.PenLists[0]->Count(), 0);
 
     // Writable again: a later tick writes the whole page and clears the notice.
-    QFile::setPermissions(parent, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                      QFileDevice::ExeOwner);
+    QFile::setPermissions(parent,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     const auto lists = Lists();
     for (int i = 0; i < 100 && Journals().isEmpty(); ++i) {
         std::this_thread::sleep_for(10ms);

@@ -45,7 +45,6 @@ protected:
     // A fresh window of 640 x 424 (a surface of 640 x 400) on a two-word file.
     void Start() {
         frm.reset();
-        CharColumns.clear();
         frm = std::make_unique<TMainFrm>();
         frm->resize(640, 424);
         frm->show();
@@ -87,10 +86,10 @@ protected:
                                 6 + dy - (Box().Top() - top));
     }
 
-    static bool AnySelected() {
+    bool AnySelected() const {
         std::vector<const TPenList*> lists;
-        for (const auto& list : PenLists) lists.push_back(list.get());
-        lists.push_back(WBPenList.get());
+        for (const auto& list : frm->Doc.PenLists) lists.push_back(list.get());
+        lists.push_back(frm->Doc.WBPenList.get());
         for (const TPenList* list : lists) {
             if (list->Selected) return true;
             for (const TPenE& e : list->Elements())

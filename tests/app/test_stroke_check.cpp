@@ -43,9 +43,9 @@ protected:
     // wobble, or backwards.
     void Write(size_t column, size_t k, bool reversed = false) {
         const std::span<const TRefPoint> ref =
-            StrokeOrderRef()->Find(CharRow.chars[column]).Stroke(k);
-        const TCellBox box = CharCellBox(column);
-        const TCharFit fit = CharFitOf(column);
+            StrokeOrderRef()->Find(frm->Doc.CharTable.Row.chars[column]).Stroke(k);
+        const TCellBox box = CharCellBox(frm->Doc.CharTable, column);
+        const TCharFit fit = CharFitOf(frm->Doc.CharTable, column);
         TPointD a = fit.Map(ref.front());
         TPointD b = fit.Map(ref.back());
         if (reversed) std::swap(a, b);
@@ -67,8 +67,8 @@ protected:
     // Writes reference stroke k of the character in column i along its whole path, where
     // the model shows it (bent strokes too).
     void Trace(size_t column, size_t k) {
-        const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[column]);
-        const TCharFit fit = StrokeFitOf(ref, CharFitOf(column), k);
+        const TRefChar ref = StrokeOrderRef()->Find(frm->Doc.CharTable.Row.chars[column]);
+        const TCharFit fit = StrokeFitOf(ref, CharFitOf(frm->Doc.CharTable, column), k);
         std::vector<plat::Point> path;
         for (const TRefPoint& p : ref.Stroke(k)) {
             const TPointD q = fit.Map(p);
@@ -93,31 +93,31 @@ protected:
         return n;
     }
     QString Status() const { return frm->Panel1->OrderStatus->text(); }
-
 };
 
 TEST_F(StrokeCheckTest, CellsOfOneTwoAndThreeCharacterWords) {
     for (const char* word : {"山", "山川", "森林木"}) {
         frm->WordPages->WordDisp(QString::fromUtf8(word));
-        const size_t n = CharRow.chars.size();
+        const size_t n = frm->Doc.CharTable.Row.chars.size();
         ASSERT_EQ(n, QString::fromUtf8(word).size()) << word;
         double lastRight = -1;
         for (size_t i = 0; i < n; ++i) {
-            const TCellBox box = CharCellBox(i);
-            const int32_t left = CharColumnLeft(i);
-            const int32_t right = CharColumns[i].XRight;
+            const TCellBox box = CharCellBox(frm->Doc.CharTable, i);
+            const int32_t left = frm->Doc.CharTable.ColumnLeft(i);
+            const int32_t right = frm->Doc.CharTable.Columns[i].XRight;
             SCOPED_TRACE(std::string(word) + " column " + std::to_string(i));
             // The largest square of the cell, centred in the column and the line.
-            EXPECT_DOUBLE_EQ(box.size, std::min(right - left, CharRow.height));
+            EXPECT_DOUBLE_EQ(box.size, std::min(right - left, frm->Doc.CharTable.Row.height));
             EXPECT_NEAR(box.x + box.size / 2, (left + right) / 2.0, 0.51);
-            EXPECT_NEAR(box.y + box.size / 2, CharRow.top + CharRow.height / 2.0, 0.51);
+            EXPECT_NEAR(box.y + box.size / 2,
+                        frm->Doc.CharTable.Row.top + frm->Doc.CharTable.Row.height / 2.0, 0.51);
             EXPECT_GE(box.x, lastRight);
             lastRight = box.x + box.size;
-            EXPECT_EQ(CharColumnAt(static_cast<int32_t>(box.x + box.size / 2)),
+            EXPECT_EQ(frm->Doc.CharTable.ColumnAt(static_cast<int32_t>(box.x + box.size / 2)),
                       static_cast<int32_t>(i));
             EXPECT_GT(box.size, 40);
         }
-        EXPECT_EQ(CharCellBox(n).size, 0) << word;
+        EXPECT_EQ(CharCellBox(frm->Doc.CharTable, n).size, 0) << word;
     }
 }
 
@@ -288,7 +288,7 @@ TEST_F(StrokeCheckTest, ModelArrowsLieInTheCellsAndTheNextOneIsHighlighted) {
     const std::vector<uint8_t> plain = BitmapBytes(frm->PICT);
     Toggle(frm->Commands->ActOrderModel);
     // Changes only near the character's box.
-    const TCellBox box = CharCellBox(0);
+    const TCellBox box = CharCellBox(frm->Doc.CharTable, 0);
     const std::vector<uint8_t> model = BitmapBytes(frm->PICT);
     const int32_t stride = frm->PICT.Stride();
     int32_t changed = 0;
@@ -308,7 +308,7 @@ TEST_F(StrokeCheckTest, ModelArrowsLieInTheCellsAndTheNextOneIsHighlighted) {
     // With the check on as well the next stroke's arrow is highlighted under the ink.
     Toggle(frm->Commands->ActOrderCheck);
     const TRefChar ki = StrokeOrderRef()->Find(U'木');
-    const TCharFit fit = CharFitOf(0);
+    const TCharFit fit = CharFitOf(frm->Doc.CharTable, 0);
     const auto highlightNear = [&](size_t k) {
         const TPointD a = fit.Map(ki.Stroke(k).front());
         const TPointD b = fit.Map(ki.Stroke(k).back());

@@ -66,7 +66,8 @@ std::vector<TPolyline> HanziMedians(char32_t ch) {
     QFile file(QString::fromStdString(kHanziDir) + "/" + QString::fromUcs4(&ch, 1) + ".json");
     std::vector<TPolyline> out;
     if (!file.open(QIODevice::ReadOnly)) return out;
-    const QJsonArray medians = QJsonDocument::fromJson(file.readAll()).object()["medians"].toArray();
+    const QJsonArray medians =
+        QJsonDocument::fromJson(file.readAll()).object()["medians"].toArray();
     for (const QJsonValue& m : medians) {
         TPolyline line;
         for (const QJsonValue& p : m.toArray()) {
@@ -234,18 +235,23 @@ protected:
         const surface::ViewState view{surface->px, surface->py, surface->bai};
         std::vector<plat::Point> points;
         const auto add = [&](TPointD p) {
-            const plat::Point q = surface::PictureToScreen(
-                view, {static_cast<int32_t>(std::lround(p.x)), static_cast<int32_t>(std::lround(p.y))});
-            if (points.empty() || points.back().x != q.x || points.back().y != q.y) points.push_back(q);
+            const plat::Point q =
+                surface::PictureToScreen(view, {static_cast<int32_t>(std::lround(p.x)),
+                                                static_cast<int32_t>(std::lround(p.y))});
+            if (points.empty() || points.back().x != q.x || points.back().y != q.y)
+                points.push_back(q);
         };
         add(s.front());
         for (size_t i = 1; i < s.size(); ++i) {
             const TPointD a = s[i - 1], b = s[i];
             const int n = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 3));
-            for (int k = 1; k <= n; ++k) add({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
+            for (int k = 1; k <= n; ++k)
+                add({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
         }
-        surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, points.front().x, points.front().y);
-        for (size_t i = 1; i < points.size(); ++i) surface->MouseMove(plat::ssLeft, points[i].x, points[i].y);
+        surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, points.front().x,
+                           points.front().y);
+        for (size_t i = 1; i < points.size(); ++i)
+            surface->MouseMove(plat::ssLeft, points[i].x, points[i].y);
         surface->MouseUp(plat::MouseButton::Left, 0, points.back().x, points.back().y);
     }
 
@@ -262,8 +268,9 @@ protected:
         Show(c.ch);
         const TRefChar ref = StrokeOrderRef()->Find(c.ch);
         TPlaced p;
-        p.fit = CharFitOf(0);
-        const TCharFit hanziFit = FitExtent(ExtentOf(c.medians), CharInkExtent(0));
+        p.fit = CharFitOf(frm->Doc.CharTable, 0);
+        const TCharFit hanziFit =
+            FitExtent(ExtentOf(c.medians), CharInkExtent(frm->Doc.CharTable, 0));
         if (!p.fit.Valid() || !hanziFit.Valid()) return std::nullopt;
         for (const TPolyline& m : c.medians) {
             TPolyline s;
@@ -323,7 +330,9 @@ protected:
                     if (assigned[i] == i) continue;
                     ++f.outOfOrder;
                     f.outOfOrderCrossed += !marks[i].right;
-                    if (marks[i].right) wrong += " " + std::to_string(i + 1) + "(=" + std::to_string(assigned[i] + 1) + ")";
+                    if (marks[i].right)
+                        wrong += " " + std::to_string(i + 1) +
+                                 "(=" + std::to_string(assigned[i] + 1) + ")";
                 }
             }
             if (verbose && !wrong.empty())
@@ -340,7 +349,6 @@ protected:
                     what, f.agreeChars, f.agreeStrokes, f.StrokesRight(), f.CharsClean(),
                     f.disagreeChars, f.outOfOrder, f.Crossed());
     }
-
 };
 
 TEST_F(StrokeOrderEvalTest, IndependentWritingIsJudgedAsTheSourcesAgree) {

@@ -70,20 +70,15 @@ protected:
     void SetUp() override {
         SettingsDefaultsSet();
         PracticeGuides = false;
-        CharColumns.clear();
-        CharRowClear();
-    }
-    void TearDown() override {
-        CharColumns.clear();
-        CharRowClear();
     }
     // The template page of word in face (false when the face is not installed here).
     bool Render(const char* face, const QString& word, int32_t w = 900, int32_t h = 700) {
         if (!plat::IsFontInstalled(QString::fromUtf8(face))) return false;
         TextFont = QString::fromUtf8(face);
-        return TemplateRender(page, w, h, word, true);
+        return TemplateRender(page, w, h, word, &chars);
     }
     plat::Bitmap page{plat::PixelFormat::Rgb32};
+    TCharTable chars; // the columns of the word rendered last
 };
 
 TEST_F(TemplateFitTest, TheInkIsTheGlyphsStrokesOnThePageWithoutStrokeNumbers) {
@@ -93,9 +88,10 @@ TEST_F(TemplateFitTest, TheInkIsTheGlyphsStrokesOnThePageWithoutStrokeNumbers) {
             const QString word = QString::fromUtf8(ch);
             if (!Render(face, word)) continue;
             SCOPED_TRACE(std::string(face) + " " + ch);
-            const TGlyphInk ink = GlyphInkOf(CharRow.family, CharRow.cellHeight, CharRow.chars[0]);
+            const TGlyphInk ink =
+                GlyphInkOf(chars.Row.family, chars.Row.cellHeight, chars.Row.chars[0]);
             const TBoxD onPage = PageInk(page);
-            const double x = CharColumnLeft(0), y = CharRow.top;
+            const double x = chars.ColumnLeft(0), y = chars.Row.top;
             const TBoxD box{x + ink.ink.left, y + ink.ink.top, x + ink.ink.right,
                             y + ink.ink.bottom};
             if (std::string(face) == "KanjiStrokeOrders") {
@@ -115,13 +111,13 @@ TEST_F(TemplateFitTest, TheInkIsTheGlyphsStrokesOnThePageWithoutStrokeNumbers) {
                 EXPECT_NEAR(box.bottom, onPage.bottom, 1.5);
             }
             // The strokes are a few hundredths of the character thick.
-            EXPECT_GT(ink.across, 0.01 * CharRow.cellHeight);
-            EXPECT_LT(ink.across, 0.15 * CharRow.cellHeight);
-            EXPECT_GT(ink.down, 0.01 * CharRow.cellHeight);
-            EXPECT_LT(ink.down, 0.15 * CharRow.cellHeight);
+            EXPECT_GT(ink.across, 0.01 * chars.Row.cellHeight);
+            EXPECT_LT(ink.across, 0.15 * chars.Row.cellHeight);
+            EXPECT_GT(ink.down, 0.01 * chars.Row.cellHeight);
+            EXPECT_LT(ink.down, 0.15 * chars.Row.cellHeight);
             // The kept answer is the measured one.
             const TGlyphInk again =
-                GlyphInkMeasure(CharRow.family, CharRow.cellHeight, CharRow.chars[0]);
+                GlyphInkMeasure(chars.Row.family, chars.Row.cellHeight, chars.Row.chars[0]);
             EXPECT_EQ(again.centre.left, ink.centre.left);
             EXPECT_EQ(again.centre.bottom, ink.centre.bottom);
             EXPECT_EQ(again.dropped, ink.dropped);
@@ -139,22 +135,22 @@ TEST_F(TemplateFitTest, TheCentreExtentIsTheInkInsetByHalfTheStrokeWidth) {
         if (!Render(face, QStringLiteral("口"))) continue;
         ++faces;
         SCOPED_TRACE(face);
-        const TGlyphInk box = GlyphInkOf(CharRow.family, CharRow.cellHeight, U'口');
-        const TBoxD c = CharInkExtent(0);
+        const TGlyphInk box = GlyphInkOf(chars.Row.family, chars.Row.cellHeight, U'口');
+        const TBoxD c = CharInkExtent(chars, 0);
         ASSERT_FALSE(c.Empty());
         const auto row = static_cast<int32_t>(std::lround((c.top + c.bottom) / 2));
         EXPECT_NEAR(box.across, RunInRow(page, row, true), std::max(2.0, 0.35 * box.across));
         EXPECT_NEAR(box.across, RunInRow(page, row, false), std::max(2.0, 0.35 * box.across));
-        EXPECT_NEAR(c.left - CharColumnLeft(0), box.ink.left + box.across / 2, 1e-9);
-        EXPECT_NEAR(c.right - CharColumnLeft(0), box.ink.right - box.across / 2, 1e-9);
+        EXPECT_NEAR(c.left - chars.ColumnLeft(0), box.ink.left + box.across / 2, 1e-9);
+        EXPECT_NEAR(c.right - chars.ColumnLeft(0), box.ink.right - box.across / 2, 1e-9);
 
         ASSERT_TRUE(Render(face, QStringLiteral("三")));
-        const TGlyphInk three = GlyphInkOf(CharRow.family, CharRow.cellHeight, U'三');
-        const TBoxD d = CharInkExtent(0);
+        const TGlyphInk three = GlyphInkOf(chars.Row.family, chars.Row.cellHeight, U'三');
+        const TBoxD d = CharInkExtent(chars, 0);
         const auto column = static_cast<int32_t>(std::lround((d.left + d.right) / 2));
         EXPECT_NEAR(three.down, RunInColumn(page, column, false), std::max(2.0, 0.35 * three.down));
-        EXPECT_NEAR(d.top - CharRow.top, three.ink.top + three.down / 2, 1e-9);
-        EXPECT_NEAR(d.bottom - CharRow.top, three.ink.bottom - three.down / 2, 1e-9);
+        EXPECT_NEAR(d.top - chars.Row.top, three.ink.top + three.down / 2, 1e-9);
+        EXPECT_NEAR(d.bottom - chars.Row.top, three.ink.bottom - three.down / 2, 1e-9);
     }
     if (faces == 0) GTEST_SKIP() << "none of the template faces is installed";
 }
@@ -162,20 +158,20 @@ TEST_F(TemplateFitTest, TheCentreExtentIsTheInkInsetByHalfTheStrokeWidth) {
 TEST_F(TemplateFitTest, ColumnsOfAWordHaveTheirOwnGlyphs) {
     ASSERT_TRUE(Render(kFaces[0], QStringLiteral("山川")) ||
                 Render(kFaces[1], QStringLiteral("山川")));
-    const TBoxD a = CharInkExtent(0);
-    const TBoxD b = CharInkExtent(1);
+    const TBoxD a = CharInkExtent(chars, 0);
+    const TBoxD b = CharInkExtent(chars, 1);
     ASSERT_FALSE(a.Empty());
     ASSERT_FALSE(b.Empty());
-    EXPECT_LE(a.right, CharColumns[0].XRight);
-    EXPECT_GE(b.left, CharColumns[0].XRight);
-    EXPECT_GE(a.top, CharRow.top);
-    EXPECT_LE(a.bottom, CharRow.top + CharRow.height);
+    EXPECT_LE(a.right, chars.Columns[0].XRight);
+    EXPECT_GE(b.left, chars.Columns[0].XRight);
+    EXPECT_GE(a.top, chars.Row.top);
+    EXPECT_LE(a.bottom, chars.Row.top + chars.Row.height);
     // No column, no extent and no fit; a page without a word neither.
-    EXPECT_TRUE(CharInkExtent(2).Empty());
-    EXPECT_FALSE(CharFitOf(2).Valid());
-    CharRowClear();
-    CharColumns.clear();
-    EXPECT_TRUE(CharInkExtent(0).Empty());
+    EXPECT_TRUE(CharInkExtent(chars, 2).Empty());
+    EXPECT_FALSE(CharFitOf(chars, 2).Valid());
+    chars.RowClear();
+    chars.Columns.clear();
+    EXPECT_TRUE(CharInkExtent(chars, 0).Empty());
 }
 
 TEST_F(TemplateFitTest, EachStrokeIsPlacedALittleFurtherOntoItsOwnInk) {
@@ -187,8 +183,8 @@ TEST_F(TemplateFitTest, EachStrokeIsPlacedALittleFurtherOntoItsOwnInk) {
         ++faces;
         SCOPED_TRACE(face);
         for (size_t column = 0; column < 2; ++column) {
-            const TRefChar ref = StrokeOrderRef()->Find(CharRow.chars[column]);
-            const TCharFit fit = CharFitOf(column);
+            const TRefChar ref = StrokeOrderRef()->Find(chars.Row.chars[column]);
+            const TCharFit fit = CharFitOf(chars, column);
             ASSERT_TRUE(fit.Valid());
             const double size = fit.Size();
             for (size_t k = 0; k < ref.StrokeCount(); ++k) {
@@ -207,7 +203,7 @@ TEST_F(TemplateFitTest, EachStrokeIsPlacedALittleFurtherOntoItsOwnInk) {
         }
         // The same glyph elsewhere on the page: its strokes move with it.
         const TRefChar yama = StrokeOrderRef()->Find(U'山');
-        TCharFit moved = CharFitOf(0);
+        TCharFit moved = CharFitOf(chars, 0);
         const TCharFit here = StrokeFitOf(yama, moved, 1);
         moved.ox += 100;
         moved.oy -= 40;
@@ -221,9 +217,9 @@ TEST_F(TemplateFitTest, EachStrokeIsPlacedALittleFurtherOntoItsOwnInk) {
 TEST_F(TemplateFitTest, AGlyphWithoutInkHasNoExtent) {
     ASSERT_TRUE(Render(kFaces[0], QStringLiteral("山　")) ||
                 Render(kFaces[1], QStringLiteral("山　")));
-    EXPECT_FALSE(CharInkExtent(0).Empty());
-    EXPECT_TRUE(CharInkExtent(1).Empty()); // the ideographic space
-    EXPECT_TRUE(GlyphInkOf(CharRow.family, 0, U'山').ink.Empty());
+    EXPECT_FALSE(CharInkExtent(chars, 0).Empty());
+    EXPECT_TRUE(CharInkExtent(chars, 1).Empty()); // the ideographic space
+    EXPECT_TRUE(GlyphInkOf(chars.Row.family, 0, U'山').ink.Empty());
 }
 
 } // namespace

@@ -27,7 +27,6 @@ class WordPagesTest : public MainWindowTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
-        CharColumns.clear();
         frm = std::make_unique<TMainFrm>();
         frm->Timer1Timer();
     }
@@ -42,15 +41,14 @@ protected:
             for (int x = 0; x < p.Width(); ++x) n += (p.Row32(y)[x] & 0xFFFFFF) != 0xFFFFFF;
         return n;
     }
-
 };
 
 TEST_F(WordPagesTest, LoadingShowsTheFirstWordAndGivesEveryWordAList) {
     frm->WordPages->WordListLoad(WriteFile("山\n山川\n日本語\n"));
     ASSERT_EQ(frm->WordList.size(), 3);
     EXPECT_EQ(frm->CrSt, 0);
-    EXPECT_EQ(PenLists.size(), 3u);
-    EXPECT_EQ(frm->PenImage->PenList, PenLists[0].get());
+    EXPECT_EQ(frm->Doc.PenLists.size(), 3u);
+    EXPECT_EQ(frm->PenImage->PenList, frm->Doc.PenLists[0].get());
     EXPECT_GT(GreyPixels(), 0);
     EXPECT_FALSE(UdoEnabled); // nothing to undo on a fresh page
     EXPECT_EQ(frm->PenImage->sw, frm->PenImage->width());
@@ -86,7 +84,8 @@ TEST_F(WordPagesTest, TemplateIsScaledByTheTighterSide) {
         EXPECT_EQ(frm->PICT.GetCanvas().font.height, plat::Rnd(std::min(fx, fy) * 100)) << word;
         // Centred: the last column ends where the centred word ends.
         const plat::Size scaled = frm->PICT.GetCanvas().TextExtent(QString::fromUtf8(word));
-        EXPECT_EQ(CharColumns.back().XRight, (320 - scaled.cx) / 2 + scaled.cx) << word;
+        EXPECT_EQ(frm->Doc.CharTable.Columns.back().XRight, (320 - scaled.cx) / 2 + scaled.cx)
+            << word;
     }
 }
 
@@ -119,7 +118,7 @@ TEST_F(WordPagesTest, NextAndPreviousWrapAndPagesKeepTheirStrokes) {
     const auto page0 = Composite();
     frm->WordPages->ActImgBExecute(); // previous on the first shows the last
     EXPECT_EQ(frm->CrSt, 2);
-    EXPECT_EQ(frm->PenImage->PenList, PenLists[2].get());
+    EXPECT_EQ(frm->PenImage->PenList, frm->Doc.PenLists[2].get());
     EXPECT_EQ(frm->PenImage->PenList->Count(), 0);
     frm->WordPages->ActImgFExecute(); // next on the last shows the first
     EXPECT_EQ(frm->CrSt, 0);
@@ -133,11 +132,11 @@ TEST_F(WordPagesTest, WhiteboardToggleKeepsBothPages) {
     const auto wordPage = Composite();
     frm->WordPages->ActWBrdExecute();
     EXPECT_TRUE(frm->isWhite);
-    EXPECT_EQ(frm->PenImage->PenList, WBPenList.get());
+    EXPECT_EQ(frm->PenImage->PenList, frm->Doc.WBPenList.get());
     EXPECT_EQ(frm->PenImage->sw, frm->width());
     EXPECT_EQ(frm->PenImage->sh, frm->height());
     Stroke(50, 100, 60, 120);
-    EXPECT_GT(WBPenList->Count(), 0);
+    EXPECT_GT(frm->Doc.WBPenList->Count(), 0);
     frm->WordPages->ActWBrdExecute();
     EXPECT_FALSE(frm->isWhite);
     EXPECT_EQ(Composite(), wordPage);
@@ -155,10 +154,10 @@ TEST_F(WordPagesTest, StrokeOrderPenIsNotCarriedOntoTheWhiteboard) {
 
 TEST_F(WordPagesTest, StrokeOrderStrokesAreNumberedPerCharacter) {
     frm->WordPages->WordListLoad(WriteFile("山川\n"));
-    ASSERT_EQ(CharColumns.size(), 2u);
+    ASSERT_EQ(frm->Doc.CharTable.Columns.size(), 2u);
     frm->PenImage->DPenSet(FUDE_PEN);
     frm->PenImage->PL_UP = PE_UP_ORDER;
-    const int32_t edge = CharColumns[0].XRight;
+    const int32_t edge = frm->Doc.CharTable.Columns[0].XRight;
     std::vector<int32_t> numbers;
     for (int x : {edge - 20, edge - 20, edge + 5, edge - 20}) {
         Stroke(x, 60, x, 120);
@@ -171,7 +170,7 @@ TEST_F(WordPagesTest, LassoAndEraserPressesTakeNoStrokeNumber) {
     frm->WordPages->WordListLoad(WriteFile("山川\n"));
     frm->PenImage->DPenSet(FUDE_PEN);
     frm->PenImage->PL_UP = PE_UP_ORDER;
-    const int32_t x = CharColumns[0].XRight - 20;
+    const int32_t x = frm->Doc.CharTable.Columns[0].XRight - 20;
     Stroke(x, 60, x, 120);
     for (const uint8_t mode : {kModeLasso, kModeEraser}) {
         frm->PenImage->SetMMode(mode, true);
@@ -182,7 +181,7 @@ TEST_F(WordPagesTest, LassoAndEraserPressesTakeNoStrokeNumber) {
     frm->PenImage->PL_UP = PE_UP_ORDER;
     Stroke(x, 60, x, 120);
     EXPECT_EQ(PenCounter, 2);
-    EXPECT_EQ(CharColumns[0].StrokeCount, 2);
+    EXPECT_EQ(frm->Doc.CharTable.Columns[0].StrokeCount, 2);
 }
 
 TEST_F(WordPagesTest, EraseAllClearsStrokesAndCounters) {
@@ -191,7 +190,7 @@ TEST_F(WordPagesTest, EraseAllClearsStrokesAndCounters) {
     Stroke(20, 60, 20, 120);
     frm->WordPages->PageErase();
     EXPECT_EQ(frm->PenImage->PenList->Count(), 0);
-    EXPECT_EQ(CharColumns[0].StrokeCount, 0);
+    EXPECT_EQ(frm->Doc.CharTable.Columns[0].StrokeCount, 0);
 }
 
 TEST_F(WordPagesTest, CloseShowsABlankPageAndKeepsTheStrokes) {
@@ -199,7 +198,7 @@ TEST_F(WordPagesTest, CloseShowsABlankPageAndKeepsTheStrokes) {
     Stroke(30, 30, 200, 150);
     frm->WordPages->ActFileCloseExecute();
     EXPECT_EQ(GreyPixels(), 0);
-    EXPECT_GT(PenLists[0]->Count(), 0);
+    EXPECT_GT(frm->Doc.PenLists[0]->Count(), 0);
     EXPECT_EQ(frm->WordList.size(), 2);
 }
 

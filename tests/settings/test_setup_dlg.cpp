@@ -60,11 +60,6 @@ protected:
         SettingsSystem().ProgramPath = [] { return QStringLiteral("/opt/tools/inkwarde"); };
         SettingsSystem().MonitorCount = [this] { return monitors; };
         dlg = std::make_unique<TSetupDlg>();
-        dlg->IsWhite = [this] { return isWhite; };
-        dlg->ToWhiteBoard = [this] { ++boardRedraws; };
-        dlg->PageRedraw = [this] { ++pageRedraws; };
-        dlg->ToolBarDisp = [this] { ++toolBarUpdates; };
-        dlg->ToolBarScaleApply = [this] { ++toolBarScalings; };
         dlg->MessageShow = [this](const QString& m) { messages << m; };
     }
     void TearDown() override {
@@ -77,6 +72,26 @@ protected:
         return lines;
     }
     void SelectPreset(int i) { dlg->LB1->setCurrentRow(i); }
+    // Finishes the dialog and counts what the window is told to do after it: the page
+    // redrawn (the whiteboard, shown when isWhite, or the page on show), the optional tool
+    // buttons shown again, the tool bar sized.
+    bool Finish(bool confirmed) {
+        if (!dlg->Finish(confirmed)) return false;
+        const TSettingsChange& changes = dlg->Changes();
+        switch (PageRedrawOf(changes, isWhite)) {
+        case TPageRedraw::WhiteBoard:
+            ++boardRedraws;
+            break;
+        case TPageRedraw::Page:
+            ++pageRedraws;
+            break;
+        case TPageRedraw::None:
+            break;
+        }
+        if (changes.toolButtons) ++toolBarUpdates;
+        if (changes.toolBarScale) ++toolBarScalings;
+        return true;
+    }
 };
 
 TEST_F(SetupDlgTest, OpensWithThePagesAndControlsOfTheSettings) {
@@ -139,7 +154,7 @@ TEST_F(SetupDlgTest, CancelAfterEditsChangesNothingButTheStartPenBox) {
     EXPECT_TRUE(StartOrder); // at once
     EXPECT_NE(dlg->Presets[1], presets[1]);
 
-    EXPECT_FALSE(dlg->Finish(false));
+    EXPECT_FALSE(Finish(false));
     EXPECT_EQ(PenPresets, presets);
     EXPECT_EQ(PenRevise, 0);
     EXPECT_EQ(ButtonArray, QString());
@@ -153,7 +168,7 @@ TEST_F(SetupDlgTest, CancelAfterEditsChangesNothingButTheStartPenBox) {
     EXPECT_EQ(dlg->Presets, presets);
     EXPECT_TRUE(dlg->CBOrder->isChecked());
     // The start pen reaches the store with the next confirmed dialog.
-    EXPECT_TRUE(dlg->Finish(true));
+    EXPECT_TRUE(Finish(true));
     SettingsDefaultsSet();
     SettingsLoad();
     EXPECT_TRUE(StartOrder);
@@ -190,7 +205,7 @@ TEST_F(SetupDlgTest, OkCopiesEverythingBackAndSavesIt) {
     ASSERT_GE(font, 0);
     dlg->CBFONT->setCurrentIndex(font);
 
-    EXPECT_TRUE(dlg->Finish(true));
+    EXPECT_TRUE(Finish(true));
     EXPECT_EQ(PenPresets[2], (TPenType{0x000000, 6, PEN_KIND_HIGHLIGHTER}));
     EXPECT_TRUE(PenPressure);
     EXPECT_EQ(CrMonitor, 1);
@@ -230,17 +245,17 @@ TEST_F(SetupDlgTest, ButtonsInTheOtherOrderOpenCheckedAndAreWrittenInTheUsualOrd
     dlg->ControlsFill();
     EXPECT_TRUE(dlg->CBUndo->isChecked());
     EXPECT_TRUE(dlg->CBSelect->isChecked());
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_EQ(ButtonArray, Str("元戻,選択"));
     EXPECT_EQ(toolBarUpdates, 1);
 
     dlg->ControlsFill();
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_EQ(toolBarUpdates, 1); // unchanged: the tool bar is left alone
     dlg->ControlsFill();
     dlg->CBUndo->setChecked(false);
     dlg->CBSelect->setChecked(false);
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_EQ(ButtonArray, QString());
     EXPECT_EQ(toolBarUpdates, 2);
 }
@@ -249,13 +264,13 @@ TEST_F(SetupDlgTest, TheLargeToolBarBoxSetsTheScaleAndResizesTheBarOnlyWhenItCha
     dlg->ControlsFill();
     EXPECT_FALSE(dlg->CBLargeToolBar->isChecked());
     dlg->CBLargeToolBar->setChecked(true);
-    dlg->Finish(false); // Cancel keeps the normal bar
+    Finish(false); // Cancel keeps the normal bar
     EXPECT_EQ(ToolBarScale, 1);
     EXPECT_EQ(toolBarScalings, 0);
 
     dlg->ControlsFill();
     dlg->CBLargeToolBar->setChecked(true);
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_EQ(ToolBarScale, 2);
     EXPECT_EQ(toolBarScalings, 1);
     SettingsDefaultsSet();
@@ -264,11 +279,11 @@ TEST_F(SetupDlgTest, TheLargeToolBarBoxSetsTheScaleAndResizesTheBarOnlyWhenItCha
 
     dlg->ControlsFill();
     EXPECT_TRUE(dlg->CBLargeToolBar->isChecked());
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_EQ(toolBarScalings, 1); // unchanged: the bar is left alone
     dlg->ControlsFill();
     dlg->CBLargeToolBar->setChecked(false);
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_EQ(ToolBarScale, 1);
     EXPECT_EQ(toolBarScalings, 2);
 }
@@ -284,19 +299,19 @@ TEST_F(SetupDlgTest, NumbersOnTopGuidesAndReplaySpeedAreShownAndStored) {
 
     dlg->CBNumbersOnTop->setChecked(false);
     dlg->CBReplaySpeed->setCurrentIndex(2);
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_FALSE(NumbersOnTop);
     EXPECT_EQ(ReplaySpeed, 2);
     EXPECT_EQ(pageRedraws, 0); // nothing on the page changed
 
     dlg->ControlsFill();
     dlg->CBGuides->setChecked(true);
-    dlg->Finish(false); // Cancel
+    Finish(false); // Cancel
     EXPECT_FALSE(PracticeGuides);
     EXPECT_EQ(pageRedraws, 0);
     dlg->ControlsFill();
     dlg->CBGuides->setChecked(true);
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_TRUE(PracticeGuides);
     EXPECT_EQ(pageRedraws, 1);
 
@@ -318,13 +333,13 @@ TEST_F(SetupDlgTest, ClassroomDisplayIsShownStoredAndRedrawsWhenSwitched) {
     EXPECT_EQ(dlg->CBClassroom->text(), Str("教室表示"));
     EXPECT_FALSE(dlg->CBClassroom->isChecked());
     dlg->CBClassroom->setChecked(true);
-    dlg->Finish(false);
+    Finish(false);
     EXPECT_FALSE(ClassroomDisplay);
     EXPECT_EQ(pageRedraws + toolBarScalings, 0);
 
     dlg->ControlsFill();
     dlg->CBClassroom->setChecked(true);
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_TRUE(ClassroomDisplay);
     EXPECT_EQ(ToolBarScale, 1); // the stored tool-bar value stays; the bar is large through it
     EXPECT_EQ(pageRedraws, 1);
@@ -335,12 +350,12 @@ TEST_F(SetupDlgTest, ClassroomDisplayIsShownStoredAndRedrawsWhenSwitched) {
 
     dlg->ControlsFill();
     EXPECT_TRUE(dlg->CBClassroom->isChecked());
-    dlg->Finish(true); // unchanged: neither again
+    Finish(true); // unchanged: neither again
     EXPECT_EQ(pageRedraws, 1);
     EXPECT_EQ(toolBarScalings, 1);
     dlg->ControlsFill();
     dlg->CBClassroom->setChecked(false);
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_FALSE(ClassroomDisplay);
     EXPECT_EQ(pageRedraws, 2);
     EXPECT_EQ(toolBarScalings, 2);
@@ -354,12 +369,12 @@ TEST_F(SetupDlgTest, ContinuedNumberingIsShownAndStored) {
     EXPECT_TRUE(dlg->PageControl1->widget(3)->isAncestorOf(dlg->CBOrderContinue));
     EXPECT_TRUE(dlg->CBOrderContinue->isChecked());
     dlg->CBOrderContinue->setChecked(false);
-    dlg->Finish(false);
+    Finish(false);
     EXPECT_TRUE(OrderNumberContinue);
     dlg->ControlsFill();
     EXPECT_TRUE(dlg->CBOrderContinue->isChecked());
     dlg->CBOrderContinue->setChecked(false);
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_FALSE(OrderNumberContinue);
 
     SettingsDefaultsSet();
@@ -392,7 +407,7 @@ TEST_F(SetupDlgTest, TheWhiteboardIsRedrawnOnlyWhenShownAndChanged) {
         isWhite = c.white;
         dlg->ControlsFill();
         c.edit(*dlg);
-        dlg->Finish(true);
+        Finish(true);
         EXPECT_EQ(boardRedraws, c.redraws) << c.what;
     }
 }
@@ -407,7 +422,7 @@ TEST_F(SetupDlgTest, TheDefaultPensButtonRestoresAllTenPresets) {
                                     "Highlighter Super-Thick"}));
     EXPECT_EQ(dlg->LB1->currentRow(), 0);
     EXPECT_EQ(PenPresets[0].PenColor, 0x123456); // not before OK
-    dlg->Finish(true);
+    Finish(true);
     const auto changed = PenPresets;
     PenPresetsDefaultSet();
     EXPECT_EQ(changed, PenPresets); // presets 5..9 too
@@ -502,7 +517,7 @@ TEST_F(SetupDlgTest, SecondMonitorBoxFollowsTheMonitors) {
     dlg->ControlsFill();
     EXPECT_FALSE(dlg->CBCRM->isEnabled());
     EXPECT_TRUE(dlg->CBCRM->isChecked());
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_EQ(CrMonitor, 1);
     monitors = 2;
     dlg->ControlsFill();
@@ -517,7 +532,7 @@ TEST_F(SetupDlgTest, ValuesNoButtonStandsForAndFontsNotInTheListStay) {
     EXPECT_FALSE(dlg->RGDB[1]->isChecked());
     // The face that stands in for it is shown.
     EXPECT_EQ(dlg->CBFONT->currentText(), plat::DrawnFontFamily(TextFont));
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_EQ(DTFButtonSet, 2);
     EXPECT_EQ(TextFont, QStringLiteral("No Such Face"));
 }
@@ -579,7 +594,7 @@ TEST_F(SetupDlgTest, TheFontShownIsTheFaceTheTemplateIsDrawnWith) {
             ASSERT_GE(index, 0) << c.name;
             dlg->CBFONT->setCurrentIndex(index);
         }
-        ASSERT_TRUE(dlg->Finish(true)) << c.name;
+        ASSERT_TRUE(Finish(true)) << c.name;
         EXPECT_EQ(TextFont, Str(c.kept)) << c.name;
     }
 }
@@ -588,7 +603,7 @@ TEST_F(SetupDlgTest, SwitchingToIniFilesInTheDialogMovesTheSettings) {
     dlg->ControlsFill();
     dlg->CBRG->setChecked(false);
     dlg->TBAS->setValue(42);
-    dlg->Finish(true);
+    Finish(true);
     EXPECT_FALSE(useReg);
     EXPECT_FALSE(PrivateUserFolders::StoreExists("inkwarde"));
     const QString ini = folders.Documents("Inkwardeinkwarde.ini");
@@ -609,7 +624,7 @@ TEST_F(SetupDlgTest, AStoreThatCannotBeWrittenIsReportedAndTheSettingsStay) {
     folders.StoresBlock(true);
     dlg->ControlsFill();
     dlg->CBUndo->setChecked(true);
-    EXPECT_TRUE(dlg->Finish(true));
+    EXPECT_TRUE(Finish(true));
     EXPECT_EQ(messages, QStringList{Str("設定の保存ができませんでした。")});
     EXPECT_EQ(ButtonArray, Str("元戻"));
     EXPECT_EQ(toolBarUpdates, 1);

@@ -268,32 +268,6 @@ TEST(PenListTest, SelectShiftMovesOnlyPointsOfSelectedStrokes) {
     EXPECT_EQ(after[6].p, 512);
 }
 
-TEST(PenListsTest, SetReplacesEveryListAndKeepsAtLeastOne) {
-    struct Case {
-        int32_t n;
-        size_t expected;
-    };
-    for (const Case c : {Case{0, 1}, Case{-3, 1}, Case{1, 1}, Case{7, 7}}) {
-        PenListsSet(3);
-        PenLists[0]->AddXY(1, 1, 0);
-        PenListsSet(c.n);
-        ASSERT_EQ(PenLists.size(), c.expected) << "n " << c.n;
-        for (const auto& list : PenLists) {
-            ASSERT_NE(list, nullptr);
-            EXPECT_EQ(list->Count(), 0);
-        }
-    }
-}
-
-TEST(PenListsTest, FreeReleasesEverything) {
-    PenListsSet(2);
-    WBPenList = std::make_unique<TPenList>();
-    PenListsFree();
-    EXPECT_TRUE(PenLists.empty());
-    EXPECT_EQ(WBPenList, nullptr);
-    PenListsSet(1);
-}
-
 } // namespace
 
 namespace {

@@ -1,16 +1,17 @@
 #pragma once
-// The stroke lists of every word page, then the whiteboard's, as the window holds them, and
-// their comparison byte for byte.
+// The stroke lists of every word page, then the whiteboard's, as a page document holds
+// them, and their comparison byte for byte.
 
 #include "SameLesson.h" // beside this file
+#include "app/PageDocument.h"
 #include "strokes/PenList.h"
 
 #include <vector>
 
-inline std::vector<std::vector<TPenE>> PageLists() {
+inline std::vector<std::vector<TPenE>> PageLists(const TPageDocument& doc) {
     std::vector<std::vector<TPenE>> lists;
-    for (const auto& list : PenLists) lists.push_back(list->Elements());
-    lists.push_back(WBPenList ? WBPenList->Elements() : std::vector<TPenE>{});
+    for (const auto& list : doc.PenLists) lists.push_back(list->Elements());
+    lists.push_back(doc.WBPenList ? doc.WBPenList->Elements() : std::vector<TPenE>{});
     return lists;
 }
 
