@@ -1,9 +1,9 @@
 #pragma once
-// Module state for tests of the main window: settings and pens at their defaults, the
-// window not maximised, a fresh undo history; cursors released afterwards. The express-key
-// channel of a window listens in a private runtime folder, never in the user's own, and
-// every test has a home and configuration folder of its own: the window loads its settings
-// when created and writes the eraser size when destroyed.
+// Tests of the main window: the module state as every test starts it
+// (tests/support/ModuleState), with the window not maximised. The express-key channel of a
+// window listens in a private runtime folder, never in the user's own, and every test has a
+// home and configuration folder of its own: the window loads its settings when created and
+// writes the eraser size when destroyed.
 
 #include "platform/ui/CursorSlots.h"
 #include "settings/PenModel.h"
@@ -24,11 +24,6 @@ protected:
     void SetUp() override {
         static QTemporaryDir runtime;
         static ScopedEnv runtimeEnv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-        OSVersionInit();
-        SettingsDefaultsSet();
-        PenModelDefaultsSet();
         StartMaximize = false;
-        UdoInit();
     }
-    void TearDown() override { plat::ClearCursorSlots(); }
 };

@@ -24,7 +24,6 @@ protected:
     }
     void TearDown() override {
         frm.reset();
-        StrokeOrderRefReset();
         MainWindowTest::TearDown();
     }
 

@@ -4,6 +4,7 @@
 #include "app/CintiqButton.h"
 #include "support/ScopedEnv.h"
 #include "support/SendAside.h"
+#include "support/WaitFor.h"
 #include "platform/messages/NamedChannel.h"
 
 #include <QApplication>
@@ -24,13 +25,6 @@
 namespace {
 
 using Log = std::vector<std::string>;
-
-bool WaitFor(const std::function<bool()>& done, int safetyMs = 10000) {
-    QDeadlineTimer deadline(safetyMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
 
 // A main window that records the key presses and releases it is given.
 class OwnerWindow : public QWidget {

@@ -12,7 +12,6 @@
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
-#include "strokes/StrokeOrderData.h"
 #include "strokes/Undo.h"
 #include "surface/PenImage.h"
 
@@ -28,9 +27,6 @@ class CommandsTest : public AppStateTest {
 protected:
     void SetUp() override {
         AppStateTest::SetUp();
-        // The check's commands show their design-time hints until reference data has been
-        // looked for: an earlier test's look (whatever it found) is forgotten.
-        StrokeOrderRefReset();
         frm = std::make_unique<TMainFrm>();
         frm->Timer1Timer(); // blank page, pen mode
         cmds = frm->Commands.get();

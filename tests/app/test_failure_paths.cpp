@@ -25,6 +25,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/RunsAsRoot.h"
 #include "support/SendAside.h"
+#include "support/WaitFor.h"
 #include "surface/PenImage.h"
 #ifdef Q_OS_UNIX
 #include "support/StaleSocket.h"
@@ -161,13 +162,6 @@ bool SameElements(const std::vector<TPenE>& a, const std::vector<TPenE>& b) {
 QByteArray ReadAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WaitFor(const std::function<bool()>& done) {
-    QDeadlineTimer deadline(10000); // a safety bound only; the events come at once
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return done();
 }
 
 #ifdef Q_OS_UNIX

@@ -78,12 +78,10 @@ double Median(std::vector<double> v) {
 class ModelDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SettingsDefaultsSet();
         PracticeGuides = false;
         StrokeOrderRefReset({INKWARDE_STROKE_DATA});
         ASSERT_NE(StrokeOrderRef(), nullptr) << INKWARDE_STROKE_DATA;
     }
-    void TearDown() override { StrokeOrderRefReset(); }
     bool Render(const char* face, const char* word, int32_t w = kPageW, int32_t h = kPageH) {
         if (!plat::IsFontInstalled(QString::fromUtf8(face))) return false;
         TextFont = QString::fromUtf8(face);

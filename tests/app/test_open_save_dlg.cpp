@@ -20,22 +20,12 @@ namespace {
 class OpenSaveDlgTest : public testing::Test {
 protected:
     void SetUp() override {
-        SettingsDefaultsSet();
-        OpenSaveDlgDefaultsSet();
         OSVersion = 60;
         plat::SetFileDialogRunner([this](const plat::FileDialogRequest& request) {
             seen_ = request;
             ++runs_;
             return answer_;
         });
-    }
-    void TearDown() override {
-        plat::SetFileDialogRunner({});
-        OpenDlgFree();
-        SaveDlgFree();
-        OSVersionInit();
-        SettingsDefaultsSet();
-        OpenSaveDlgDefaultsSet();
     }
 
     plat::FileDialogRequest seen_;

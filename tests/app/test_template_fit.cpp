@@ -67,10 +67,7 @@ int32_t RunInColumn(const plat::Bitmap& page, int32_t x, bool fromTop) {
 
 class TemplateFitTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SettingsDefaultsSet();
-        PracticeGuides = false;
-    }
+    void SetUp() override { PracticeGuides = false; }
     // The template page of word in face (false when the face is not installed here).
     bool Render(const char* face, const QString& word, int32_t w = 900, int32_t h = 700) {
         if (!plat::IsFontInstalled(QString::fromUtf8(face))) return false;

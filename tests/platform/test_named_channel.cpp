@@ -4,6 +4,7 @@
 #include "platform/messages/NamedChannel.h"
 #include "support/ScopedEnv.h"
 #include "support/SendAside.h"
+#include "support/WaitFor.h"
 #ifdef Q_OS_UNIX
 #include "support/StaleSocket.h"
 #endif
@@ -41,19 +42,6 @@ using plat::SendResult;
 using plat::TNamedChannelListener;
 
 const QString kMessage = QString::fromLatin1(plat::kExpressKeyMessageName);
-
-// Runs the event loop until done() holds; the deadline only keeps a broken test from hanging.
-bool WaitFor(const std::function<bool()>& done, int safetyMs = 10000) {
-    QDeadlineTimer deadline(safetyMs);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
-
-// Lets every event that is already due run, including queued deliveries of codes.
-void Settle() {
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
 
 // Gives the test a private runtime folder, so no test touches the user's real channel.
 class NamedChannelTest : public ::testing::Test {

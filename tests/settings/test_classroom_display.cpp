@@ -78,11 +78,6 @@ uint32_t ComposedOpaque(uint32_t color) {
 
 class ClassroomTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        SettingsDefaultsSet();
-        PenModelDefaultsSet();
-    }
-    void TearDown() override { SetUp(); }
 
     // The colours of the stroke-order pen's strokes 1 to 7 as the surface asks for them.
     static std::vector<uint32_t> StrokeOrderColours() {

@@ -6,14 +6,8 @@
 
 namespace {
 
-class PenModelTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SettingsDefaultsSet();
-        PenModelDefaultsSet();
-    }
-    void TearDown() override { SetUp(); }
-};
+// Every test starts from the built-in settings and pens (tests/support/ModuleState).
+class PenModelTest : public ::testing::Test {};
 
 TEST_F(PenModelTest, BuiltInTables) {
     const std::vector<TPenType> presets = {{0x0000FF, 4, 1},  {0xFF0000, 4, 1},  {0x00FFFF, 4, 1},

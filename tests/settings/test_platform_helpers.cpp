@@ -173,12 +173,10 @@ std::set<int32_t> GridColumns(const plat::Bitmap& bitmap, uint32_t grid) {
 class BoardPaintTest : public testing::Test {
 protected:
     void SetUp() override {
-        SettingsDefaultsSet();
         WBBrushColor = 0xFFFFFF;
         WBPenColor = 0x808080;
         bitmap_.SetSize(1024, 768);
     }
-    void TearDown() override { SettingsDefaultsSet(); }
     plat::Bitmap bitmap_{plat::PixelFormat::Rgb32};
 };
 

@@ -76,17 +76,11 @@ protected:
 
     void SetUp() override {
         QDir().mkpath(dir.filePath("home"));
-        SettingsDefaultsSet();
-        PenModelDefaultsSet();
         LoadedUseReg = true;
         OSVersion = 60;
         SettingsSystem().ProgramPath = [] { return QStringLiteral("/opt/tools/inkwarde"); };
         SettingsSystem().MonitorCount = [this] { return monitors; };
         SettingsSystem().FontInstalled = [this](const QString& f) { return fonts.count(f) > 0; };
-    }
-    void TearDown() override {
-        SettingsSystemReset();
-        OSVersion = OSVersionGet();
     }
 
     // What the registry-kind store of that name holds, as INI text.

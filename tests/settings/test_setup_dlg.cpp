@@ -52,8 +52,6 @@ protected:
 
     void SetUp() override {
         QDir().mkpath(dir.filePath("home"));
-        SettingsDefaultsSet();
-        PenModelDefaultsSet();
         PenWithEraser = false;
         LoadedUseReg = true;
         OSVersion = OSVersionGet();
@@ -62,10 +60,7 @@ protected:
         dlg = std::make_unique<TSetupDlg>();
         dlg->MessageShow = [this](const QString& m) { messages << m; };
     }
-    void TearDown() override {
-        dlg.reset();
-        SettingsSystemReset();
-    }
+    void TearDown() override { dlg.reset(); }
     QStringList Lines() const {
         QStringList lines;
         for (int i = 0; i < dlg->LB1->count(); ++i) lines << dlg->LB1->item(i)->text();

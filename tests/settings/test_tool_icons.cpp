@@ -26,7 +26,6 @@ using PixelSet = std::set<std::pair<int, int>>;
 class ToolIconsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PenModelDefaultsSet();
         ToolPicturesLoad(main_, base_, dialog_);
     }
 

@@ -35,9 +35,6 @@ void PageShow(const TPenList& list) {
 
 class UndoTest : public ::testing::Test {
 protected:
-    void SetUp() override { UdoInit(); }
-    void TearDown() override { UdoInit(); }
-
     void ExpectFlags(bool undo, bool redo) {
         EXPECT_EQ(UdoEnabled, undo);
         EXPECT_EQ(RedoEnabled, redo);

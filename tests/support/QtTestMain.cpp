@@ -1,6 +1,7 @@
 // Test entry for tests that need Qt's GUI objects (fonts, images): a QGuiApplication
 // on the offscreen platform unless the environment names another, with the
 // faces the program ships.
+#include "support/ModuleState.h"
 #include "support/ShippedFonts.h"
 
 #include <QGuiApplication>
@@ -12,5 +13,6 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     ShippedFontsLoad();
     ::testing::InitGoogleTest(&argc, argv);
+    ModuleStateResetBeforeEachTest();
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 // Test entry for tests that create widgets: a QApplication on the offscreen platform
 // unless the environment names another, with the faces the program ships.
+#include "support/ModuleState.h"
 #include "support/ShippedFonts.h"
 
 #include <QApplication>
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ShippedFontsLoad();
     ::testing::InitGoogleTest(&argc, argv);
+    ModuleStateResetBeforeEachTest();
     return RUN_ALL_TESTS();
 }

@@ -5,9 +5,8 @@
 // so a send on the listener's own thread would never complete.
 
 #include "platform/messages/NamedChannel.h"
+#include "support/WaitFor.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <atomic>
 #include <thread>
 
@@ -19,9 +18,7 @@ inline plat::SendOutcome SendAside(const QString& messageName, uint32_t code) {
         done = true;
     });
     // The send gives up after its own time-outs; the deadline only guards a broken test.
-    const QDeadlineTimer deadline(30000);
-    while (!done && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitFor([&] { return done.load(); }, 30000);
     sender.join();
     return outcome;
 }
