@@ -91,6 +91,7 @@ void TMainFrm::FormCreate() {
 
     // 2. The drawing surface, below the strip.
     PenImage = new TPenImage(this);
+    PenImage->InkContextSet(InkContextCurrent());
     DemoReplay1 = new TDemoReplay(*PenImage);
     DemoReplay1->setParent(this);
     ModelPlayback1 = new TModelPlayback(*PenImage);
@@ -250,6 +251,7 @@ void TMainFrm::ToolBarScaleApply() {
 
 void TMainFrm::ClassroomToggle() {
     ClassroomDisplay = !ClassroomDisplay;
+    PenImage->InkContextSet(InkContextCurrent());
     OrderSwitchesSave();
     // A replay or playback under way was drawn in the other look: it ends first.
     if (DemoReplay1) DemoReplay1->Stop();
@@ -335,8 +337,13 @@ void TMainFrm::PictureSave() {
 bool TMainFrm::SetupRun() {
     if (SetupDlg == nullptr) SetupDlg = new TSetupDlg(this);
     SetupDlg->IsWhite = [this] { return isWhite; };
-    SetupDlg->ToWhiteBoard = [this] { WordPages->ToWhiteBoard(); };
+    // The page is drawn again inside the dialog's finish, with the settings it took.
+    SetupDlg->ToWhiteBoard = [this] {
+        PenImage->InkContextSet(InkContextCurrent());
+        WordPages->ToWhiteBoard();
+    };
     SetupDlg->PageRedraw = [this] {
+        PenImage->InkContextSet(InkContextCurrent());
         if (isWhite)
             WordPages->ToWhiteBoard();
         else
@@ -345,7 +352,9 @@ bool TMainFrm::SetupRun() {
     SetupDlg->ToolBarDisp = [this] { Commands->ToolBarDisp(); };
     SetupDlg->ToolBarScaleApply = [this] { ToolBarScaleApply(); };
     SetupDlg->MessageShow = [this](const QString& text) { MessageReport(text); };
-    return SetupDlg->Execute();
+    const bool confirmed = SetupDlg->Execute();
+    PenImage->InkContextSet(InkContextCurrent());
+    return confirmed;
 }
 
 void TMainFrm::MessageReport(const QString& text) {

@@ -47,6 +47,7 @@ bool PagePicturesRender(TMainFrm& frm, const std::function<bool(const plat::Bitm
     const int32_t savedCounter = PenCounter;
     TPenImage page(nullptr);
     page.is256 = frm.PenImage->is256;
+    page.InkContextSet(InkContextCurrent());
     plat::Bitmap pict{plat::PixelFormat::Rgb32};
     TPenList list;
     page.PenList = &list;

@@ -2,7 +2,6 @@
 
 #include "settings/Settings.h"
 #include "settings/StringTable.h"
-#include "platform/text/FontResolve.h"
 
 #include <algorithm>
 
@@ -150,7 +149,6 @@ TInkContext InkContextCurrent() {
     ink.numbersOnTop = NumbersOnTop;
     ink.endNumber = EndNumber;
     ink.classroom = ClassroomDisplay;
-    ink.digitsFamily = plat::SansSerifFamily();
     return ink;
 }
 

@@ -102,8 +102,8 @@ int32_t ColorIndexGet(int32_t color);
 // Selects the preset after CrPenNo (or after the first preset equal to pen when CrPenNo is
 // -1) into pen and CrPenNo, wrapping to preset 0.
 void PenNext(TPenType& pen);
-// The ink context of the settings as they are now (the layers' size and depth left at
-// their defaults: the engine that draws fills in its own).
+// The ink context of the settings as they are now (the layers' size and depth and the
+// digits' face left empty: the engine that draws has its own).
 TInkContext InkContextCurrent();
 
 // The colour the surface draws with: with pen correction on, the rainbow pen becomes the

@@ -8,9 +8,10 @@
 #include <cstdint>
 
 struct TInkContext {
-    // The layers' size and display depth: the engine's own, kept up to date by it.
+    // The layers' size and display depth: the engine's own.
     int32_t sw = 0, sh = 0;
     bool is256 = false; // palette display: ink is not antialiased
+    QString digitsFamily; // face of the digits in the discs: the engine's own
     bool penPressure = false;   // segment widths follow the pen's pressure
     int32_t penRevise = 0;      // 1: new strokes are smoothed, the rainbow pen per stroke
     int32_t penReviseValue = 0; // point step of the smoothing
@@ -18,6 +19,5 @@ struct TInkContext {
     bool numbersOnTop = false;  // stroke-order discs stay above later ink
     bool endNumber = false;     // a second disc at a stroke-order stroke's end
     bool classroom = false;     // the stroke-order pen's classroom colours and sizes
-    QString digitsFamily;       // face of the digits in the discs
     friend bool operator==(const TInkContext&, const TInkContext&) = default;
 };

@@ -3,6 +3,7 @@
 #include "surface/InkEngine.h"
 
 #include "platform/raster/Canvas.h"
+#include "platform/text/FontResolve.h"
 #include "strokes/PenList.h"
 #include "surface/Compose.h"
 #include "surface/ReplayCheckpoint.h"
@@ -29,6 +30,7 @@ TComposeBox ComposeBoxOf(std::span<const plat::Point> points) {
 
 TInkEngine::TInkEngine(int32_t* sharedCounter) {
     if (sharedCounter) counter_ = sharedCounter;
+    ink_.digitsFamily = plat::SansSerifFamily();
     PBitmap.GetCanvas().font.height = 30;
     ABitmap.SetPalette(plat::GreyPalette());
     ABitmap.GetCanvas().font.height = 60;
@@ -39,7 +41,9 @@ TInkEngine::TInkEngine(int32_t* sharedCounter) {
 TInkEngine::~TInkEngine() = default;
 
 void TInkEngine::InkContextSet(const TInkContext& ink) {
+    const QString family = ink_.digitsFamily;
     ink_ = ink;
+    ink_.digitsFamily = family;
 }
 
 TInkContext TInkEngine::InkContext() const {

@@ -85,9 +85,10 @@ public:
     TInkEngine& operator=(const TInkEngine&) = delete;
 
     // --- the ink context and the walk ---
-    // Takes the settings part of ink; the size and depth stay the engine's own.
+    // Takes the settings part of ink; the size, depth and digits' face stay the engine's
+    // own.
     void InkContextSet(const TInkContext& ink);
-    // The context the drawing steps use, with the engine's size and depth.
+    // The context the drawing steps use, with the engine's size, depth and face.
     TInkContext InkContext() const;
     TInkWalk& Walk() { return *this; }
     const TInkWalk& Walk() const { return *this; }

@@ -109,6 +109,7 @@ TEST_F(StrokeOrderTest, ClassroomDisplayDrawsOpaqueStrongStrokesAndLargerBolderD
 
 TEST_F(StrokeOrderTest, WithoutEndNumberOnlyTheStartDiscIsDrawn) {
     EndNumber = false;
+    InkApply();
     UseStrokeOrderPen();
     Stroke({{40, 75}, {160, 75}});
     const Point start = FillPixel({40, 75}, 1);
@@ -230,6 +231,7 @@ TEST_F(StrokeOrderTest, LaterInkAcrossADiscLeavesItOnTopOnlyWithNumbersOnTop) {
             Stroke({{135, 75}, {136, 75}});   // touches the disc's edge
         }
         PenRevise = c.smoothed ? 1 : 0;
+        InkApply();
         UsePen({0x00FF00, 16, PEN_KIND_PEN});
         Stroke({{fill.x, 40}, {fill.x, 75}, {fill.x, 110}});
         const uint32_t green = plat::ColorToPixel32(0x00FF00);
