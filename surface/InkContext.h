@@ -10,8 +10,8 @@
 struct TInkContext {
     // The layers' size and display depth: the engine's own.
     int32_t sw = 0, sh = 0;
-    bool is256 = false; // palette display: ink is not antialiased
-    QString digitsFamily; // face of the digits in the discs: the engine's own
+    bool is256 = false;         // palette display: ink is not antialiased
+    QString digitsFamily;       // face of the digits in the discs: the engine's own
     bool penPressure = false;   // segment widths follow the pen's pressure
     int32_t penRevise = 0;      // 1: new strokes are smoothed, the rainbow pen per stroke
     int32_t penReviseValue = 0; // point step of the smoothing

@@ -108,7 +108,9 @@ public:
     // returns the box composed.
     TComposeBox ComposeRect(const TComposeBox& box);
     // The same for the segment xy0-xy1 (g) or the points xy.
-    TComposeBox ComposeRect(bool g) { return ComposeRect(g ? ComposeBoxOf(xy0, xy1) : ComposeBoxOf(xy)); }
+    TComposeBox ComposeRect(bool g) {
+        return ComposeRect(g ? ComposeBoxOf(xy0, xy1) : ComposeBoxOf(xy));
+    }
     void ComposeAll();
 
     // --- ink ---

@@ -80,8 +80,8 @@ namespace {
 
 // Paints the label's halo white and its glyphs in color over it, its box's top left at
 // (x, y) of canvas's bitmap.
-void LabelPaint(plat::Bitmap& cell, const TScreenMark& mark, const TMarkSizes& m,
-                plat::Color color, int32_t x, int32_t y) {
+void LabelPaint(plat::Bitmap& cell, const TScreenMark& mark, const TMarkSizes& m, plat::Color color,
+                int32_t x, int32_t y) {
     const plat::HaloTextMask label =
         plat::RenderHaloText(LabelFamily(), m.labelHeight, m.labelHalo, LabelText(mark));
     const uint32_t ink = plat::ColorToPixel32(color);

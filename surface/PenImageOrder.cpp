@@ -169,16 +169,17 @@ const DiscStamps& DiscStampsFor(const DiscLook& look, const plat::Palette& cover
     dummyCoverage.SetSize(1, 1);
     dummyColour.GetCanvas().font.height = look.colourHeight;
     dummyCoverage.GetCanvas().font.height = look.coverageHeight;
-    s.colour = plat::PixelStamp::Capture(plat::PixelFormat::Rgb32, nullptr, size, size,
-                                         [&](plat::Bitmap& b) {
-                                             b.GetCanvas().font.height = look.colourHeight;
-                                             PaintDiscOn(b, dummyCoverage, disc, look.family, look.bold);
-                                         });
-    s.coverage = plat::PixelStamp::Capture(plat::PixelFormat::Indexed8, &coveragePalette,
-                                           2 * size + 2, 2 * size + 2, [&](plat::Bitmap& b) {
-                                               b.GetCanvas().font.height = look.coverageHeight;
-                                               PaintDiscOn(dummyColour, b, disc, look.family, look.bold);
-                                           });
+    s.colour = plat::PixelStamp::Capture(
+        plat::PixelFormat::Rgb32, nullptr, size, size, [&](plat::Bitmap& b) {
+            b.GetCanvas().font.height = look.colourHeight;
+            PaintDiscOn(b, dummyCoverage, disc, look.family, look.bold);
+        });
+    s.coverage =
+        plat::PixelStamp::Capture(plat::PixelFormat::Indexed8, &coveragePalette, 2 * size + 2,
+                                  2 * size + 2, [&](plat::Bitmap& b) {
+                                      b.GetCanvas().font.height = look.coverageHeight;
+                                      PaintDiscOn(dummyColour, b, disc, look.family, look.bold);
+                                  });
     kept.push_back(std::move(s));
     return kept.back();
 }

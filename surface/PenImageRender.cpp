@@ -199,7 +199,7 @@ void TInkEngine::DrawPoly(Canvas& canvas, bool curve, std::span<const Point> poi
 }
 
 void TInkEngine::DrawDashedPath(Canvas& canvas, int32_t width, plat::Color color,
-                               std::span<const Point> points, bool curve) {
+                                std::span<const Point> points, bool curve) {
     if (points.empty()) return;
     const plat::Pen previous = canvas.pen;
     canvas.pen.color = color;

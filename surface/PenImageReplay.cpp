@@ -1,7 +1,7 @@
 // TInkEngine: replay of the page's stroke list. The list is walked once, front to back,
 // driving the same drawing steps that drew the strokes live; the layers are composed and
-// shown once at the end (TInkEngine::PenListPlay). Selected strokes are drawn in black into a one-bit selection
-// image instead, which becomes the selection box.
+// shown once at the end (TInkEngine::PenListPlay). Selected strokes are drawn in black into a
+// one-bit selection image instead, which becomes the selection box.
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/SegmentBatch.h"
@@ -275,8 +275,7 @@ TInkEngine::TReplaySelection TInkEngine::PenListReplay() {
             // which is lifted out of the picture with its discs until the selection ends.
             if (playNumbered) {
                 DrawOrderNumber(playStart.x, playStart.y, kDiscLight, kDiscDark, true);
-                if (Ink().endNumber)
-                    DrawOrderNumber(playLast.x, playLast.y, kDiscDark, kDiscLight);
+                if (Ink().endNumber) DrawOrderNumber(playLast.x, playLast.y, kDiscDark, kDiscLight);
             }
             break;
         case PE_RCOUNT:

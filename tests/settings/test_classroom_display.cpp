@@ -150,8 +150,10 @@ TEST_F(ClassroomTest, OnlyTheStrokeOrderPenChangesItsLook) {
     };
     for (const Case& c : cases) {
         ClassroomDisplay = c.classroom;
-        EXPECT_EQ(InkColorAt(c.color, c.phase, InkContextCurrent()).Color, c.expectedColor) << c.name;
-        EXPECT_EQ(InkAlphaGet(c.color, c.storedAlpha, InkContextCurrent()), c.expectedAlpha) << c.name;
+        EXPECT_EQ(InkColorAt(c.color, c.phase, InkContextCurrent()).Color, c.expectedColor)
+            << c.name;
+        EXPECT_EQ(InkAlphaGet(c.color, c.storedAlpha, InkContextCurrent()), c.expectedAlpha)
+            << c.name;
     }
 }
 

@@ -405,7 +405,8 @@ TEST_F(LiveCheckpointTest, FirstUndoAfterWritingLiveEqualsFullReplay) {
              img->BitmapErase(false);
          },
          nothing, true},
-        {"counter moved beside the gestures", nothing, [] { (void)InkColor(RAINBOW, PenCounter, InkContextCurrent()); }, false},
+        {"counter moved beside the gestures", nothing,
+         [] { (void)InkColor(RAINBOW, PenCounter, InkContextCurrent()); }, false},
         {"numbers on top off for one stroke", nothing,
          [this] {
              NumbersOnTop = !NumbersOnTop;
