@@ -79,6 +79,7 @@ void TMainFrm::FormCreate() {
 
     // 2. The drawing surface, below the strip, and the parts that work on the pages.
     PenImage = new TPenImage(this);
+    PenImage->InkContextSet(InkContextCurrent());
     WordPages = std::make_unique<TWordPages>(Doc, *PenImage, *this);
     Lessons = std::make_unique<TLessons>(Doc, *WordPages, *PenImage, *this);
     Lessons->MessageShow = [this](const QString& text) { MessageReport(text); };
@@ -274,6 +275,8 @@ void TMainFrm::PageRedraw() {
 }
 
 void TMainFrm::SettingsApply(const TSettingsChange& change) {
+    // The surface draws with the settings as they are now.
+    PenImage->InkContextSet(InkContextCurrent());
     if (change.classroom) {
         // A replay or playback under way was drawn in the other look: it ends first.
         if (DemoReplay1) DemoReplay1->Stop();

@@ -256,8 +256,8 @@ struct TNumberLook {
 
 // 1.5 times as large and bold under classroom display.
 TNumberLook NumberLookFor(double size) {
-    const int32_t height =
-        ClassroomScaleOf(std::max(8, static_cast<int32_t>(std::lround(size * kNumberCell))));
+    const int32_t height = ClassroomScaleOf(
+        std::max(8, static_cast<int32_t>(std::lround(size * kNumberCell))), InkContextCurrent());
     return {plat::SansSerifFamily(), height, ClassroomDisplay ? std::max(1, height / 16) : 0};
 }
 

@@ -7,6 +7,8 @@
 #include "app/WordPages.h"
 #include "settings/PenModel.h"
 #include "strokes/PenList.h"
+#include "settings/PlatformHelpers.h"
+#include "surface/InkEngine.h"
 #include "surface/PenImage.h"
 
 #include <QWidget>
@@ -39,33 +41,42 @@ TPageLook PageLookOf(const TPenImage& surface, const QWidget& window) {
 
 bool PagePicturesRender(const TPageDocument& doc, const TPageLook& look,
                         const std::function<bool(const plat::Bitmap&)>& sink) {
-    // Replay moves the pen colour phase and stroke-order number; the page on show keeps
-    // its own.
-    const int32_t savedCounter = PenCounter;
-    TPenImage page(nullptr);
+    // A bare engine, no widget: it counts the pen colour phase and stroke-order numbers in
+    // a counter of its own, so the page on show keeps its own.
+    TInkEngine page;
     page.is256 = look.is256;
-    plat::Bitmap pict{plat::PixelFormat::Rgb32};
+    page.InkContextSet(InkContextCurrent());
+    plat::Bitmap background{plat::PixelFormat::Rgb32};
     TPenList list;
     page.PenList = &list;
+    // A page as the surface loads it: the background over white, the ink layers empty,
+    // then the list replayed and composed.
+    auto render = [&](const plat::Bitmap& pict) {
+        page.BitmapSet(pict.Width(), pict.Height());
+        plat::Canvas& canvas = page.BBitmap.GetCanvas();
+        canvas.brush = {0xFFFFFF, plat::BrushStyle::Solid};
+        canvas.FillRect({0, 0, page.sw, page.sh});
+        canvas.Draw(0, 0, pict);
+        page.ClearLayers();
+        page.PenListReplay();
+        return sink(page.Composite());
+    };
 
     bool ok = !doc.PenLists.empty();
     const qsizetype words = std::max<qsizetype>(doc.WordList.size(), 1);
     for (qsizetype i = 0; ok && i < words; ++i) {
         const std::optional<QString> word =
             doc.WordList.isEmpty() ? std::nullopt : std::optional<QString>(doc.WordList[i]);
-        TemplatePicture(pict, look.width, look.height, word);
-        page.BitmapLoad(pict, true);
+        TemplatePicture(background, look.width, look.height, word);
         CopyUnselected(*doc.PageList(static_cast<int32_t>(i)), list);
-        page.PenListPlay(true);
-        ok = sink(page.Composite());
+        ok = render(background);
     }
     if (ok && doc.WBPenList && doc.WBPenList->Count() > 0) {
         // The whiteboard is as large as the window, as when it is shown.
-        page.WBrdLoad(look.boardWidth, look.boardHeight);
+        background.SetSize(look.boardWidth, look.boardHeight);
+        BoardPaint(background, look.boardWidth, look.boardHeight);
         CopyUnselected(*doc.WBPenList, list);
-        page.PenListPlay(true);
-        ok = sink(page.Composite());
+        ok = render(background);
     }
-    PenCounter = savedCounter;
     return ok;
 }

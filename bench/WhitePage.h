@@ -4,12 +4,14 @@
 
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
+#include "settings/PenModel.h"
 #include "surface/PenImage.h"
 
 #include <memory>
 
 inline std::unique_ptr<TPenImage> MakeWhitePage(int32_t w, int32_t h) {
     auto img = std::make_unique<TPenImage>();
+    img->InkContextSet(InkContextCurrent());
     img->SetPictureSize(w, h);
     img->isFixed = true;
     plat::Bitmap page;

@@ -290,6 +290,7 @@ void BM_PenListPlay300StrokesNumbersOnTop(benchmark::State& state) {
     FillPage(list);
     img->PenList = &list;
     NumbersOnTop = true;
+    img->InkContextSet(InkContextCurrent());
     for (auto _ : state) {
         img->ClearLayers();
         img->PenListPlay(false);

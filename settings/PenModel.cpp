@@ -140,8 +140,20 @@ void PenNext(TPenType& pen) {
     pen = PenPresets[static_cast<size_t>(next)];
 }
 
-int32_t ReviseColorGet(int32_t color) {
-    return (color == RAINBOW && PenRevise == 1) ? FUDE_COLOR : color;
+TInkContext InkContextCurrent() {
+    TInkContext ink;
+    ink.penPressure = PenPressure;
+    ink.penRevise = PenRevise;
+    ink.penReviseValue = PenReviseValue;
+    ink.markerPenAlpha = MarkerPenAlpha;
+    ink.numbersOnTop = NumbersOnTop;
+    ink.endNumber = EndNumber;
+    ink.classroom = ClassroomDisplay;
+    return ink;
+}
+
+int32_t ReviseColorGet(int32_t color, const TInkContext& ink) {
+    return (color == RAINBOW && ink.penRevise == 1) ? FUDE_COLOR : color;
 }
 
 namespace {
@@ -154,36 +166,36 @@ TLineStyle DotStyleAt(int32_t color, int32_t phase) {
 
 } // namespace
 
-TLineStyle DotStyle(int32_t color) {
-    return DotStyleAt(color, PenCounter);
+TLineStyle DotStyle(int32_t color, int32_t counter) {
+    return DotStyleAt(color, counter);
 }
 
-TInkColor InkColorAt(int32_t color, int32_t phase) {
-    TInkColor ink;
-    ink.Style = DotStyleAt(color, phase);
+TInkColor InkColorAt(int32_t color, int32_t phase, const TInkContext& ink) {
+    TInkColor drawn;
+    drawn.Style = DotStyleAt(color, phase);
     const int32_t c = color & COLOR_KEY_MASK;
     if (c == RAINBOW || c == FUDE_COLOR) {
-        const auto& colors = c == FUDE_COLOR && ClassroomDisplay ? ClassroomColors : RainbowColors;
-        ink.Color =
+        const auto& colors = c == FUDE_COLOR && ink.classroom ? ClassroomColors : RainbowColors;
+        drawn.Color =
             colors[static_cast<size_t>(IndexMod(phase, static_cast<int32_t>(colors.size())))];
     } else {
-        ink.Color = static_cast<uint32_t>(c) & 0xFFFFFFu;
+        drawn.Color = static_cast<uint32_t>(c) & 0xFFFFFFu;
     }
-    return ink;
+    return drawn;
 }
 
 int32_t InkPhaseNext(int32_t color, int32_t phase) {
     return (color & COLOR_KEY_MASK) == FUDE_COLOR ? phase : (phase + 1) % kPenCounterCycle;
 }
 
-TInkColor InkColor(int32_t color) {
-    const TInkColor ink = InkColorAt(color, PenCounter);
-    PenCounter = InkPhaseNext(color, PenCounter);
-    return ink;
+TInkColor InkColor(int32_t color, int32_t& counter, const TInkContext& ink) {
+    const TInkColor drawn = InkColorAt(color, counter, ink);
+    counter = InkPhaseNext(color, counter);
+    return drawn;
 }
 
-int32_t PressureWidth(int32_t pressure, int32_t width) {
-    if (!PenPressure) return width;
+int32_t PressureWidth(int32_t pressure, int32_t width, const TInkContext& ink) {
+    if (!ink.penPressure) return width;
     // pressure * width / PressureFull to the nearest integer, halves to the even one.
     const int64_t num = static_cast<int64_t>(pressure) * width;
     const int64_t den = PressureFull;
@@ -197,16 +209,16 @@ int32_t PressureWidth(int32_t pressure, int32_t width) {
     return static_cast<int32_t>(std::clamp<int64_t>(q, INT32_MIN, INT32_MAX));
 }
 
-int32_t PenAlphaGet(uint8_t kind) {
-    return kind == PEN_KIND_PEN ? 255 : (MarkerPenAlpha & 0xFF);
+int32_t PenAlphaGet(uint8_t kind, const TInkContext& ink) {
+    return kind == PEN_KIND_PEN ? 255 : (ink.markerPenAlpha & 0xFF);
 }
 
-int32_t InkAlphaGet(int32_t color, int32_t alpha) {
-    return ClassroomDisplay && (color & COLOR_KEY_MASK) == FUDE_COLOR ? 255 : alpha;
+int32_t InkAlphaGet(int32_t color, int32_t alpha, const TInkContext& ink) {
+    return ink.classroom && (color & COLOR_KEY_MASK) == FUDE_COLOR ? 255 : alpha;
 }
 
-int32_t ClassroomScaleOf(int32_t size) {
-    if (!ClassroomDisplay) return size;
+int32_t ClassroomScaleOf(int32_t size, const TInkContext& ink) {
+    if (!ink.classroom) return size;
     const int64_t twice = 3 * static_cast<int64_t>(size); // 1.5 x size, doubled
     const int64_t half = twice >= 0 ? (twice + 1) / 2 : -((-twice + 1) / 2);
     return static_cast<int32_t>(std::clamp<int64_t>(half, INT32_MIN, INT32_MAX));

@@ -10,6 +10,8 @@
 //                         stroke-order pen, by which stroke-order strokes are recognised
 //   DOTTED_FLAG 0x10000000 may be added to any of these: segments follow DotPattern
 
+#include "surface/InkContext.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -100,28 +102,32 @@ int32_t ColorIndexGet(int32_t color);
 // Selects the preset after CrPenNo (or after the first preset equal to pen when CrPenNo is
 // -1) into pen and CrPenNo, wrapping to preset 0.
 void PenNext(TPenType& pen);
+// The ink context of the settings as they are now (the layers' size and depth and the
+// digits' face left empty: the engine that draws has its own).
+TInkContext InkContextCurrent();
+
 // The colour the surface draws with: with pen correction on, the rainbow pen becomes the
 // per-stroke colour.
-int32_t ReviseColorGet(int32_t color);
-// Colour and style of the next segment; advances PenCounter unless the colour is the
+int32_t ReviseColorGet(int32_t color, const TInkContext& ink);
+// Colour and style of the next segment; advances counter unless the colour is the
 // per-stroke one.
-TInkColor InkColor(int32_t color);
-TLineStyle DotStyle(int32_t color);
+TInkColor InkColor(int32_t color, int32_t& counter, const TInkContext& ink);
+TLineStyle DotStyle(int32_t color, int32_t counter);
 // The same for a segment drawn at colour phase phase, and the phase after it, leaving
-// PenCounter alone: pictures that only show a pen (the settings dialog's width list) must
+// any counter alone: pictures that only show a pen (the settings dialog's width list) must
 // not move the stroke numbers.
-TInkColor InkColorAt(int32_t color, int32_t phase);
+TInkColor InkColorAt(int32_t color, int32_t phase, const TInkContext& ink);
 int32_t InkPhaseNext(int32_t color, int32_t phase);
 // Segment width under pen pressure (pressure * width / PressureFull, ties to even).
-int32_t PressureWidth(int32_t pressure, int32_t width);
-// Opacity the surface uses for a pen kind: 255 for a pen, MarkerPenAlpha otherwise.
-int32_t PenAlphaGet(uint8_t kind);
+int32_t PressureWidth(int32_t pressure, int32_t width, const TInkContext& ink);
+// Opacity the surface uses for a pen kind: 255 for a pen, the highlighter's otherwise.
+int32_t PenAlphaGet(uint8_t kind, const TInkContext& ink);
 // Opacity ink of colour is drawn with when its stroke holds alpha: the stroke-order pen is
 // opaque under classroom display; everything else keeps alpha.
-int32_t InkAlphaGet(int32_t color, int32_t alpha);
+int32_t InkAlphaGet(int32_t color, int32_t alpha, const TInkContext& ink);
 // A size of what the stroke-order pen shows (discs, digits, marks, model numbers) as drawn:
 // 1.5 times, rounded half away from zero, under classroom display; else size itself.
-int32_t ClassroomScaleOf(int32_t size);
+int32_t ClassroomScaleOf(int32_t size, const TInkContext& ink);
 
 // Tool-state changes of the pen commands.
 void CrPenStart();                  // after the settings load: preset 0, CrPenNo 0

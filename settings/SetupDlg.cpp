@@ -77,8 +77,9 @@ public:
         // The list only shows the pen: its colour phase is its own, starting at the first
         // colour each time, and the stroke numbers' counter stays where it is.
         int32_t phase = 0;
+        const TInkContext settings = InkContextCurrent();
         auto line = [&](int32_t x1, int32_t x2) {
-            const TInkColor ink = InkColorAt(c & COLOR_KEY_MASK, phase);
+            const TInkColor ink = InkColorAt(c & COLOR_KEY_MASK, phase, settings);
             phase = InkPhaseNext(c & COLOR_KEY_MASK, phase);
             if (ink.Style == TLineStyle::Clear) return;
             painter->setPen(QPen(plat::ColorRefToQColor(ink.Color), w, Qt::SolidLine, Qt::FlatCap));

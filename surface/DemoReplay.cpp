@@ -70,7 +70,7 @@ bool TDemoReplay::Start(int32_t speed) {
     TPenList* list = surface_.PenList;
     if (!list || list->Count() == 0 || surface_.IsPenDown() || surface_.MouseF != 0) return false;
     schedule_ = DemoSchedule(*list, speed);
-    savedCounter_ = PenCounter;
+    savedCounter_ = surface_.Counter();
     start_ = clock_();
     shown_ = -1;
     running_ = true;
@@ -125,7 +125,7 @@ void TDemoReplay::Finish() {
     surface_.ClearLayers();
     surface_.PenListPlay(false);
     drawing_ = false;
-    PenCounter = savedCounter_;
+    surface_.Counter() = savedCounter_;
     front_.reset();
     shown_ = surface_.PenList ? surface_.PenList->Count() : 0;
 }

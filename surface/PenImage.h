@@ -1,14 +1,9 @@
 #pragma once
-// TPenImage: the drawing surface. It owns the picture layers, composes them into the
-// picture that is shown and saved, turns pointer input into recorded and rendered strokes,
-// replays stroke lists and draws stroke-order numbers.
-//
-// Layers (all sw x sh unless noted):
-//   BBitmap  32-bit background (word template or whiteboard), never touched by ink
-//   PBitmap  32-bit ink colour per pixel; 0x7F7F7F means "no ink"
-//   ABitmap  8-bit ink coverage at twice the resolution, (2sw+2) x (2sh+2), grey palette;
-//            picture pixel (x, y) is centred on coverage pixel (2x+1, 2y+1)
-//   Bitmap   32-bit composite: background with ink blended in
+// TPenImage: the drawing surface, the control the teacher writes on. It is an ink engine
+// (surface/InkEngine.h: layers, composition, ink, discs, replay) that shows its composite
+// on the screen, turns pointer input into recorded and rendered strokes, and keeps what
+// lives on the screen only: the view, shape previews, the lasso and the selection box,
+// verdict marks and the screen overlay.
 //
 // The implementation is split by concern:
 //   surface/PenImageLayers.cpp   layers, composition, view mapping and display
@@ -27,7 +22,7 @@
 #include "platform/ui/ImageControl.h"
 #include "platform/ui/Input.h"
 #include "platform/ui/PaintBox.h"
-#include "surface/DiscPlacement.h"
+#include "surface/InkEngine.h"
 
 #include <QString>
 #include <cstdint>
@@ -35,23 +30,6 @@
 #include <memory>
 #include <span>
 #include <vector>
-
-class TPenList;
-struct TPenType;
-struct TReplayCheckpoint;
-struct TReplayContext;
-namespace plat {
-class SegmentBatch;
-}
-
-// Tool modes of the surface (MMode) and the gesture codes (MouseF) that share their values.
-inline constexpr uint8_t kModeNone = 0;
-inline constexpr uint8_t kModePen = 2;
-inline constexpr uint8_t kModeEraser = 3;
-inline constexpr uint8_t kModeLasso = 4;
-inline constexpr uint8_t kGestureEraser = kModeEraser;
-// Stroke-order numbers run 0..993 and then start again at 0, in live drawing and replay.
-inline constexpr int32_t kStrokeOrderCycle = 994;
 
 using TPenEvent =
     std::function<void(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y)>;
@@ -67,41 +45,17 @@ struct TScreenMark {
     QString reason = {}; // shown beside a cross: "2画目の番", "向きが逆", ...
 };
 
-// The box a drawing step touched, as ComposeRect returns it: the ink extent
-// (x1, y1)-(x2, y2) and the margin w around it.
-struct TComposeBox {
-    int32_t x1 = 0;
-    int32_t y1 = 0;
-    int32_t x2 = 0;
-    int32_t y2 = 0;
-    int32_t w = 0;
-};
-
-// A stroke-order disc on the page: centre, radius, its number and colours. Kept so that
-// the discs can be painted again above ink drawn later.
-struct TOrderDisc {
-    plat::Point centre;
-    int32_t r = 0;
-    int32_t number = 0;
-    plat::Color fill = 0;
-    plat::Color line = 0;
-    int32_t alpha = 255; // coverage of the light parts: the pen's opacity when drawn
-};
-
-class TPenImage : public plat::TImage {
+class TPenImage : public plat::TImage, public TInkEngine {
     Q_OBJECT
 public:
     explicit TPenImage(QWidget* owner = nullptr);
     ~TPenImage() override;
 
-    // --- layers, composition and display ---
-    void BitmapSet(int32_t x, int32_t y);
+    // --- layers and display ---
     void BitmapLoad(const plat::Bitmap& pict, bool e);
     void WBrdLoad(int32_t w, int32_t h);
     void BitmapInit();
     void BitmapErase(bool isInit);
-    TComposeBox ComposeRect(bool g);
-    void ComposeAll();
     void RefreshRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t w);
     void RefreshRect(const TComposeBox& box) { RefreshRect(box.x1, box.y1, box.x2, box.y2, box.w); }
     void BitmapDispAll();
@@ -115,23 +69,11 @@ public:
     // A selection box shown moves and scales with the page.
     void BitmapFit();
     plat::Point ScreenToPicture(int32_t x, int32_t y) const;
-    // Empties the ink layers and discs. The composite becomes the background when it is
-    // next read: a replay that follows composes the whole page anyway.
-    void ClearLayers();
-    // The composite (background with ink blended in), as the layers give it.
-    const plat::Bitmap& Composite();
 
     // --- ink ---
-    void DPenSet(const TPenType& pen);
     void DEraseSet();
-    void SetLayerPens(int32_t w1, int32_t w2, int32_t alpha);
-    void DrawSegment(int32_t p);
-    void DrawSmoothStroke();
     void FinishSmoothStroke();
     void DrawRainbowLine(plat::Point s, plat::Point e);
-    static void DrawPoly(plat::Canvas& canvas, bool curve, std::span<const plat::Point> points);
-    static void DrawDashedPath(plat::Canvas& canvas, int32_t width, plat::Color color,
-                               std::span<const plat::Point> points, bool curve);
 
     // --- tool modes and pointer input ---
     void SetMMode(uint8_t m, bool b);
@@ -179,21 +121,8 @@ public:
     uint8_t ShapeChosen() const { return shapeChosen_; }
 
     // --- stroke-order numbers ---
-    void PenOrderAdd(int32_t r);
-    // A disc with PenCounter wanted at (x, y). A stroke's start disc (keepClear) moves
-    // clear of the discs already on the page (surface/DiscPlacement); every disc drawn is
-    // noted in PlacedDiscs.
-    TComposeBox DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor,
-                                bool keepClear = false);
     void ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor,
                          bool keepClear = false);
-    // After ink was drawn along the segment a-b (half width halfW, picture pixels): with
-    // NumbersOnTop, discs it touched are painted again above it; discs an eraser touched
-    // are forgotten, so that what the eraser took stays taken.
-    void OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, bool erasing);
-    // The same for ink somewhere inside the box (x1, y1)-(x2, y2): discs that reach into
-    // the box are painted again.
-    void OrderDiscsRaiseBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
     // --- verdict marks ---
     // Marks live on the screen picture only: never in the layers, so never in a saved
@@ -222,17 +151,9 @@ public:
     bool ScreenOverlayOn() const { return overlay_ != nullptr; }
 
     // --- replay ---
-    // Replays the list. When the layers are as ClearLayers left them and the list starts
-    // with the elements of the replay checkpoint (taken by an earlier replay some strokes
-    // before the end of its list), the walk starts there; the result is the same.
+    // Replays the list (TInkEngine::PenListReplay) and shows the page: centred (b) or as
+    // the view stands; a selection met shows in the selection box.
     void PenListPlay(bool b);
-    // Forgets the replay checkpoint.
-    void ReplayCheckpointDrop();
-    // Elements before the replay checkpoint; 0 without one.
-    int32_t ReplayCheckpointAt() const;
-    void PlayDown(int32_t x, int32_t y, int32_t p);
-    void PlayMove(int32_t x, int32_t y, int32_t p);
-    void PlayUp();
 
     // --- image export ---
     // Writes the composite picture at its own size to FileName; the file type follows the
@@ -241,12 +162,7 @@ public:
     QString BitmapSave(const QString& FileName);
 
     // Fields, named as the rest of the program knows them.
-    plat::Bitmap ABitmap{plat::PixelFormat::Indexed8};
-    plat::Bitmap PBitmap{plat::PixelFormat::Rgb32};
-    plat::Bitmap BBitmap{plat::PixelFormat::Rgb32};
-    plat::Point xy0, xy1, xy2;
-    std::vector<plat::Point> xy; // points of the smoothing stroke in progress
-    bool is256 = false;          // palette display: ink is not antialiased
+    plat::Point xy2; // a shape's third point
     bool FIsPenDown = false;
     TPenEvent FOnPenDown, FOnPenUp;
     uint8_t EraseMMode = 0;
@@ -256,24 +172,8 @@ public:
     int32_t px = 0, py = 0; // screen position of picture pixel (0, 0)
     double bai = 1.0;       // screen pixels per picture pixel
     bool isFixed = false;
-    uint8_t MouseF = 0; // gesture in progress
-    uint8_t MMode = 0;  // tool mode: 0 none, 2 pen, 3 eraser, 4 lasso
     plat::ShiftState BShift = 0;
-    int32_t PenColor = 0, PenWidth = 1, PenAlpha = 255, Pentype = 0;
-    int32_t sw = 0, sh = 0;
     plat::Color BackColor = 0;
-    TPenList* PenList = nullptr;        // list of the page on show; never owned
-    std::vector<TOrderDisc> OrderDiscs; // discs in the layers, in drawing order
-    // Every disc drawn since the layers were cleared, where it was drawn, but those an
-    // eraser touched: the discs a start disc keeps clear of.
-    std::vector<surface::PlacedDisc> PlacedDiscs;
-    int32_t PL_UP = -32767;
-    // Whether replays keep and use a checkpoint (off: every replay walks the whole list,
-    // the reference the checkpoint is tested against).
-    bool replayCheckpoints = true;
-    // Whether stroke-order discs are written from the pixels kept per look (off: painted
-    // through the canvases every time, the reference the kept pixels are tested against).
-    bool discStamps = true;
 
     // Lasso: bounding rectangle of the path in picture coordinates.
     int32_t Rx1 = 0, Rx2 = 0, Ry1 = 0, Ry2 = 0;
@@ -291,13 +191,14 @@ public:
     plat::Point Rgn0;  // grab point inside the box at the press
     plat::Point Rgn1;  // box position (left, top) at the press
 
-private:
-    // The composite; it may owe the background after ClearLayers (compositeOwed_): read it
-    // through Composite() or after SettleComposite().
-    plat::Bitmap Bitmap{plat::PixelFormat::Rgb32};
-    bool compositeOwed_ = false;
-    void SettleComposite();
+protected:
+    void GestureFinish() override { ShapeFinish(); }
+    void CompositeChanging() override { ScreenOverlayDrop(); }
+    void LayersClearing() override;
+    void BoxChanged(const TComposeBox& box) override { RefreshRect(box); }
+    bool LiveCheckpointHeld() const override { return RgnBitmap || previewShown_; }
 
+private:
     // The full redraw of BitmapDispAll without letting pending events run first.
     void ScreenRedraw();
     // What the screen picture shows of the page: the overlay while one is on, else the
@@ -312,14 +213,6 @@ private:
     void PointerDown(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerMove(int32_t x, int32_t y, int32_t p, plat::ShiftState shift);
     void PointerUp();
-
-    // Paints one disc into both layers (no composition).
-    void PaintOrderDisc(const TOrderDisc& disc);
-    // Paints again, in drawing order, the discs touched says and the later discs that
-    // overlap one painted again.
-    void RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touched);
-    // Composes the box of a disc painted again and shows it.
-    void ShowDiscBox(const TOrderDisc& disc);
 
     // Disc(s) of the stroke-order stroke that was just ended with the numbered pen-up.
     void ShowStrokeDiscs();
@@ -383,59 +276,6 @@ private:
     std::vector<MarkPixel> ScreenMarkPixels(const TScreenMark& mark) const;
     std::vector<TScreenMark> marks_;
     std::vector<std::vector<MarkPixel>> markPixels_; // the pixels of each mark
-    // While a replay walks the list: DrawSegment hands its segments to these (one per
-    // layer), which write each stroke's pixels once, and ComposeRect leaves composing to
-    // the ComposeAll at the replay's end. Both give the pixels drawing and composing
-    // piece by piece would give.
-    // Writes what the batches hold, before anything else draws over it.
-    void InkBatchesFlush();
-    plat::SegmentBatch* colourBatch_ = nullptr;
-    plat::SegmentBatch* coverageBatch_ = nullptr;
-    bool composeDeferred_ = false;
-    // While a replay walks the list with NumbersOnTop, the segments of the stroke being
-    // replayed that may reach a disc are noted here, and the discs they touch are painted
-    // again once, when the stroke's ink is written (DiscRaisesFlush), instead of after
-    // every segment. The pixels are the same: a disc's paint writes only its own pixels,
-    // and every pixel of a disc that ink reached ends as the latest disc over it either way.
-    struct InkSegment {
-        plat::Point a, b;
-        int32_t halfW = 0;
-    };
-    // Paints again the discs the noted segments touched (and the later ones overlapping
-    // them) and forgets the segments.
-    void DiscRaisesFlush();
-    bool discRaisesDeferred_ = false;
-    std::vector<InkSegment> pendingInk_;
-
-    // The replay checkpoint (surface/ReplayCheckpoint.h), and whether the ink layers are
-    // as ClearLayers left them: set there, cleared by every drawing step and by replay.
-    std::unique_ptr<TReplayCheckpoint> checkpoint_;
-    bool layersCleared_ = false;
-
-    // Live drawing keeps the checkpoint too, so that the first undo after a page written
-    // live replays only the strokes after it. The layers, discs and counter of a live
-    // page equal what a replay of its list gives as long as nothing but gestures changed
-    // them since the last replay: liveExact_ says so, with the list, its length, the
-    // counter and the drawing settings as that replay or the last gesture end left them.
-    // A gesture start that finds anything else (a list changed beside the gestures other
-    // than by counter elements, a counter moved, a setting changed) clears it until the
-    // next replay. Layers just cleared under a list without strokes count as replayed.
-    void LiveGestureStart();
-    // At the end of a gesture that recorded a pen-up: takes a checkpoint at the list's
-    // end when the page is long and the kept checkpoint is missing or far behind.
-    void LiveGestureEnd();
-    bool liveExact_ = false;
-    const TPenList* liveList_ = nullptr;
-    int32_t liveCount_ = 0;
-    int32_t liveCounter_ = 0;
-    std::unique_ptr<TReplayContext> liveContext_;
-    bool liveCheckpointFits_ = false; // the checkpoint is a start of the live list
-
-    // Bounds of the selected strokes met by a replay, picture coordinates; left at
-    // (sw, 0, sh, 0) when there were none.
-    struct SelBounds {
-        int32_t minX = 0, maxX = 0, minY = 0, maxY = 0;
-    };
     // Takes the selection image and bounds built by a replay and shows or hides the
     // selection box; releases the image.
     void SelBoxShow(std::unique_ptr<plat::Bitmap> image, const SelBounds& bounds);

@@ -9,7 +9,6 @@
 #include "platform/raster/Canvas.h"
 #include "platform/ui/CursorSlots.h"
 #include "settings/PenModel.h"
-#include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
 #include "surface/OrderNumbering.h"
@@ -246,7 +245,7 @@ void TPenImage::PointerDown(int32_t x, int32_t y, int32_t p, ShiftState shift) {
                          MouseF != surface::kGesturePen;
         // A shape that gets no number disc takes no number either.
         if (PenColor == FUDE_COLOR && surface::GestureNumbered(MouseF, PL_UP))
-            PenCounter = (PenCounter + 1) % kStrokeOrderCycle;
+            Counter() = (Counter() + 1) % kStrokeOrderCycle;
     }
     xy0 = xy1 = ScreenToPicture(x, y);
 
@@ -319,8 +318,13 @@ void TPenImage::ShowStrokeDiscs() {
     const int32_t count = PenList->Count();
     const Point first = PenList->NearP_DN(count, 1);
     ShowOrderNumber(first.x, first.y, kDiscLight, kDiscDark, true);
-    if (EndNumber) {
+    if (Ink().endNumber) {
         const Point last = PenList->NearP_UP(count, 1);
         ShowOrderNumber(last.x, last.y, kDiscDark, kDiscLight);
     }
+}
+
+void TPenImage::ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor,
+                                bool keepClear) {
+    RefreshRect(DrawOrderNumber(x, y, fillColor, lineColor, keepClear));
 }

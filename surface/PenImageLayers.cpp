@@ -1,4 +1,5 @@
-// TPenImage: layers, composition, view mapping and display.
+// TPenImage: the page's layers loaded and erased, the view mapping and the display of the
+// composite on the screen picture.
 
 #include "platform/raster/Canvas.h"
 #include "platform/ui/Application.h"
@@ -16,16 +17,12 @@
 
 using plat::Rect;
 
-TPenImage::TPenImage(QWidget* owner) : plat::TImage(owner) {
+// The surface counts in the program's shared counter.
+TPenImage::TPenImage(QWidget* owner) : plat::TImage(owner), TInkEngine(&PenCounter) {
     is256 = plat::IsPaletteDisplay();
     BackColor = 0;
     bai = 1.0;
-    PBitmap.GetCanvas().font.height = 30;
-    ABitmap.SetPalette(plat::GreyPalette());
-    ABitmap.GetCanvas().font.height = 60;
     BitmapSet(0, 0);
-    xy.clear();
-    PL_UP = PE_UP;
     RgnBitmap.reset();
     // The selection box, hidden until something is selected; its handlers are the
     // surface's own.
@@ -44,19 +41,6 @@ TPenImage::TPenImage(QWidget* owner) : plat::TImage(owner) {
 
 TPenImage::~TPenImage() {
     delete RgnPBox;
-}
-
-void TPenImage::BitmapSet(int32_t x, int32_t y) {
-    ShapeFinish(); // into the page it was started on
-    ScreenOverlayDrop();
-    x = std::max(x, 0);
-    y = std::max(y, 0);
-    sw = x;
-    sh = y;
-    Bitmap.SetSize(x, y);
-    PBitmap.SetSize(x, y);
-    BBitmap.SetSize(x, y);
-    ABitmap.SetSize(2 * x + 2, 2 * y + 2);
 }
 
 void TPenImage::BitmapLoad(const plat::Bitmap& pict, bool e) {
@@ -89,101 +73,26 @@ void TPenImage::BitmapInit() {
 void TPenImage::BitmapErase(bool isInit) {
     ShapeFinish(); // recorded whole before the list is cleared
     ClearLayers();
-    if (PenColor == FUDE_COLOR) PenCounter = 0;
+    if (PenColor == FUDE_COLOR) Counter() = 0;
     if (!isInit && PenList) {
         PenList->Clear();
         // Whatever the pen, the counter is what a replay of the empty list leaves, so that
         // the rainbow strokes written next equal their replay.
-        PenCounter = 0;
+        Counter() = 0;
         SelBoxHide(); // a selection shown goes with the strokes
         UdoSave(*PenList);
     }
 }
 
-void TPenImage::ClearLayers() {
+void TPenImage::LayersClearing() {
     ScreenOverlayDrop();
     ScreenMarksClear();
-    OrderDiscs.clear();
-    PlacedDiscs.clear();
-    plat::Canvas& coverage = ABitmap.GetCanvas();
-    coverage.pen = {plat::PaletteIndex(0), 1, plat::PenStyle::Solid, plat::PenMode::Copy};
-    coverage.brush = {plat::PaletteIndex(0), plat::BrushStyle::Solid};
-    coverage.Rectangle(0, 0, 2 * sw + 2, 2 * sh + 2);
-
-    plat::Canvas& colour = PBitmap.GetCanvas();
-    colour.pen = {surface::kNoInk, 1, plat::PenStyle::Solid, plat::PenMode::Copy};
-    colour.brush = {surface::kNoInk, plat::BrushStyle::Solid};
-    colour.Rectangle(0, 0, sw, sh);
-
-    compositeOwed_ = true;
-    layersCleared_ = true;
-    liveExact_ = false; // until the replay that follows
-}
-
-void TPenImage::SettleComposite() {
-    if (!compositeOwed_) return;
-    Bitmap.GetCanvas().Draw(0, 0, BBitmap);
-    compositeOwed_ = false;
-}
-
-const plat::Bitmap& TPenImage::Composite() {
-    SettleComposite();
-    return Bitmap;
 }
 
 const plat::Bitmap& TPenImage::ShownPicture() {
     if (overlay_) return *overlay_;
     SettleComposite();
     return Bitmap;
-}
-
-TComposeBox TPenImage::ComposeRect(bool g) {
-    ScreenOverlayDrop();
-    TComposeBox box;
-    if (g) {
-        box.x1 = std::min(xy0.x, xy1.x);
-        box.x2 = std::max(xy0.x, xy1.x);
-        box.y1 = std::min(xy0.y, xy1.y);
-        box.y2 = std::max(xy0.y, xy1.y);
-    } else if (!xy.empty()) {
-        box.x1 = box.x2 = xy.front().x;
-        box.y1 = box.y2 = xy.front().y;
-        for (const plat::Point& p : xy) {
-            box.x1 = std::min(box.x1, p.x);
-            box.x2 = std::max(box.x2, p.x);
-            box.y1 = std::min(box.y1, p.y);
-            box.y2 = std::max(box.y2, p.y);
-        }
-    }
-    const int32_t w = PenWidth / 2 + 3;
-    box.w = w;
-    const int32_t width = Bitmap.Width();
-    const int32_t height = Bitmap.Height();
-    box.x1 = std::min(std::max(box.x1, w), width - w);
-    box.x2 = std::max(std::min(box.x2, width - w), w);
-    box.y1 = std::min(std::max(box.y1, w), height - w);
-    box.y2 = std::max(std::min(box.y2, height - w), w);
-
-    // In pictures smaller than twice the margin the box is limited to the picture.
-    surface::PixelBox pixels{std::max(box.x1 - w, 0), std::max(box.y1 - w, 0),
-                             std::min(box.x2 + w - 1, width - 1),
-                             std::min(box.y2 + w - 1, height - 1)};
-    if (!composeDeferred_ && pixels.x1 <= pixels.x2 && pixels.y1 <= pixels.y2) {
-        // A box over the whole picture writes every pixel of the composite.
-        if (pixels.x1 == 0 && pixels.y1 == 0 && pixels.x2 == width - 1 && pixels.y2 == height - 1)
-            compositeOwed_ = false;
-        else
-            SettleComposite();
-        surface::ComposeBox({BBitmap.View(), PBitmap.View(), ABitmap.View(), Bitmap.View()}, pixels,
-                            is256);
-    }
-    return box;
-}
-
-void TPenImage::ComposeAll() {
-    xy0 = {0, 0};
-    xy1 = {sw, sh};
-    ComposeRect(true);
 }
 
 namespace {

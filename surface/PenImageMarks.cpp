@@ -19,33 +19,23 @@ namespace {
 
 constexpr plat::Color kMarkRight = 0x00A000; // green
 constexpr plat::Color kMarkWrong = 0x0000E0; // red (0x00BBGGRR)
-// A size in pixels as drawn: 1.5 times under classroom display (ClassroomScaleOf), read
-// whenever it is used.
-struct TMarkSize {
-    int32_t base;
-    operator int32_t() const { return ClassroomScaleOf(base); }
+// The sizes of a mark as drawn: 1.5 times each under classroom display (ClassroomScaleOf),
+// so that one scale for the classroom display reaches them all.
+struct TMarkSizes {
+    int32_t radius, pen;
+    // The mark's centre lies up and to the right of the stroke's first point, clear of the
+    // start disc (about 13 pixels in radius for two digits, 1.5 times that with the mark).
+    int32_t offsetX, offsetY;
+    // The reason's text: its cell height (its glyphs stand about as tall as the cross's
+    // circle) and its halo.
+    int32_t labelHeight, labelHalo;
+
+    explicit TMarkSizes(const TInkContext& ink)
+        : radius(ClassroomScaleOf(12, ink)), pen(ClassroomScaleOf(3, ink)),
+          offsetX(ClassroomScaleOf(30, ink)), offsetY(ClassroomScaleOf(-28, ink)),
+          labelHeight(ClassroomScaleOf(34, ink)), labelHalo(ClassroomScaleOf(3, ink)) {}
 };
-constexpr TMarkSize kMarkRadius{12};
-constexpr TMarkSize kMarkPen{3};
-// The mark's centre lies up and to the right of the stroke's first point, clear of the
-// start disc (about 13 pixels in radius for two digits, 1.5 times that with the mark).
-constexpr TMarkSize kOffsetX{30};
-constexpr TMarkSize kOffsetY{-28};
-
-// A size of the reason's text as shown: every size below goes through here, so that one
-// scale for the classroom display reaches them all.
-int32_t Shown(int32_t size) {
-    return ClassroomScaleOf(size);
-}
-
-// The reason's text: its cell height (its glyphs stand about as tall as the cross's
-// circle), its halo and the gap between the cross and the text's box.
-int32_t LabelHeight() {
-    return Shown(34);
-}
-int32_t LabelHalo() {
-    return Shown(3);
-}
+// The gap between the cross and the text's box.
 constexpr int32_t kLabelGap = 2;
 
 // A Gothic face for the reasons: a Mincho's thin horizontals vanish at a distance.
@@ -64,35 +54,36 @@ QString LabelText(const TScreenMark& mark) {
     return mark.reason.isEmpty() ? QString::number(mark.number) : mark.reason;
 }
 
-plat::Size LabelSize(const TScreenMark& mark) {
-    return plat::MeasureHaloText(LabelFamily(), LabelHeight(), LabelHalo(), LabelText(mark));
+plat::Size LabelSize(const TScreenMark& mark, const TMarkSizes& m) {
+    return plat::MeasureHaloText(LabelFamily(), m.labelHeight, m.labelHalo, LabelText(mark));
 }
 
 } // namespace
 
 plat::Rect TPenImage::ScreenMarkRect(const TScreenMark& mark) const {
+    const TMarkSizes m(Ink());
     const plat::Point c = surface::PictureToScreen({px, py, bai}, mark.at);
-    const int32_t cx = c.x + kOffsetX + mark.shift;
-    const int32_t cy = c.y + kOffsetY;
-    int32_t right = cx + kMarkRadius + kMarkPen;
-    int32_t half = kMarkRadius + kMarkPen;
+    const int32_t cx = c.x + m.offsetX + mark.shift;
+    const int32_t cy = c.y + m.offsetY;
+    int32_t right = cx + m.radius + m.pen;
+    int32_t half = m.radius + m.pen;
     if (!mark.right) {
         // The label's measure is kept per text, so a refresh costs no text layout.
-        const plat::Size label = LabelSize(mark);
-        right = std::max(right, cx + kMarkRadius + kLabelGap + label.cx);
+        const plat::Size label = LabelSize(mark, m);
+        right = std::max(right, cx + m.radius + kLabelGap + label.cx);
         half = std::max(half, label.cy / 2 + 1);
     }
-    return {cx - kMarkRadius - kMarkPen, cy - half, right, cy + half + 1};
+    return {cx - m.radius - m.pen, cy - half, right, cy + half + 1};
 }
 
 namespace {
 
 // Paints the label's halo white and its glyphs in color over it, its box's top left at
 // (x, y) of canvas's bitmap.
-void LabelPaint(plat::Bitmap& cell, const TScreenMark& mark, plat::Color color, int32_t x,
-                int32_t y) {
+void LabelPaint(plat::Bitmap& cell, const TScreenMark& mark, const TMarkSizes& m, plat::Color color,
+                int32_t x, int32_t y) {
     const plat::HaloTextMask label =
-        plat::RenderHaloText(LabelFamily(), LabelHeight(), LabelHalo(), LabelText(mark));
+        plat::RenderHaloText(LabelFamily(), m.labelHeight, m.labelHalo, LabelText(mark));
     const uint32_t ink = plat::ColorToPixel32(color);
     for (int32_t ly = 0; ly < label.height; ++ly) {
         const int32_t py = y + ly;
@@ -115,22 +106,22 @@ void LabelPaint(plat::Bitmap& cell, const TScreenMark& mark, plat::Color color, 
 }
 
 // Paints mark centred on (cx, cy).
-void MarkPaint(plat::Bitmap& cell, const TScreenMark& mark, int32_t cx, int32_t cy) {
+void MarkPaint(plat::Bitmap& cell, const TScreenMark& mark, const TMarkSizes& m, int32_t cx,
+               int32_t cy) {
     plat::Canvas& canvas = cell.GetCanvas();
     const plat::Color color = mark.right ? kMarkRight : kMarkWrong;
-    canvas.pen = {color, kMarkPen, plat::PenStyle::Solid, plat::PenMode::Copy};
+    canvas.pen = {color, m.pen, plat::PenStyle::Solid, plat::PenMode::Copy};
     canvas.brush = {0xFFFFFF, plat::BrushStyle::Clear};
     if (mark.right) {
-        canvas.Ellipse(cx - kMarkRadius, cy - kMarkRadius, cx + kMarkRadius + 1,
-                       cy + kMarkRadius + 1);
+        canvas.Ellipse(cx - m.radius, cy - m.radius, cx + m.radius + 1, cy + m.radius + 1);
     } else {
-        const int32_t r = kMarkRadius - 2;
+        const int32_t r = m.radius - 2;
         canvas.MoveTo(cx - r, cy - r);
         canvas.LineTo(cx + r, cy + r);
         canvas.MoveTo(cx + r, cy - r);
         canvas.LineTo(cx - r, cy + r);
-        const plat::Size label = LabelSize(mark);
-        LabelPaint(cell, mark, color, cx + kMarkRadius + kLabelGap, cy - label.cy / 2);
+        const plat::Size label = LabelSize(mark, m);
+        LabelPaint(cell, mark, m, color, cx + m.radius + kLabelGap, cy - label.cy / 2);
     }
 }
 
@@ -142,6 +133,7 @@ constexpr plat::Color kKey = 0x030201;
 std::vector<TPenImage::MarkPixel> TPenImage::ScreenMarkPixels(const TScreenMark& mark) const {
     // Painted once into a small picture of its own; the pixels it covers are kept, relative
     // to the mark's box, so that a refresh only writes them back (no text layout per move).
+    const TMarkSizes m(Ink());
     const plat::Rect r = ScreenMarkRect(mark);
     const plat::Point c = surface::PictureToScreen({px, py, bai}, mark.at);
     plat::Bitmap cell(plat::PixelFormat::Rgb32);
@@ -149,7 +141,7 @@ std::vector<TPenImage::MarkPixel> TPenImage::ScreenMarkPixels(const TScreenMark&
     plat::Canvas& canvas = cell.GetCanvas();
     canvas.brush = {kKey, plat::BrushStyle::Solid};
     canvas.FillRect({0, 0, r.Width(), r.Height()});
-    MarkPaint(cell, mark, c.x + kOffsetX + mark.shift - r.left, c.y + kOffsetY - r.top);
+    MarkPaint(cell, mark, m, c.x + m.offsetX + mark.shift - r.left, c.y + m.offsetY - r.top);
     std::vector<MarkPixel> pixels;
     const uint32_t key = plat::ColorToPixel32(kKey);
     for (int32_t y = 0; y < cell.Height(); ++y)

@@ -1,7 +1,7 @@
-// TPenImage: stroke-order numbers. The number of the stroke being drawn is PenCounter; a
-// stroke-order stroke shows it in a disc at its start (and, with EndNumber, at its end),
+// TInkEngine: stroke-order numbers. The number of the stroke being drawn is the counter; a
+// stroke-order stroke shows it in a disc at its start (and, with an end number, at its end),
 // drawn into the colour layer and, at twice the size, into the coverage layer. With
-// NumbersOnTop the discs are kept in OrderDiscs and painted again over later ink that
+// numbers on top the discs are kept in OrderDiscs and painted again over later ink that
 // touches them, so the numbers of crossing strokes stay readable. A start disc that would
 // overlap a disc before it moves to the nearest free spot (surface/DiscPlacement). Live
 // drawing and replay both paint through the same drawing steps, so they agree pixel for
@@ -12,11 +12,9 @@
 #include "platform/raster/EllipseStamp.h"
 #include "platform/raster/PixelStamp.h"
 #include "platform/raster/Pixels.h"
-#include "platform/text/FontResolve.h"
 #include "settings/PenModel.h"
-#include "settings/Settings.h"
 #include "strokes/PenList.h"
-#include "surface/PenImage.h"
+#include "surface/InkEngine.h"
 
 #include <QString>
 #include <algorithm>
@@ -68,10 +66,10 @@ void DiscEllipse(plat::Bitmap& target, int32_t left, int32_t top, int32_t size) 
 
 } // namespace
 
-void TPenImage::PenOrderAdd(int32_t r) {
+void TInkEngine::PenOrderAdd(int32_t r) {
     // A negative count (a word of fewer than two characters) keeps numbering on.
     if (r < 0) return;
-    PenCounter = r;
+    Counter() = r;
     if (PenList) PenList->AddRCount(r);
 }
 
@@ -82,8 +80,8 @@ namespace {
 constexpr int32_t kDigitsHeight = 30;
 
 // Pixels the digits are thickened by in the colour layer: bold under classroom display.
-int32_t DigitsThickening() {
-    return ClassroomDisplay ? std::max(1, ClassroomScaleOf(kDigitsHeight) / 20) : 0;
+int32_t DigitsThickening(const TInkContext& ink) {
+    return ink.classroom ? std::max(1, ClassroomScaleOf(kDigitsHeight, ink) / 20) : 0;
 }
 
 // text with its cell's top-left at (x, y), its strokes thickened by t pixels: drawn again
@@ -103,16 +101,16 @@ void DigitsOut(plat::Canvas& canvas, int32_t x, int32_t y, const QString& text, 
 }
 
 // Paints the disc into the colour layer and, at twice the size, into the coverage layer,
-// through their canvases (font heights as set on them), the digits thickened by bold
-// pixels (twice that in the coverage layer).
+// through their canvases (font heights as set on them), the digits in family thickened by
+// bold pixels (twice that in the coverage layer).
 void PaintDiscOn(plat::Bitmap& colourLayer, plat::Bitmap& coverageLayer, const TOrderDisc& disc,
-                 int32_t bold) {
+                 const QString& family, int32_t bold) {
     const QString text = QString::number(disc.number);
     const int32_t x = disc.centre.x;
     const int32_t y = disc.centre.y;
     const int32_t r = disc.r;
     plat::Canvas& colour = colourLayer.GetCanvas();
-    colour.font.family = plat::SansSerifFamily();
+    colour.font.family = family;
     const plat::Size extent = colour.TextExtent(text);
     const int32_t textX = x - extent.cx / 2;
     const int32_t textY = y - extent.cy / 2;
@@ -171,23 +169,24 @@ const DiscStamps& DiscStampsFor(const DiscLook& look, const plat::Palette& cover
     dummyCoverage.SetSize(1, 1);
     dummyColour.GetCanvas().font.height = look.colourHeight;
     dummyCoverage.GetCanvas().font.height = look.coverageHeight;
-    s.colour = plat::PixelStamp::Capture(plat::PixelFormat::Rgb32, nullptr, size, size,
-                                         [&](plat::Bitmap& b) {
-                                             b.GetCanvas().font.height = look.colourHeight;
-                                             PaintDiscOn(b, dummyCoverage, disc, look.bold);
-                                         });
-    s.coverage = plat::PixelStamp::Capture(plat::PixelFormat::Indexed8, &coveragePalette,
-                                           2 * size + 2, 2 * size + 2, [&](plat::Bitmap& b) {
-                                               b.GetCanvas().font.height = look.coverageHeight;
-                                               PaintDiscOn(dummyColour, b, disc, look.bold);
-                                           });
+    s.colour = plat::PixelStamp::Capture(
+        plat::PixelFormat::Rgb32, nullptr, size, size, [&](plat::Bitmap& b) {
+            b.GetCanvas().font.height = look.colourHeight;
+            PaintDiscOn(b, dummyCoverage, disc, look.family, look.bold);
+        });
+    s.coverage =
+        plat::PixelStamp::Capture(plat::PixelFormat::Indexed8, &coveragePalette, 2 * size + 2,
+                                  2 * size + 2, [&](plat::Bitmap& b) {
+                                      b.GetCanvas().font.height = look.coverageHeight;
+                                      PaintDiscOn(dummyColour, b, disc, look.family, look.bold);
+                                  });
     kept.push_back(std::move(s));
     return kept.back();
 }
 
 } // namespace
 
-void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
+void TInkEngine::PaintOrderDisc(const TOrderDisc& disc) {
     layersCleared_ = false;
     plat::Canvas& colour = PBitmap.GetCanvas();
     plat::Canvas& coverage = ABitmap.GetCanvas();
@@ -196,17 +195,17 @@ void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
                         disc.alpha,
                         colour.font.height,
                         coverage.font.height,
-                        DigitsThickening(),
+                        DigitsThickening(ink_),
                         disc.fill,
                         disc.line,
-                        plat::SansSerifFamily()};
+                        ink_.digitsFamily};
     if (!discStamps) {
-        PaintDiscOn(PBitmap, ABitmap, disc, look.bold);
+        PaintDiscOn(PBitmap, ABitmap, disc, look.family, look.bold);
         return;
     }
     const DiscStamps& stamps = DiscStampsFor(look, ABitmap.GetPalette());
     if (!stamps.colour || !stamps.coverage) {
-        PaintDiscOn(PBitmap, ABitmap, disc, look.bold);
+        PaintDiscOn(PBitmap, ABitmap, disc, look.family, look.bold);
         return;
     }
     const int32_t dx = disc.centre.x - stamps.half;
@@ -227,14 +226,15 @@ void TPenImage::PaintOrderDisc(const TOrderDisc& disc) {
     coverage.font.color = darkLine ? opaque : pen;
 }
 
-TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
-                                       plat::Color lineColor, bool keepClear) {
+TComposeBox TInkEngine::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor,
+                                        plat::Color lineColor, bool keepClear) {
     plat::Canvas& colour = PBitmap.GetCanvas();
-    colour.font.family = plat::SansSerifFamily();
+    colour.font.family = ink_.digitsFamily;
     // 1.5 times as large under classroom display, the disc with them.
-    colour.font.height = ClassroomScaleOf(kDigitsHeight);
+    colour.font.height = ClassroomScaleOf(kDigitsHeight, ink_);
     ABitmap.GetCanvas().font.height = 2 * colour.font.height;
-    const plat::Size extent = colour.TextExtent(QString::number(PenCounter));
+    const int32_t number = Counter();
+    const plat::Size extent = colour.TextExtent(QString::number(number));
     const int32_t r = plat::Rnd(std::sqrt(static_cast<double>(extent.cx) * extent.cx +
                                           static_cast<double>(extent.cy) * extent.cy) /
                                 2) +
@@ -247,27 +247,23 @@ TComposeBox TPenImage::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillCol
     }
     PlacedDiscs.push_back({{x, y}, r});
     // The light parts take the opacity of the pen that draws the disc.
-    TOrderDisc disc{{x, y}, r, PenCounter, fillColor, lineColor, InkAlphaGet(PenColor, PenAlpha)};
+    TOrderDisc disc{{x, y}, r, number, fillColor, lineColor, InkAlphaGet(PenColor, PenAlpha, ink_)};
     PaintOrderDisc(disc);
-    if (NumbersOnTop) OrderDiscs.push_back(disc);
+    if (ink_.numbersOnTop) OrderDiscs.push_back(disc);
 
+    // The segment is left on the disc's box, as live drawing and replay both leave it.
     xy0 = {x - r, y - r};
     xy1 = {x + r, y + r};
-    return ComposeRect(true);
+    return ComposeRect(ComposeBoxOf(xy0, xy1));
 }
 
-void TPenImage::ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor,
-                                bool keepClear) {
-    RefreshRect(DrawOrderNumber(x, y, fillColor, lineColor, keepClear));
-}
-
-void TPenImage::OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, bool erasing) {
+void TInkEngine::OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, bool erasing) {
     // A disc the eraser touched no longer keeps later discs away.
     if (erasing)
         std::erase_if(PlacedDiscs, [&](const surface::PlacedDisc& d) {
             return DiscTouched({d.centre, d.r}, a, b, halfW);
         });
-    if (OrderDiscs.empty() || !NumbersOnTop) return;
+    if (OrderDiscs.empty() || !ink_.numbersOnTop) return;
     if (erasing) {
         // Discs raised by earlier ink are painted before the eraser forgets any.
         DiscRaisesFlush();
@@ -282,7 +278,7 @@ void TPenImage::OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, boo
     RepaintDiscs([&](const TOrderDisc& disc) { return DiscTouched(disc, a, b, halfW); });
 }
 
-void TPenImage::DiscRaisesFlush() {
+void TInkEngine::DiscRaisesFlush() {
     if (pendingInk_.empty()) return;
     // The box of all the noted segments, widened by the widest half width, rules out
     // most discs before any distance is measured.
@@ -306,8 +302,8 @@ void TPenImage::DiscRaisesFlush() {
     pendingInk_.clear();
 }
 
-void TPenImage::OrderDiscsRaiseBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    if (OrderDiscs.empty() || !NumbersOnTop) return;
+void TInkEngine::OrderDiscsRaiseBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (OrderDiscs.empty() || !ink_.numbersOnTop) return;
     DiscRaisesFlush();
     RepaintDiscs([&](const TOrderDisc& disc) {
         const int32_t reach = disc.r + 3;
@@ -316,7 +312,7 @@ void TPenImage::OrderDiscsRaiseBox(int32_t x1, int32_t y1, int32_t x2, int32_t y
     });
 }
 
-void TPenImage::RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touched) {
+void TInkEngine::RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touched) {
     // Painting a disc again gives exactly its own pixels, so only what the ink changed
     // changes back. A disc painted again covers part of any later disc it overlaps, so
     // those are painted again after it, in drawing order: the later disc stays above.
@@ -344,18 +340,10 @@ void TPenImage::RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touch
         PaintOrderDisc(disc);
         painted.push_back(i);
         // Live, the disc may reach beyond the box the ink's own step composes.
-        if (!composeDeferred_) ShowDiscBox(disc);
+        if (!composeDeferred_)
+            BoxChanged(ComposeRect(ComposeBoxOf({disc.centre.x - disc.r, disc.centre.y - disc.r},
+                                                {disc.centre.x + disc.r, disc.centre.y + disc.r})));
     }
     PBitmap.GetCanvas().pen = colourPen;
     ABitmap.GetCanvas().pen = coveragePen;
-}
-
-void TPenImage::ShowDiscBox(const TOrderDisc& disc) {
-    const plat::Point a = xy0;
-    const plat::Point b = xy1;
-    xy0 = {disc.centre.x - disc.r, disc.centre.y - disc.r};
-    xy1 = {disc.centre.x + disc.r, disc.centre.y + disc.r};
-    RefreshRect(ComposeRect(true));
-    xy0 = a;
-    xy1 = b;
 }

@@ -1,5 +1,6 @@
-// TPenImage: drawing ink into the colour layer and the double-resolution coverage layer.
+// TInkEngine: drawing ink into the colour layer and the double-resolution coverage layer.
 // Live input and replay use these same steps, so a replayed page equals the live one.
+// The eraser's width and the steps that also refresh the screen are the surface's.
 
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
@@ -41,12 +42,12 @@ Point ToCoverage(Point p) {
 
 } // namespace
 
-void TPenImage::DPenSet(const TPenType& pen) {
-    ShapeFinish(); // a shape being dragged keeps the pen it started with
-    PenColor = ReviseColorGet(pen.PenColor);
+void TInkEngine::DPenSet(const TPenType& pen) {
+    GestureFinish(); // a shape being dragged keeps the pen it started with
+    PenColor = ReviseColorGet(pen.PenColor, ink_);
     PenWidth = pen.PenWidth;
-    PenAlpha = PenAlphaGet(pen.PenAlpha);
-    Pentype = PenRevise;
+    PenAlpha = PenAlphaGet(pen.PenAlpha, ink_);
+    Pentype = ink_.penRevise;
     PL_UP = PE_UP;
 }
 
@@ -56,7 +57,7 @@ void TPenImage::DEraseSet() {
     PenWidth = EraserWidthFor(EraseDefault);
 }
 
-void TPenImage::SetLayerPens(int32_t w1, int32_t w2, int32_t alpha) {
+void TInkEngine::SetLayerPens(int32_t w1, int32_t w2, int32_t alpha) {
     Canvas& colour = PBitmap.GetCanvas();
     Canvas& coverage = ABitmap.GetCanvas();
     if (MMode == kModeEraser) {
@@ -72,24 +73,24 @@ void TPenImage::SetLayerPens(int32_t w1, int32_t w2, int32_t alpha) {
     // skipped in both layers alike; InkColor advances the counter afterwards.
     coverage.pen.color = plat::PaletteIndex(CoverageAlphaFor(w1, alpha));
     coverage.pen.width = w2;
-    coverage.pen.style = ToPenStyle(DotStyle(PenColor));
-    const TInkColor ink = InkColor(PenColor);
+    coverage.pen.style = ToPenStyle(DotStyle(PenColor, Counter()));
+    const TInkColor ink = InkColor(PenColor, Counter(), ink_);
     colour.pen.color = ink.Color;
     colour.pen.width = w1;
     colour.pen.style = ToPenStyle(ink.Style);
 }
 
-void TPenImage::DrawSegment(int32_t p) {
+void TInkEngine::DrawSegment(int32_t p) {
     layersCleared_ = false;
-    const int32_t b = PressureWidth(p, PenWidth);
+    const int32_t b = PressureWidth(p, PenWidth, ink_);
     if (b <= 0) return;
     int32_t w1 = b;
     int32_t w2 = 2 * b;
     if (!is256) {
         w1 = b + 1;
-        w2 = PressureWidth(p, MouseF == kGestureEraser ? 2 * b + 1 : 2 * b - 1);
+        w2 = PressureWidth(p, MouseF == kGestureEraser ? 2 * b + 1 : 2 * b - 1, ink_);
     }
-    SetLayerPens(w1, w2, InkAlphaGet(PenColor, PenAlpha));
+    SetLayerPens(w1, w2, InkAlphaGet(PenColor, PenAlpha, ink_));
 
     const bool dot = xy0 == xy1;
     Canvas& colour = PBitmap.GetCanvas();
@@ -119,23 +120,23 @@ void TPenImage::DrawSegment(int32_t p) {
     OrderDiscsRaise(xy0, xy1, w1 / 2 + 1, MMode == kModeEraser);
 }
 
-void TPenImage::InkBatchesFlush() {
+void TInkEngine::InkBatchesFlush() {
     if (colourBatch_) colourBatch_->Flush();
     if (coverageBatch_) coverageBatch_->Flush();
 }
 
-void TPenImage::DrawSmoothStroke() {
+void TInkEngine::DrawSmoothStroke() {
     layersCleared_ = false;
-    surface::SmoothPath path = surface::SmoothPathFor(xy, PenReviseValue);
+    surface::SmoothPath path = surface::SmoothPathFor(xy, ink_.penReviseValue);
     const int32_t w1 = is256 ? PenWidth : PenWidth + 1;
     const int32_t w2 = is256 ? 2 * PenWidth : 2 * PenWidth - 1;
-    const int32_t alpha = InkAlphaGet(PenColor, PenAlpha);
+    const int32_t alpha = InkAlphaGet(PenColor, PenAlpha, ink_);
     const bool dotted = MMode == kModePen && (PenColor & DOTTED_FLAG) != 0;
 
     Canvas& colour = PBitmap.GetCanvas();
     Canvas& coverage = ABitmap.GetCanvas();
     if (dotted) {
-        const TInkColor ink = InkColor(PenColor);
+        const TInkColor ink = InkColor(PenColor, Counter(), ink_);
         colour.pen.color = ink.Color;
         colour.pen.width = w1;
         colour.pen.style = PenStyle::Solid;
@@ -187,7 +188,7 @@ void TPenImage::DrawRainbowLine(Point s, Point e) {
     }
 }
 
-void TPenImage::DrawPoly(Canvas& canvas, bool curve, std::span<const Point> points) {
+void TInkEngine::DrawPoly(Canvas& canvas, bool curve, std::span<const Point> points) {
     if (points.empty()) return;
     if (curve) {
         canvas.PolyBezier(points);
@@ -197,8 +198,8 @@ void TPenImage::DrawPoly(Canvas& canvas, bool curve, std::span<const Point> poin
     for (size_t i = 1; i < points.size(); ++i) canvas.LineTo(points[i].x, points[i].y);
 }
 
-void TPenImage::DrawDashedPath(Canvas& canvas, int32_t width, plat::Color color,
-                               std::span<const Point> points, bool curve) {
+void TInkEngine::DrawDashedPath(Canvas& canvas, int32_t width, plat::Color color,
+                                std::span<const Point> points, bool curve) {
     if (points.empty()) return;
     const plat::Pen previous = canvas.pen;
     canvas.pen.color = color;

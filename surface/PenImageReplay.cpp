@@ -1,13 +1,11 @@
-// TPenImage: replay of the page's stroke list. The list is walked once, front to back,
+// TInkEngine: replay of the page's stroke list. The list is walked once, front to back,
 // driving the same drawing steps that drew the strokes live; the layers are composed and
-// shown once at the end. Selected strokes are drawn in black into a one-bit selection
-// image instead, which becomes the selection box.
+// shown once at the end (TInkEngine::PenListPlay). Selected strokes are drawn in black into a
+// one-bit selection image instead, which becomes the selection box.
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/SegmentBatch.h"
-#include "platform/text/FontResolve.h"
 #include "settings/PenModel.h"
-#include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"
@@ -21,15 +19,6 @@ namespace {
 
 constexpr plat::Color kDiscLight = 0xEEEEEE;
 constexpr plat::Color kDiscDark = 0x000000;
-
-// Which point the walk expects next.
-enum class PlayState : int8_t {
-    None = 0,           // before the first header: points are ignored
-    First = 1,          // first point of a drawn stroke
-    Further = 2,        // further point of a drawn stroke
-    SelectedFirst = -1, // first point of a selected stroke
-    SelectedFurther = -2,
-};
 
 // A checkpoint is taken this many strokes before the end of the list replayed, so that
 // undoing and redoing the last strokes replays only the strokes after it.
@@ -72,13 +61,6 @@ bool StartsWith(const std::vector<TPenE>& elements, int32_t n, const std::vector
            std::memcmp(elements.data(), prefix.data(), prefix.size() * sizeof(TPenE)) == 0;
 }
 
-// What ink drawing on the surface reads besides the list.
-TReplayContext ContextOf(const TPenImage& img) {
-    return {img.sw,      img.sh,           img.is256,
-            PenPressure, PenReviseValue,   NumbersOnTop,
-            EndNumber,   ClassroomDisplay, plat::SansSerifFamily()};
-}
-
 // A live checkpoint is taken when the page has at least this many strokes and the kept
 // one is missing or at least kLiveLag strokes behind its end: the undo right after a
 // stroke then replays at most about kLiveLag strokes from it.
@@ -89,27 +71,21 @@ constexpr int32_t kLiveLag = 2 * kCheckpointLag;
 void KeepLayers(TReplayCheckpoint& cp, plat::Bitmap& colourLayer, plat::Bitmap& coverageLayer) {
     cp.colour.Take(colourLayer.View());
     cp.coverage.Take(coverageLayer.View());
-    const plat::Canvas& colour = colourLayer.GetCanvas();
-    const plat::Canvas& coverage = coverageLayer.GetCanvas();
-    cp.colourPen = colour.pen;
-    cp.colourBrush = colour.brush;
-    cp.colourFont = colour.font;
-    cp.coveragePen = coverage.pen;
-    cp.coverageBrush = coverage.brush;
-    cp.coverageFont = coverage.font;
+    cp.colourTools = TCanvasTools::Of(colourLayer.GetCanvas());
+    cp.coverageTools = TCanvasTools::Of(coverageLayer.GetCanvas());
 }
 
 } // namespace
 
-void TPenImage::ReplayCheckpointDrop() {
+void TInkEngine::ReplayCheckpointDrop() {
     checkpoint_.reset();
 }
 
-int32_t TPenImage::ReplayCheckpointAt() const {
+int32_t TInkEngine::ReplayCheckpointAt() const {
     return checkpoint_ ? static_cast<int32_t>(checkpoint_->prefix.size()) : 0;
 }
 
-void TPenImage::PlayDown(int32_t x, int32_t y, int32_t p) {
+void TInkEngine::PlayDown(int32_t x, int32_t y, int32_t p) {
     MouseF = MMode;
     xy0 = {x, y};
     xy.clear();
@@ -118,25 +94,21 @@ void TPenImage::PlayDown(int32_t x, int32_t y, int32_t p) {
     if (!(MouseF == kModePen && Pentype == 1)) DrawSegment(p);
 }
 
-void TPenImage::PlayMove(int32_t x, int32_t y, int32_t p) {
+void TInkEngine::PlayMove(int32_t x, int32_t y, int32_t p) {
     xy1 = {x, y};
     xy.push_back(xy1);
     if (!(MouseF == kModePen && Pentype == 1)) DrawSegment(p);
     xy0 = xy1;
 }
 
-void TPenImage::PlayUp() {
+void TInkEngine::PlayUp() {
     if (MouseF == kModePen && Pentype == 1) DrawSmoothStroke();
     MouseF = 0;
 }
 
-void TPenImage::PenListPlay(bool b) {
-    const uint8_t savedMouseF = MouseF;
-    const uint8_t savedMMode = MMode;
-    const int32_t savedPentype = Pentype;
-    const int32_t savedPenColor = PenColor;
-    const int32_t savedPenWidth = PenWidth;
-    const int32_t savedPenAlpha = PenAlpha;
+TInkEngine::TReplaySelection TInkEngine::PenListReplay() {
+    // The replay walks with the engine's own fields; the live tool's walk comes back whole.
+    const TInkWalk tool = Walk();
 
     // The selection image is made at the first selected stroke: most replays have none,
     // and a page-sized image each time would cost more than some replays themselves.
@@ -161,13 +133,14 @@ void TPenImage::PenListPlay(bool b) {
         bounds.maxY = std::max(bounds.maxY, y);
     };
 
-    plat::Point start{0, 0};
-    plat::Point last{0, 0};
-    PlayState state = PlayState::None;
-    bool numbered = false; // the current stroke is a drawn stroke of the stroke-order pen
-    bool counted = false;  // the current stroke takes the next number at its first point
+    playStart = {0, 0};
+    playLast = {0, 0};
+    playState = TPlayState::None;
+    playNumbered = false;
+    playCounted = false;
+    int32_t& counter = Counter();
     const int32_t n = PenList ? PenList->Count() : 0;
-    PenCounter = 0;
+    counter = 0;
     OrderDiscs.clear(); // the discs of this walk are the ones in the layers from now on
     PlacedDiscs.clear();
 
@@ -182,7 +155,7 @@ void TPenImage::PenListPlay(bool b) {
         DiscRaisesFlush();
     };
     struct Batching {
-        TPenImage& img;
+        TInkEngine& img;
         ~Batching() {
             img.colourBatch_ = nullptr;
             img.coverageBatch_ = nullptr;
@@ -199,7 +172,7 @@ void TPenImage::PenListPlay(bool b) {
     // The checkpoint: restored when the layers were just cleared and the list starts
     // with its elements; a new one is taken on the way when there is none that fits or
     // the walk after it has grown long.
-    const TReplayContext context = ContextOf(*this);
+    const TInkContext context = InkContext();
     const bool cleared = layersCleared_;
     layersCleared_ = false;
     if (checkpoint_ && (!replayCheckpoints || checkpoint_->context != context)) checkpoint_.reset();
@@ -214,28 +187,10 @@ void TPenImage::PenListPlay(bool b) {
             cp->coverage.Give(ABitmap.View());
             OrderDiscs = cp->discs;
             PlacedDiscs = cp->placed;
-            PenCounter = cp->penCounter;
-            state = static_cast<PlayState>(cp->state);
-            start = cp->start;
-            last = cp->last;
-            numbered = cp->numbered;
-            MouseF = cp->mouseF;
-            MMode = cp->mMode;
-            Pentype = cp->penType;
-            PenColor = cp->penColor;
-            PenWidth = cp->penWidth;
-            PenAlpha = cp->penAlpha;
-            xy0 = cp->xy0;
-            xy1 = cp->xy1;
-            xy = cp->xy;
-            plat::Canvas& colour = PBitmap.GetCanvas();
-            plat::Canvas& coverage = ABitmap.GetCanvas();
-            colour.pen = cp->colourPen;
-            colour.brush = cp->colourBrush;
-            colour.font = cp->colourFont;
-            coverage.pen = cp->coveragePen;
-            coverage.brush = cp->coverageBrush;
-            coverage.font = cp->coverageFont;
+            counter = cp->counter;
+            Walk() = cp->walk;
+            cp->colourTools.To(PBitmap.GetCanvas());
+            cp->coverageTools.To(ABitmap.GetCanvas());
             first = static_cast<int32_t>(cp->prefix.size());
         }
         const int32_t want = CheckpointIndex(elements, n);
@@ -251,48 +206,36 @@ void TPenImage::PenListPlay(bool b) {
         KeepLayers(*cp, PBitmap, ABitmap);
         cp->discs = OrderDiscs;
         cp->placed = PlacedDiscs;
-        cp->penCounter = PenCounter;
-        cp->state = static_cast<int8_t>(state);
-        cp->start = start;
-        cp->last = last;
-        cp->numbered = numbered;
-        cp->mouseF = MouseF;
-        cp->mMode = MMode;
-        cp->penType = Pentype;
-        cp->penColor = PenColor;
-        cp->penWidth = PenWidth;
-        cp->penAlpha = PenAlpha;
-        cp->xy0 = xy0;
-        cp->xy1 = xy1;
-        cp->xy = xy;
+        cp->counter = counter;
+        cp->walk = Walk();
         checkpoint_ = std::move(cp);
     };
 
     for (int32_t i = first; i < n; ++i) {
         const TPenE e = PenList->PenE(i);
         if (PenEIsPoint(e.x)) {
-            switch (state) {
-            case PlayState::None:
+            switch (playState) {
+            case TPlayState::None:
                 break;
-            case PlayState::First:
-                start = last = {e.x, e.y};
-                if (counted) PenCounter = (PenCounter + 1) % kStrokeOrderCycle;
+            case TPlayState::First:
+                playStart = playLast = {e.x, e.y};
+                if (playCounted) counter = (counter + 1) % kStrokeOrderCycle;
                 PlayDown(e.x, e.y, e.p);
-                state = PlayState::Further;
+                playState = TPlayState::Further;
                 break;
-            case PlayState::Further:
+            case TPlayState::Further:
                 PlayMove(e.x, e.y, e.p);
-                last = {e.x, e.y};
+                playLast = {e.x, e.y};
                 break;
-            case PlayState::SelectedFirst:
+            case TPlayState::SelectedFirst:
                 widen(e.x, e.y);
                 selectionCanvas().MoveTo(e.x, e.y);
-                state = PlayState::SelectedFurther;
+                playState = TPlayState::SelectedFurther;
                 break;
-            case PlayState::SelectedFurther:
+            case TPlayState::SelectedFurther:
                 widen(e.x, e.y);
                 selectionCanvas().LineTo(e.x, e.y);
-                last = {e.x, e.y};
+                playLast = {e.x, e.y};
                 break;
             }
             continue;
@@ -305,19 +248,19 @@ void TPenImage::PenListPlay(bool b) {
             DiscRaisesFlush();
             Pentype = e.t;
             MMode = e.m & PE_MODE_MASK;
-            numbered = false;
-            counted = false;
+            playNumbered = false;
+            playCounted = false;
             if ((e.m & PE_SELECTED) != 0) {
-                state = PlayState::SelectedFirst;
+                playState = TPlayState::SelectedFirst;
                 selectionCanvas().pen.width = e.w;
             } else {
-                state = PlayState::First;
+                playState = TPlayState::First;
                 PenColor = e.c;
                 PenWidth = e.w;
                 PenAlpha = e.a;
                 const std::span<const TPenE> elements(PenList->Elements());
-                numbered = surface::StrokeOrderStroke(elements, static_cast<size_t>(i));
-                counted = surface::StrokeNumbered(elements, static_cast<size_t>(i));
+                playNumbered = surface::StrokeOrderStroke(elements, static_cast<size_t>(i));
+                playCounted = surface::StrokeNumbered(elements, static_cast<size_t>(i));
             }
             break;
         case PE_UP:
@@ -330,13 +273,13 @@ void TPenImage::PenListPlay(bool b) {
             // Discs belong to drawn strokes of the stroke-order pen, as live: not to an
             // eraser stroke that got the numbered pen-up, and not to a selected stroke,
             // which is lifted out of the picture with its discs until the selection ends.
-            if (numbered) {
-                DrawOrderNumber(start.x, start.y, kDiscLight, kDiscDark, true);
-                if (EndNumber) DrawOrderNumber(last.x, last.y, kDiscDark, kDiscLight);
+            if (playNumbered) {
+                DrawOrderNumber(playStart.x, playStart.y, kDiscLight, kDiscDark, true);
+                if (Ink().endNumber) DrawOrderNumber(playLast.x, playLast.y, kDiscDark, kDiscLight);
             }
             break;
         case PE_RCOUNT:
-            PenCounter = e.y;
+            counter = e.y;
             break;
         default:
             break;
@@ -358,29 +301,25 @@ void TPenImage::PenListPlay(bool b) {
     liveExact_ = PenList != nullptr;
     liveList_ = PenList;
     liveCount_ = n;
-    liveCounter_ = PenCounter;
-    liveContext_ = std::make_unique<TReplayContext>(context);
+    liveCounter_ = counter;
+    liveContext_ = context;
     liveCheckpointFits_ =
         checkpoint_ && PenList && StartsWith(PenList->Elements(), n, checkpoint_->prefix);
 
-    Pentype = savedPentype;
-    MMode = savedMMode;
-    PenColor = savedPenColor;
-    PenWidth = savedPenWidth;
-    PenAlpha = savedPenAlpha;
+    Walk() = tool;
+    return {std::move(selection), bounds};
+}
 
+void TPenImage::PenListPlay(bool b) {
+    TReplaySelection selection = PenListReplay();
     if (b)
         BitmapDisp();
     else
         BitmapDisp2();
-
-    SelBoxShow(std::move(selection), bounds);
-
-    MouseF = savedMouseF;
-    MMode = savedMMode;
+    SelBoxShow(std::move(selection.image), selection.bounds);
 }
 
-void TPenImage::LiveGestureStart() {
+void TInkEngine::LiveGestureStart() {
     if (!liveExact_ && layersCleared_ && PenList != nullptr) {
         // Layers as ClearLayers left them (no discs) under a list of counter elements only
         // (a page erased, numbering started): what a replay of that list gives, when the
@@ -390,17 +329,17 @@ void TPenImage::LiveGestureStart() {
             if (e.x != PE_RCOUNT) return;
             counter = e.y;
         }
-        if (PenCounter != counter) return;
+        if (Counter() != counter) return;
         liveExact_ = true;
         liveList_ = PenList;
         liveCount_ = PenList->Count();
         liveCounter_ = counter;
-        liveContext_ = std::make_unique<TReplayContext>(ContextOf(*this));
+        liveContext_ = InkContext();
         return;
     }
     if (!liveExact_) return;
     bool same = PenList != nullptr && PenList == liveList_ && PenList->Count() >= liveCount_ &&
-                liveContext_ && *liveContext_ == ContextOf(*this);
+                liveContext_ == InkContext();
     // Between gestures the list may only have gained counter elements (the stroke-order
     // pen chosen, numbering started for a word), which set the counter as replay does.
     int32_t counter = liveCounter_;
@@ -411,21 +350,21 @@ void TPenImage::LiveGestureStart() {
         else
             same = false;
     }
-    if (!same || PenCounter != counter) liveExact_ = false;
+    if (!same || Counter() != counter) liveExact_ = false;
 }
 
-void TPenImage::LiveGestureEnd() {
+void TInkEngine::LiveGestureEnd() {
     if (!liveExact_) return;
-    const TReplayContext context = ContextOf(*this);
-    if (PenList == nullptr || PenList != liveList_ || !liveContext_ || *liveContext_ != context) {
+    const TInkContext context = InkContext();
+    if (PenList == nullptr || PenList != liveList_ || liveContext_ != context) {
         liveExact_ = false;
         return;
     }
     const std::vector<TPenE>& elements = PenList->Elements();
     const int32_t n = static_cast<int32_t>(elements.size());
     liveCount_ = n;
-    liveCounter_ = PenCounter;
-    if (!replayCheckpoints || PenList->Selected || RgnBitmap || previewShown_ || n == 0 ||
+    liveCounter_ = Counter();
+    if (!replayCheckpoints || PenList->Selected || LiveCheckpointHeld() || n == 0 ||
         colourBatch_ != nullptr)
         return;
     const int32_t endKind = elements.back().x;
@@ -454,34 +393,36 @@ void TPenImage::LiveGestureEnd() {
     // it; the next header sets all of it again before anything reads it.
     const TPenE& down = elements[static_cast<size_t>(lastDown)];
     auto cp = std::make_unique<TReplayCheckpoint>();
-    cp->mMode = static_cast<uint8_t>(down.m & PE_MODE_MASK);
-    cp->penType = down.t;
-    cp->penColor = down.c;
-    cp->penWidth = down.w;
-    cp->penAlpha = down.a;
-    cp->numbered = cp->mMode == kModePen && down.c == FUDE_COLOR;
-    cp->mouseF = 0; // PlayUp ends the stroke
-    PlayState state = PlayState::First;
+    TInkWalk& walk = cp->walk;
+    walk.MMode = static_cast<uint8_t>(down.m & PE_MODE_MASK);
+    walk.Pentype = down.t;
+    walk.PenColor = down.c;
+    walk.PenWidth = down.w;
+    walk.PenAlpha = down.a;
+    walk.playNumbered = walk.MMode == kModePen && down.c == FUDE_COLOR;
+    walk.playCounted = surface::StrokeNumbered(elements, static_cast<size_t>(lastDown));
+    walk.MouseF = 0; // PlayUp ends the stroke
+    walk.playState = TPlayState::First;
     for (int32_t i = lastDown + 1; i < n; ++i) {
         const TPenE& e = elements[static_cast<size_t>(i)];
         if (!PenEIsPoint(e.x)) continue;
         const plat::Point q{e.x, e.y};
-        if (state == PlayState::First) {
-            cp->start = q;
-            cp->xy.clear();
-            state = PlayState::Further;
+        if (walk.playState == TPlayState::First) {
+            walk.playStart = q;
+            walk.xy.clear();
+            walk.playState = TPlayState::Further;
         }
-        cp->last = q;
-        cp->xy.push_back(q);
-        cp->xy0 = cp->xy1 = q;
+        walk.playLast = q;
+        walk.xy.push_back(q);
+        walk.xy0 = walk.xy1 = q;
     }
-    if (state != PlayState::Further) return; // a header without points: not drawn live
-    cp->state = static_cast<int8_t>(state);
+    // A header without points: not drawn live.
+    if (walk.playState != TPlayState::Further) return;
     // The numbered pen-up drew the discs last; the box of the last one is where both live
     // drawing and replay leave xy0 and xy1.
-    if (endKind == PE_UP_ORDER && cp->numbered) {
-        cp->xy0 = xy0;
-        cp->xy1 = xy1;
+    if (endKind == PE_UP_ORDER && walk.playNumbered) {
+        walk.xy0 = xy0;
+        walk.xy1 = xy1;
     }
 
     checkpoint_.reset(); // the old one goes before the new one is built
@@ -492,7 +433,7 @@ void TPenImage::LiveGestureEnd() {
     KeepLayers(*cp, PBitmap, ABitmap);
     cp->discs = OrderDiscs;
     cp->placed = PlacedDiscs;
-    cp->penCounter = PenCounter;
+    cp->counter = Counter();
     checkpoint_ = std::move(cp);
     liveCheckpointFits_ = true;
 }

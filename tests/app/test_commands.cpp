@@ -447,7 +447,7 @@ TEST_F(CommandsTest, PenCommandsReturnToPenModeWithTheCurrentPen) {
         EXPECT_EQ(surface->MMode, 2);
         EXPECT_EQ(surface->PenColor, c.pen.PenColor);
         EXPECT_EQ(surface->PenWidth, c.pen.PenWidth);
-        EXPECT_EQ(surface->PenAlpha, PenAlphaGet(c.pen.PenAlpha));
+        EXPECT_EQ(surface->PenAlpha, PenAlphaGet(c.pen.PenAlpha, InkContextCurrent()));
         EXPECT_EQ(surface->PL_UP, PE_UP);
         // Presets leave the cycling cursor alone; everything else marks a hand-set pen.
         EXPECT_EQ(CrPenNo, QString::fromLatin1(c.command).startsWith("ActPen0") ? 2 : -1);

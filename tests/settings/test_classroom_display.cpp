@@ -83,7 +83,7 @@ protected:
     static std::vector<uint32_t> StrokeOrderColours() {
         std::vector<uint32_t> colours;
         for (int32_t phase = 0; phase < 7; ++phase)
-            colours.push_back(InkColorAt(FUDE_COLOR, phase).Color);
+            colours.push_back(InkColorAt(FUDE_COLOR, phase, InkContextCurrent()).Color);
         return colours;
     }
 };
@@ -145,8 +145,10 @@ TEST_F(ClassroomTest, OnlyTheStrokeOrderPenChangesItsLook) {
     };
     for (const Case& c : cases) {
         ClassroomDisplay = c.classroom;
-        EXPECT_EQ(InkColorAt(c.color, c.phase).Color, c.expectedColor) << c.name;
-        EXPECT_EQ(InkAlphaGet(c.color, c.storedAlpha), c.expectedAlpha) << c.name;
+        EXPECT_EQ(InkColorAt(c.color, c.phase, InkContextCurrent()).Color, c.expectedColor)
+            << c.name;
+        EXPECT_EQ(InkAlphaGet(c.color, c.storedAlpha, InkContextCurrent()), c.expectedAlpha)
+            << c.name;
     }
 }
 
@@ -165,9 +167,9 @@ TEST_F(ClassroomTest, SizesGrowByHalfRoundedOnlyWhenOn) {
                  {INT32_MIN, INT32_MIN}};
     for (const auto& c : cases) {
         ClassroomDisplay = false;
-        EXPECT_EQ(ClassroomScaleOf(c.size), c.size) << c.size;
+        EXPECT_EQ(ClassroomScaleOf(c.size, InkContextCurrent()), c.size) << c.size;
         ClassroomDisplay = true;
-        EXPECT_EQ(ClassroomScaleOf(c.size), c.on) << c.size;
+        EXPECT_EQ(ClassroomScaleOf(c.size, InkContextCurrent()), c.on) << c.size;
     }
 }
 

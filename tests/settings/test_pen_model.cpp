@@ -64,7 +64,7 @@ class InkColorTest : public PenModelTest, public ::testing::WithParamInterface<I
 TEST_P(InkColorTest, ColourStyleAndCounter) {
     const InkCase& c = GetParam();
     PenCounter = c.counter;
-    const TInkColor ink = InkColor(c.color);
+    const TInkColor ink = InkColor(c.color, PenCounter, InkContextCurrent());
     EXPECT_EQ(ink.Color, c.rgb);
     EXPECT_EQ(ink.Style, c.style);
     EXPECT_EQ(PenCounter, c.counterAfter);
@@ -93,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PenModelTest, RainbowSegmentsCycleThroughTheSevenColours) {
     std::vector<uint32_t> drawn;
-    for (int i = 0; i < 8; ++i) drawn.push_back(InkColor(RAINBOW).Color);
+    for (int i = 0; i < 8; ++i)
+        drawn.push_back(InkColor(RAINBOW, PenCounter, InkContextCurrent()).Color);
     EXPECT_EQ(drawn, (std::vector<uint32_t>{0xFF00FF, 0x0000FF, 0x0066FF, 0x00FFFF, 0x00FF00,
                                             0xFF0000, 0xCC6666, 0xFF00FF}));
     EXPECT_EQ(PenCounter, 8);
@@ -102,7 +103,8 @@ TEST_F(PenModelTest, RainbowSegmentsCycleThroughTheSevenColours) {
 TEST_F(PenModelTest, DottedLineDrawsEveryThirdSegment) {
     std::vector<int> drawn;
     for (int segment = 1; segment <= 12; ++segment) {
-        if (InkColor(DOTTED_FLAG).Style == TLineStyle::Solid) drawn.push_back(segment);
+        if (InkColor(DOTTED_FLAG, PenCounter, InkContextCurrent()).Style == TLineStyle::Solid)
+            drawn.push_back(segment);
     }
     EXPECT_EQ(drawn, (std::vector<int>{1, 4, 7, 10}));
 }
@@ -110,8 +112,9 @@ TEST_F(PenModelTest, DottedLineDrawsEveryThirdSegment) {
 TEST_F(PenModelTest, DotStyleOnlyForTheDottedFlag) {
     for (int32_t counter = 0; counter < 6; ++counter) {
         PenCounter = counter;
-        EXPECT_EQ(DotStyle(0xFF0000), TLineStyle::Solid);
-        EXPECT_EQ(DotStyle(0x10FF0000), counter % 3 == 0 ? TLineStyle::Solid : TLineStyle::Clear);
+        EXPECT_EQ(DotStyle(0xFF0000, PenCounter), TLineStyle::Solid);
+        EXPECT_EQ(DotStyle(0x10FF0000, PenCounter),
+                  counter % 3 == 0 ? TLineStyle::Solid : TLineStyle::Clear);
         EXPECT_EQ(PenCounter, counter);
     }
 }
@@ -274,14 +277,15 @@ TEST_F(PenModelTest, ReviseColorGetTurnsRainbowIntoPerStroke) {
         {0xFF0000, 1, 0xFF0000},  {FUDE_COLOR, 0, FUDE_COLOR}};
     for (const Case& c : cases) {
         PenRevise = c.revise;
-        EXPECT_EQ(ReviseColorGet(c.color), c.result) << c.color << " revise " << c.revise;
+        EXPECT_EQ(ReviseColorGet(c.color, InkContextCurrent()), c.result)
+            << c.color << " revise " << c.revise;
     }
 }
 
 TEST_F(PenModelTest, PressureWidthRoundsHalvesToEven) {
     PenPressure = false;
-    EXPECT_EQ(PressureWidth(0, 8), 8);
-    EXPECT_EQ(PressureWidth(512, 8), 8);
+    EXPECT_EQ(PressureWidth(0, 8, InkContextCurrent()), 8);
+    EXPECT_EQ(PressureWidth(512, 8, InkContextCurrent()), 8);
 
     PenPressure = true;
     struct Case {
@@ -293,17 +297,18 @@ TEST_F(PenModelTest, PressureWidthRoundsHalvesToEven) {
                           {0, 16, 0},    {300, 10, 3}, {100, 10, 1}, {51, 10, 0},   {52, 10, 1},
                           {512, -3, -2}, {768, 2, 2},  {256, 2, 0},  {2048, 32, 64}};
     for (const Case& c : cases) {
-        EXPECT_EQ(PressureWidth(c.pressure, c.width), c.result) << c.pressure << " x " << c.width;
+        EXPECT_EQ(PressureWidth(c.pressure, c.width, InkContextCurrent()), c.result)
+            << c.pressure << " x " << c.width;
     }
 }
 
 TEST_F(PenModelTest, PenAlphaByKind) {
     MarkerPenAlpha = 100;
-    EXPECT_EQ(PenAlphaGet(1), 255);
-    EXPECT_EQ(PenAlphaGet(0), 100);
-    EXPECT_EQ(PenAlphaGet(2), 100);
+    EXPECT_EQ(PenAlphaGet(1, InkContextCurrent()), 255);
+    EXPECT_EQ(PenAlphaGet(0, InkContextCurrent()), 100);
+    EXPECT_EQ(PenAlphaGet(2, InkContextCurrent()), 100);
     MarkerPenAlpha = 0x1C8;
-    EXPECT_EQ(PenAlphaGet(0), 0xC8);
+    EXPECT_EQ(PenAlphaGet(0, InkContextCurrent()), 0xC8);
 }
 
 } // namespace

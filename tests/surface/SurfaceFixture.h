@@ -66,6 +66,7 @@ protected:
     // A surface showing a white page at scale 1.
     static std::unique_ptr<TPenImage> MakeWhiteSurface() {
         auto surface = std::make_unique<TPenImage>();
+        surface->InkContextSet(InkContextCurrent());
         surface->SetPictureSize(kPageW, kPageH);
         surface->isFixed = true;
         plat::Bitmap page;
@@ -86,6 +87,9 @@ protected:
         UdoSave(list);
         UsePen({0x0000FF, 4, PEN_KIND_PEN});
     }
+
+    // Hands the surfaces the ink settings as they are now, after a test changed one.
+    virtual void InkApply() { img->InkContextSet(InkContextCurrent()); }
 
     void UsePen(const TPenType& pen) {
         CrPen = pen;

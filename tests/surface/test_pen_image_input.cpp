@@ -71,6 +71,7 @@ TEST_F(SurfaceTest, MovesRecordTheSpeedPressure) {
 
 TEST_F(SurfaceTest, WithPenPressureTheFirstPointDrawsNothing) {
     PenPressure = true;
+    InkApply();
     Stroke({{60, 60}});
     EXPECT_EQ(CountWhere(img->PBitmap, surface::kNoInk, false), 0);
     EXPECT_EQ(CountKind(PE_DN), 1); // still recorded
@@ -260,6 +261,7 @@ TEST_F(SurfaceTest, ShapePressesInkNothingBeforeTheRelease) {
 
 TEST_F(SurfaceTest, SmoothingPenPreviewsOnScreenAndInksAtPenUp) {
     PenRevise = 1;
+    InkApply();
     UsePen({0x0000FF, 2, PEN_KIND_PEN});
     ASSERT_EQ(img->Pentype, 1);
     img->MouseDown(MouseButton::Left, 0, 20, 100);
@@ -357,6 +359,7 @@ QPointingDevice PenDevice(bool withPressure) {
 
 TEST_F(SurfaceTest, APenWithPressureRecordsItsPressureOthersTheSpeedEstimate) {
     PenPressure = true;
+    InkApply();
     UsePen({0x000000, 16, PEN_KIND_PEN});
     const std::vector<std::pair<Point, double>> points = {
         {{20, 20}, 0.5}, {{40, 20}, 0.25}, {{60, 25}, 1.0}, {{100, 30}, 0.75}, {{101, 30}, 0.0}};

@@ -46,7 +46,8 @@ TEST_F(StrokeOrderTest, StrokesAreNumberedAndColouredAndGetDiscs) {
         const Point start = FillPixel({40, y}, n);
         EXPECT_EQ(Px(img->PBitmap, start.x, start.y), kLightPixel) << n;
         EXPECT_EQ(Cov(img->ABitmap, 2 * start.x + 1, 2 * start.y + 1), MarkerPenAlpha) << n;
-        EXPECT_EQ(Px(img->Composite(), start.x, start.y), 0x00F7F7F7u) << n; // (238*100+255*155)/256
+        EXPECT_EQ(Px(img->Composite(), start.x, start.y), 0x00F7F7F7u)
+            << n; // (238*100+255*155)/256
         const Point end = FillPixel({160, y}, n);
         EXPECT_EQ(Px(img->PBitmap, end.x, end.y), 0u) << n;
         EXPECT_EQ(Cov(img->ABitmap, 2 * end.x + 1, 2 * end.y + 1), 255) << n;
@@ -109,6 +110,7 @@ TEST_F(StrokeOrderTest, ClassroomDisplayDrawsOpaqueStrongStrokesAndLargerBolderD
 
 TEST_F(StrokeOrderTest, WithoutEndNumberOnlyTheStartDiscIsDrawn) {
     EndNumber = false;
+    InkApply();
     UseStrokeOrderPen();
     Stroke({{40, 75}, {160, 75}});
     const Point start = FillPixel({40, 75}, 1);
@@ -230,6 +232,7 @@ TEST_F(StrokeOrderTest, LaterInkAcrossADiscLeavesItOnTopOnlyWithNumbersOnTop) {
             Stroke({{135, 75}, {136, 75}});   // touches the disc's edge
         }
         PenRevise = c.smoothed ? 1 : 0;
+        InkApply();
         UsePen({0x00FF00, 16, PEN_KIND_PEN});
         Stroke({{fill.x, 40}, {fill.x, 75}, {fill.x, 110}});
         const uint32_t green = plat::ColorToPixel32(0x00FF00);

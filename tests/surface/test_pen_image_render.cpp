@@ -61,6 +61,7 @@ TEST_F(RenderTest, EraserOfTheSameWidthRemovesAllInk) {
 
 TEST_F(RenderTest, OnePixelInkIsBoostedHalfwayToOpaque) {
     MarkerPenAlpha = 100;
+    InkApply();
     img->DPenSet({0x000000, 1, PEN_KIND_HIGHLIGHTER}); // colour width 2 -> boosted
     Segment({50, 50}, {60, 50});
     EXPECT_EQ(Cov(img->ABitmap, 111, 101), 177);
@@ -101,6 +102,7 @@ TEST_F(RenderTest, RainbowChangesColourPerSegmentStrokeOrderColourKeepsOne) {
 
 TEST_F(RenderTest, ZeroPressureDrawsNothingWithPressureOn) {
     PenPressure = true;
+    InkApply();
     img->DPenSet({0x000000, 4, PEN_KIND_PEN});
     Segment({50, 50}, {50, 50}, 2, 0);
     EXPECT_EQ(CountWhere(img->PBitmap, surface::kNoInk, false), 0);

@@ -57,6 +57,7 @@ protected:
     void SmoothingStrokes(int32_t v) {
         PenRevise = 1;
         PenReviseValue = v;
+        InkApply();
         UsePen({0x0000FF, 4, PEN_KIND_PEN});
         Zigzag(10, 20, 3, 20, 15);
         Zigzag(80, 20, 4, 20, 15);
@@ -96,6 +97,7 @@ protected:
     // stroke and an eraser across them, and ink over what the eraser left of a disc.
     void CrossingDiscs(bool onTop) {
         NumbersOnTop = onTop;
+        InkApply();
         for (const int32_t y : {30, 100}) {
             UseStrokeOrderPen();
             Stroke({{30, y}, {90, y}});
@@ -105,9 +107,11 @@ protected:
             UsePen({0x00FFFF, 16, PEN_KIND_HIGHLIGHTER});
             Stroke({{10, y}, {120, y + 10}});
             PenRevise = 1;
+            InkApply();
             UsePen({0x00AA00, 6, PEN_KIND_PEN});
             Zigzag(70, y - 20, 6, 8, 30); // smoothed, over the end discs
             PenRevise = 0;
+            InkApply();
             EraseDefault = 1;
             img->SetMMode(kModeEraser, false);
             img->PL_UP = PE_UP;
@@ -232,6 +236,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
         {"crowded starts: each start disc moves clear of the discs before it",
          [&] {
              EndNumber = false;
+             InkApply();
              UseStrokeOrderPen();
              // In the middle of the small page: room around them for the larger discs of the
              // classroom display too (56 pixels across).
@@ -254,6 +259,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
         {"crowded starts with end discs, numbers on top, an eraser through them",
          [&] {
              NumbersOnTop = true;
+             InkApply();
              UseStrokeOrderPen();
              for (const int32_t dx : {0, 3, -2, 4})
                  Stroke({{100 + dx, 70 + dx / 2}, {130 - 10 * dx, 120}});
@@ -277,6 +283,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              // drawing paints them after every segment. Strokes wind over discs of every
              // size, and pens, a rainbow, a smoothed stroke and the eraser cross them.
              NumbersOnTop = true;
+             InkApply();
              std::mt19937 rng(1617);
              int32_t counter = 0;
              img->SetOnPenDown([&](MouseButton, plat::ShiftState, int32_t, int32_t) {
@@ -295,6 +302,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
                      UsePen({0x00FFFF, 16, PEN_KIND_HIGHLIGHTER});
                  } else if (kind == 8) {
                      PenRevise = 1;
+                     InkApply();
                      UsePen({0x00AA00, 6, PEN_KIND_PEN});
                  } else {
                      EraseDefault = static_cast<int32_t>(rng() % 3);
@@ -314,6 +322,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
                  }
                  img->MouseUp(MouseButton::Left, 0, x, y);
                  PenRevise = 0;
+                 InkApply();
              }
              img->SetOnPenDown(nullptr);
          }},
@@ -337,6 +346,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
          [&] {
              PenRevise = 1;
              EndNumber = false;
+             InkApply();
              UseStrokeOrderPen();
              Zigzag(20, 30, 8, 20, 20);
              Zigzag(20, 100, 3, 30, 20);
@@ -344,6 +354,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
         {"pen pressure",
          [&] {
              PenPressure = true;
+             InkApply();
              UsePen({0x000000, 16, PEN_KIND_PEN});
              Stroke({{10, 10}, {11, 10}, {12, 11}, {12, 12}, {13, 12}});
              Zigzag(10, 60, 30, 12, 8); // fast: thins out and vanishes
@@ -353,6 +364,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
         {"right press cuts a stroke short",
          [&] {
              PenRevise = 1;
+             InkApply();
              UsePen({0xFF0000, 6, PEN_KIND_PEN}); // smoothing stroke that is never finished
              img->MouseDown(MouseButton::Left, 0, 20, 20);
              img->MouseMove(0, 60, 40);
@@ -362,6 +374,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              img->MouseUp(MouseButton::Right, 0, 120, 60);
              img->MouseUp(MouseButton::Left, 0, 120, 60);
              PenRevise = 0;
+             InkApply();
              UsePen({0x0000FF, 6, PEN_KIND_PEN});
              img->MouseDown(MouseButton::Left, 0, 20, 100);
              img->MouseMove(0, 60, 120);
@@ -422,6 +435,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
          [&] {
              PenRevise = 1;
              PenPressure = true;
+             InkApply();
              UsePen({0x0000FF, 6, PEN_KIND_PEN});
              Zigzag(10, 20, 6, 20, 15);
              Shape(plat::ssCtrl, {{10, 60}, {190, 70}});
@@ -483,6 +497,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
         {"shapes and strokes of the smoothed rainbow pen",
          [&] {
              PenRevise = 1;
+             InkApply();
              UsePen({RAINBOW, 6, PEN_KIND_PEN}); // the per-stroke colour, plain pen-up
              Zigzag(10, 20, 5, 20, 15);
              Shape(plat::ssCtrl, {{10, 60}, {190, 70}});
@@ -491,6 +506,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              Shape(plat::ssAlt, {{100, 100}, {190, 145}});
              Zigzag(10, 130, 5, 20, -15);
              PenRevise = 0;
+             InkApply();
          }},
         {"erase-all with the rainbow pen, then more rainbow strokes",
          [&] {
@@ -624,6 +640,7 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
             const bool classroom = (k & 2) != 0;
             ResetAll();
             ClassroomDisplay = classroom;
+            InkApply();
             const LayerBytes blank = Layers();
             s.draw();
             const LayerBytes live = Layers();
@@ -699,6 +716,7 @@ TEST_F(ReplayTest, SurfacePenAndModeAreRestored) {
     UseStrokeOrderPen();
     Stroke({{30, 20}, {40, 60}});
     PenRevise = 1;
+    InkApply();
     UsePen({RAINBOW, 6, PEN_KIND_HIGHLIGHTER});
     Zigzag(20, 90, 7, 12, 15);
     img->SetMMode(3, false);

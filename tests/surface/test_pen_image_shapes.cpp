@@ -232,6 +232,7 @@ TEST_F(ShapeTest, ShortRainbowLineRecordsNothingBeyondThePress) {
 
 TEST_F(ShapeTest, ShapesWithTheSmoothingPenAreRecordedAsPlainStrokes) {
     PenRevise = 1;
+    InkApply();
     UsePen({0x0000FF, 4, PEN_KIND_PEN});
     ASSERT_EQ(img->Pentype, 1);
     for (const ShiftState shift : {kCtrl, kCtrlShift, kCtrlAlt, kAlt}) {
@@ -328,6 +329,7 @@ TEST_F(ShapeTest, OnlyStrokesThatShowANumberTakeOne) {
 // freehand strokes go on to the next colour, its shapes (a line too) keep the colour.
 TEST_F(ShapeTest, ShapesOfTheSmoothedRainbowPenKeepTheCounter) {
     PenRevise = 1;
+    InkApply();
     UsePen({RAINBOW, 6, PEN_KIND_PEN});
     ASSERT_EQ(img->PenColor, FUDE_COLOR);
     EXPECT_TRUE(img->PressNumbered(0));
@@ -339,11 +341,13 @@ TEST_F(ShapeTest, ShapesOfTheSmoothedRainbowPenKeepTheCounter) {
     Stroke({{20, 100}, {100, 120}, {180, 100}});
     EXPECT_EQ(PenCounter, 5);
     PenRevise = 0;
+    InkApply();
 }
 
 TEST_F(ShapeTest, StrokeOrderLineGetsItsDiscsAtOnce) {
     UseStrokeOrderPen();
     EndNumber = true;
+    InkApply();
     Drag(kCtrl, {{40, 40}, {160, 110}});
     EXPECT_EQ(Elements().back().x, PE_UP_ORDER);
     EXPECT_GT(CountWhere(img->PBitmap, 0x00EEEEEE, true), 0); // the light start disc

@@ -78,6 +78,11 @@ protected:
     }
 
     std::mt19937 rng{1616};
+    void InkApply() override {
+        SurfaceTest::InkApply();
+        reference->InkContextSet(InkContextCurrent());
+    }
+
     std::unique_ptr<TPenImage> reference;
     int32_t restoredOrTaken = 0;
 };
@@ -133,18 +138,23 @@ TEST_F(ReplayCheckpointTest, RandomSessionsReplayAsFromTheFirstElement) {
             switch (rng() % 5) {
             case 0:
                 NumbersOnTop = !NumbersOnTop;
+                InkApply();
                 break;
             case 3:
                 ClassroomDisplay = !ClassroomDisplay;
+                InkApply();
                 break;
             case 1:
                 EndNumber = !EndNumber;
+                InkApply();
                 break;
             case 2:
                 PenPressure = !PenPressure;
+                InkApply();
                 break;
             default:
                 PenReviseValue = static_cast<int32_t>(rng() % 3);
+                InkApply();
                 break;
             }
         } else if (op == 18) {
@@ -190,6 +200,7 @@ TEST_F(ReplayCheckpointTest, KeptOnlyForLongListsDroppedOnRequestAndWhenDrawingC
     for (const auto& change : changes) {
         ReplayBoth(list, "before the change"); // a checkpoint of the settings before
         change();
+        InkApply();
         ReplayBoth(list, "after a change of settings");
     }
     img->ReplayCheckpointDrop();
@@ -336,14 +347,17 @@ TEST_F(LiveCheckpointTest, RandomLiveSessionsUndoAsFromTheFirstElement) {
                 EndNumber = !EndNumber;
             else
                 ClassroomDisplay = !ClassroomDisplay;
+            InkApply();
         } else if (op == 56 || op == 58) {
             // A setting changed for one stroke and back: that stroke was drawn otherwise.
             NumbersOnTop = !NumbersOnTop;
+            InkApply();
             Drag(plat::MouseButton::Left, 0);
             NumbersOnTop = !NumbersOnTop;
+            InkApply();
         } else if (op == 57 || op == 59) {
             // Something beside the gestures moves the shared counter.
-            (void)InkColor(RAINBOW);
+            (void)InkColor(RAINBOW, PenCounter, InkContextCurrent());
         } else if (op == 60) {
             const int32_t k = 1 + static_cast<int32_t>(rng() % 2);
             for (int32_t i = 0; i < k; ++i) {
@@ -391,24 +405,30 @@ TEST_F(LiveCheckpointTest, FirstUndoAfterWritingLiveEqualsFullReplay) {
              img->BitmapErase(false);
          },
          nothing, true},
-        {"counter moved beside the gestures", nothing, [] { (void)InkColor(RAINBOW); }, false},
+        {"counter moved beside the gestures", nothing,
+         [] { (void)InkColor(RAINBOW, PenCounter, InkContextCurrent()); }, false},
         {"numbers on top off for one stroke", nothing,
          [this] {
              NumbersOnTop = !NumbersOnTop;
+             InkApply();
              Drag(plat::MouseButton::Left, 0);
              NumbersOnTop = !NumbersOnTop;
+             InkApply();
          },
          false},
         {"classroom display on for one stroke-order stroke", [this] { PickTool(0); },
          [this] {
              ClassroomDisplay = true;
+             InkApply();
              Drag(plat::MouseButton::Left, 0);
              ClassroomDisplay = false;
+             InkApply();
          },
          false},
         {"stroke-order pen under classroom display, the page shown in it",
          [this] {
              ClassroomDisplay = true;
+             InkApply();
              img->ClearLayers();
              img->PenListPlay(true);
              PickTool(0);
@@ -419,8 +439,10 @@ TEST_F(LiveCheckpointTest, FirstUndoAfterWritingLiveEqualsFullReplay) {
              img->DPenSet({RAINBOW, 5, PEN_KIND_PEN});
              img->Pentype = 1;
              PenReviseValue = 2;
+             InkApply();
              Drag(plat::MouseButton::Left, 0);
              PenReviseValue = 0;
+             InkApply();
          },
          false},
     };
