@@ -1,7 +1,11 @@
 #include "settings/PenModel.h"
 #include "settings/Settings.h"
+#include "settings/SettingsTable.h"
+#include "surface/InkContext.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -312,3 +316,47 @@ TEST_F(PenModelTest, PenAlphaByKind) {
 }
 
 } // namespace
+
+namespace {
+
+// A value of the row's variable other than the one it holds, within the row's limit where
+// the limit is a range: what a user or a hand-edited store could set.
+void ChangeWithinLimit(const TSettingRow& row) {
+    const TSettingLimit& limit = row.limit;
+    const bool ranged =
+        limit.kind == TSettingLimitKind::Clamp || limit.kind == TSettingLimitKind::InRange;
+    std::visit(
+        [&](auto* value) {
+            using T = std::remove_pointer_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                *value = !*value;
+            } else if constexpr (std::is_same_v<T, QString>) {
+                value->append(QLatin1Char('x'));
+            } else {
+                const double next = static_cast<double>(*value) + 1;
+                *value = static_cast<T>(ranged && next > limit.hi ? limit.lo : next);
+            }
+        },
+        row.value);
+}
+
+} // namespace
+
+// The replay checkpoint is of use only while the ink context is equal: a setting that
+// changes how ink is drawn but is left out of the context would bring back pixels drawn
+// under its old value. Every row marked so must change the context.
+TEST(InkContextTest, EverySettingThatChangesInkIsPartOfTheContext) {
+    const QStringList keys = InkSettingKeys();
+    ASSERT_FALSE(keys.isEmpty());
+    for (const TSettingRow& row : SettingsTable()) {
+        if (!row.changesInk) continue;
+        SCOPED_TRACE(row.key.toStdString());
+        SettingsDefaultsSet();
+        const TInkContext before = InkContextCurrent();
+        ChangeWithinLimit(row);
+        EXPECT_FALSE(InkContextCurrent() == before)
+            << row.section.toStdString() << "/" << row.key.toStdString()
+            << " changes ink but not the ink context";
+    }
+    SettingsDefaultsSet();
+}
