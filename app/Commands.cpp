@@ -191,16 +191,7 @@ void TCommands::ActPenAlphaXExecute(plat::TAction& sender) {
 
 void TCommands::ActFudeExecute(plat::TAction&) {
     TPenImage* const surface = surface_.data();
-    if (surface == nullptr) return;
-    // The stroke-order pen is built on the spot; CrPen stays for the pen command.
-    surface->DPenSet(FUDE_PEN);
-    surface->SetMMode(kModePen, true);
-    surface->PL_UP = PE_UP_ORDER;
-    // The stroke-order pen writes characters stroke by stroke: freehand, whatever shape
-    // was chosen before.
-    surface->ShapeChoose(surface::kGesturePen);
-    PenCounter = 0;
-    if (surface->PenList != nullptr) surface->PenList->AddRCount(0);
+    if (surface != nullptr) surface->StrokeOrderPenChoose();
 }
 
 void TCommands::ActEraseExecute(plat::TAction&) {

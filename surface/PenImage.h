@@ -121,6 +121,10 @@ public:
     uint8_t ShapeChosen() const { return shapeChosen_; }
 
     // --- stroke-order numbers ---
+    // Chooses the stroke-order pen as its command does: the pen built on the spot (the
+    // current preset stays for the pen command), numbered pen-ups, freehand whatever shape
+    // was chosen, the count from 0 (recorded in the list, so that replay counts the same).
+    void StrokeOrderPenChoose();
     void ShowOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor,
                          bool keepClear = false);
 

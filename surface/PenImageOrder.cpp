@@ -15,6 +15,8 @@
 #include "settings/PenModel.h"
 #include "strokes/PenList.h"
 #include "surface/InkEngine.h"
+#include "surface/PenImage.h"
+#include "surface/PointerRules.h"
 
 #include <QString>
 #include <algorithm>
@@ -346,4 +348,14 @@ void TInkEngine::RepaintDiscs(const std::function<bool(const TOrderDisc&)>& touc
     }
     PBitmap.GetCanvas().pen = colourPen;
     ABitmap.GetCanvas().pen = coveragePen;
+}
+
+void TPenImage::StrokeOrderPenChoose() {
+    DPenSet(FUDE_PEN);
+    SetMMode(kModePen, true);
+    PL_UP = PE_UP_ORDER;
+    // The stroke-order pen writes characters stroke by stroke: freehand.
+    ShapeChoose(surface::kGesturePen);
+    Counter() = 0;
+    if (PenList != nullptr) PenList->AddRCount(0);
 }

@@ -33,11 +33,7 @@ protected:
         frm.reset();
         AppStateTest::TearDown();
     }
-    void UseStrokeOrderPen() {
-        frm->PenImage->DPenSet(FUDE_PEN);
-        frm->PenImage->SetMMode(kModePen, true);
-        frm->PenImage->PL_UP = PE_UP_ORDER;
-    }
+    void UseStrokeOrderPen() { frm->Commands->ActFudeExecute(*frm->Commands->ActFude); }
     // The middle of column i of the word on show.
     int32_t ColumnMiddle(size_t i) const {
         const int32_t right = frm->Doc.CharTable.Columns[i].XRight;

@@ -37,6 +37,7 @@ void ModuleStateReset() {
     plat::ShareFolderSet({});
     plat::SetFileDialogRunner({});
     plat::ClearCursorSlots();
+    plat::SetPointerHidden(false);
     for (void (*reset)() : MoreResets()) reset();
 }
 

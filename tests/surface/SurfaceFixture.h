@@ -51,17 +51,8 @@ inline int32_t CountWhere(const plat::Bitmap& bitmap, uint32_t word, bool equal)
 class SurfaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const bool udoReady = (UdoInit(), true);
-        (void)udoReady;
-        SettingsDefaultsSet();
-        PenModelDefaultsSet();
-        UdoReset();
-        plat::ClearCursorSlots();
-        plat::SetPointerHidden(false);
         Make();
     }
-
-    void TearDown() override { plat::SetPointerHidden(false); }
 
     // A surface showing a white page at scale 1.
     static std::unique_ptr<TPenImage> MakeWhiteSurface() {
@@ -97,14 +88,8 @@ protected:
         img->SetMMode(2, true);
     }
 
-    // The stroke-order pen command: per-stroke colour, numbered pen-up, count from 0.
-    void UseStrokeOrderPen() {
-        img->DPenSet(FUDE_PEN);
-        img->PL_UP = PE_UP_ORDER;
-        PenCounter = 0;
-        list.AddRCount(0);
-        img->SetMMode(2, true);
-    }
+    // The stroke-order pen, chosen as its command chooses it.
+    void UseStrokeOrderPen() { img->StrokeOrderPenChoose(); }
 
     void Stroke(std::initializer_list<plat::Point> points,
                 plat::MouseButton button = plat::MouseButton::Left, plat::ShiftState shift = 0) {

@@ -1,6 +1,7 @@
 // Stroke-order numbers: counting, stroke colours, the number discs and PenOrderAdd.
 
 #include "SurfaceFixture.h"
+#include "support/ModuleState.h"
 #include "platform/Rnd.h"
 #include "platform/raster/Color.h"
 #include "platform/text/FontResolve.h"
@@ -216,7 +217,7 @@ TEST_F(StrokeOrderTest, LaterInkAcrossADiscLeavesItOnTopOnlyWithNumbersOnTop) {
         {"on top, but erased first", true, false, true, false},
     };
     for (const Case& c : cases) {
-        SettingsDefaultsSet();
+        ModuleStateReset();
         NumbersOnTop = c.onTop;
         PenRevise = 0;
         Make();

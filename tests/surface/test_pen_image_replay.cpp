@@ -2,6 +2,7 @@
 // byte for byte, in the composite and both ink layers.
 
 #include "SurfaceFixture.h"
+#include "support/ModuleState.h"
 
 #include <functional>
 #include <iterator>
@@ -37,9 +38,7 @@ std::string Differences(const LayerBytes& a, const LayerBytes& b) {
 class ReplayTest : public SurfaceTest {
 protected:
     void ResetAll() {
-        SettingsDefaultsSet();
-        PenModelDefaultsSet();
-        UdoReset();
+        ModuleStateReset();
         Make();
     }
 
