@@ -3,12 +3,22 @@
 # build-windows/: inkwarde.exe, inkwarde-key.exe and the unit-test programs; then writes
 # build-windows/inkwarde-<version>-windows-x86_64.zip, the folder a teacher unpacks and runs.
 # The Qt for MinGW-w64 comes from $INKWARDE_MINGW_QT (a tarball or an unpacked prefix) or
-# from the shared tarball in ../shared/windows/ beside the repository; a tarball is unpacked
-# into build-windows/, since the shared folder is read-only in CI.
+# from the shared tarball in shared/windows/ beside the repository (or beside a folder that
+# holds it, for a clone placed deeper); a tarball is unpacked into build-windows/, since the
+# shared folder is read-only in CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-qt_source="${INKWARDE_MINGW_QT:-$PWD/../shared/windows/qt-6.4.2-mingw-w64-x86_64.tar.xz}"
+qt_tarball=qt-6.4.2-mingw-w64-x86_64.tar.xz
+if [ -z "${INKWARDE_MINGW_QT:-}" ]; then
+  INKWARDE_MINGW_QT="$PWD/../shared/windows/$qt_tarball"
+  folder="$(dirname "$PWD")"
+  while [ ! -f "$INKWARDE_MINGW_QT" ] && [ "$folder" != / ]; do
+    [ -f "$folder/shared/windows/$qt_tarball" ] && INKWARDE_MINGW_QT="$folder/shared/windows/$qt_tarball"
+    folder="$(dirname "$folder")"
+  done
+fi
+qt_source="$INKWARDE_MINGW_QT"
 build=build-windows
 mkdir -p "$build"
 
