@@ -3,7 +3,7 @@
 #include "app/HelpPage.h"
 #include "app/ProgramIcon.h"
 #include "platform/text/FontResolve.h"
-#include "settings/PlatformHelpers.h"
+#include "platform/system/PlatformHelpers.h"
 
 #include <QGuiApplication>
 #include <QLabel>

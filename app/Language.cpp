@@ -2,7 +2,7 @@
 
 #include "app/OpenSaveDlg.h"
 #include "platform/ui/Translations.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 
 // The compiled translation files are built into the program as resources under this
 // folder (see app/CMakeLists.txt).

@@ -1,11 +1,11 @@
 #include "app/ModelDraw.h"
 
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/TemplateFit.h"
 #include "platform/raster/Canvas.h"
 #include "platform/text/FontResolve.h"
 #include "platform/text/GlyphText.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/StrokeOrderData.h"
 

@@ -1,6 +1,6 @@
 #include "app/ModelPlayback.h"
 
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/ModelDraw.h"
 #include "app/TemplateFit.h"
 #include "platform/raster/Canvas.h"

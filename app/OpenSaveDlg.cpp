@@ -1,6 +1,6 @@
 #include "app/OpenSaveDlg.h"
 
-#include "settings/PlatformHelpers.h"
+#include "platform/system/PlatformHelpers.h"
 #include "settings/Settings.h"
 
 #include <QCoreApplication>

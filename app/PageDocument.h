@@ -5,7 +5,7 @@
 // one; the word pages, lessons, stroke-order check, page pictures and recovery journal work
 // on it.
 
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "platform/raster/Bitmap.h"
 #include "strokes/PenList.h"
 

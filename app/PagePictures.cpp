@@ -1,13 +1,13 @@
 #include "app/PagePictures.h"
 
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/ModelDraw.h"
 #include "app/PageDocument.h"
 #include "app/StrokeCheck.h"
 #include "app/WordPages.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "strokes/PenList.h"
-#include "settings/PlatformHelpers.h"
+#include "pages/Whiteboard.h"
 #include "surface/InkEngine.h"
 #include "surface/PenImage.h"
 

@@ -1,11 +1,11 @@
 #include "app/StrokeCheck.h"
 
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/ModelDraw.h"
 #include "app/PageDocument.h"
 #include "app/TemplateFit.h"
 #include "platform/raster/Canvas.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "strokes/PenList.h"

@@ -1,6 +1,6 @@
 #include "app/TemplateFit.h"
 
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "platform/text/GlyphText.h"
 #include "strokes/StrokeOrderData.h"
 

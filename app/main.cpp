@@ -10,8 +10,8 @@
 #include "platform/text/ProgramFonts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CursorSlots.h"
-#include "settings/PlatformHelpers.h"
-#include "settings/SetupDlg.h"
+#include "platform/system/PlatformHelpers.h"
+#include "app/SetupDlg.h"
 #include "strokes/StrokeOrderData.h"
 #include "strokes/Undo.h"
 

@@ -2,7 +2,7 @@
 // A page written as a teacher writes it, through the surface's pointer handlers, for the
 // benchmarks that time what follows live writing.
 
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "strokes/PenList.h"
 #include "surface/PenImage.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "surface/PenImage.h"
 
 #include <memory>

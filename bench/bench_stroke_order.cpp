@@ -6,7 +6,7 @@
 #include "WhitePage.h"
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "strokes/StrokeJudge.h"
 #include "strokes/StrokeOrderData.h"
 #include "surface/PenImage.h"

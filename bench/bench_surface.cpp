@@ -11,7 +11,7 @@
 #include "WhitePage.h"
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"

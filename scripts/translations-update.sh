@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 lupdate=/usr/lib/qt6/bin/lupdate
 [ -x "$lupdate" ] || lupdate=$(command -v lupdate)
-"$lupdate" -silent -locations none -no-obsolete app settings strokes surface platform \
+"$lupdate" -silent -locations none -no-obsolete app settings pens pages strokes surface platform \
     -ts resources/translations/inkwarde_ja.ts

@@ -3,8 +3,8 @@
 #include "platform/store/SettingsStore.h"
 #include "platform/text/FontResolve.h"
 #include "platform/ui/Monitors.h"
-#include "settings/PenModel.h"
-#include "settings/PlatformHelpers.h"
+#include "pens/PenModel.h"
+#include "platform/system/PlatformHelpers.h"
 #include "settings/Settings.h"
 #include "settings/SettingsTable.h"
 

@@ -1,6 +1,6 @@
 #include "settings/SettingsTable.h"
 
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 
 #include <array>

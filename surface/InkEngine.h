@@ -22,7 +22,7 @@
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Geometry.h"
 #include "surface/DiscPlacement.h"
-#include "surface/InkContext.h"
+#include "pens/InkContext.h"
 #include "surface/InkWalk.h"
 
 #include <cstdint>

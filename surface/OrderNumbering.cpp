@@ -1,6 +1,6 @@
 #include "surface/OrderNumbering.h"
 
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "surface/PenImage.h"
 #include "surface/PointerRules.h"
 

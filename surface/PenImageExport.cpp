@@ -5,7 +5,7 @@
 
 #include "platform/raster/ImageFile.h"
 #include "settings/Settings.h"
-#include "settings/StringTable.h"
+#include "pens/StringTable.h"
 #include "surface/PenImage.h"
 
 namespace {

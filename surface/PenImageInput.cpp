@@ -8,7 +8,7 @@
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
 #include "platform/ui/CursorSlots.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"
 #include "surface/OrderNumbering.h"

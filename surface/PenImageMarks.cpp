@@ -8,7 +8,7 @@
 #include "platform/raster/Color.h"
 #include "platform/text/FontResolve.h"
 #include "platform/text/HaloText.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "surface/PenImage.h"
 #include "surface/ViewMapping.h"
 

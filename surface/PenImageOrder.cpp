@@ -12,7 +12,7 @@
 #include "platform/raster/EllipseStamp.h"
 #include "platform/raster/PixelStamp.h"
 #include "platform/raster/Pixels.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "strokes/PenList.h"
 #include "surface/InkEngine.h"
 #include "surface/PenImage.h"

@@ -5,7 +5,7 @@
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/SegmentBatch.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "surface/Compose.h"

@@ -5,7 +5,7 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/raster/SegmentBatch.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "strokes/PenList.h"
 #include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"

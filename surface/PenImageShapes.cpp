@@ -10,7 +10,7 @@
 
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "strokes/PenList.h"
 #include "surface/PenImage.h"
 #include "surface/PointerRules.h"

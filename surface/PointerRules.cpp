@@ -1,7 +1,7 @@
 #include "surface/PointerRules.h"
 
 #include "platform/Rnd.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 
 #include <algorithm>
 #include <cmath>

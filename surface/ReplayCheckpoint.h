@@ -13,7 +13,7 @@
 #include "platform/raster/Canvas.h"
 #include "platform/raster/PixelRuns.h"
 #include "strokes/PenList.h"
-#include "surface/InkContext.h"
+#include "pens/InkContext.h"
 #include "surface/InkEngine.h"
 #include "surface/InkWalk.h"
 

@@ -6,8 +6,8 @@
 // writes the eraser size when destroyed.
 
 #include "platform/ui/CursorSlots.h"
-#include "settings/PenModel.h"
-#include "settings/PlatformHelpers.h"
+#include "pens/PenModel.h"
+#include "platform/system/PlatformHelpers.h"
 #include "settings/Settings.h"
 #include "strokes/Undo.h"
 #include "support/PrivateUserFolders.h"

@@ -4,7 +4,7 @@
 // words loaded with the stroke-order pen chosen, and commands toggled as a click does.
 
 #include "MainWindowFixture.h"
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/Commands.h"
 #include "app/WordPages.h"
 #include "platform/ui/Action.h"

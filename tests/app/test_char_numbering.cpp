@@ -2,12 +2,12 @@
 // column table, for a word of three characters, across page switches.
 
 #include "MainWindowFixture.h"
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
 #include "app/WordPages.h"
 #include "platform/ui/Action.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "surface/PenImage.h"

@@ -9,7 +9,7 @@
 #include "app/TopStrip.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/CursorSlots.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"

@@ -20,7 +20,7 @@
 #include "platform/ui/FileDialogs.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
-#include "settings/SetupDlg.h"
+#include "app/SetupDlg.h"
 #include "strokes/PenList.h"
 #include "support/FileSizeLimit.h"
 #include "support/RunsAsRoot.h"

@@ -3,7 +3,7 @@
 // file; the exit question; the PDF of every page.
 
 #include "AppFixture.h"
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/Commands.h"
 #include "app/Lessons.h"
 #include "app/MainFrm.h"
@@ -11,7 +11,7 @@
 #include "platform/ui/Action.h"
 #include "platform/ui/FileDialogs.h"
 #include "platform/ui/PaintBox.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/LessonFile.h"
 #include "strokes/PenList.h"

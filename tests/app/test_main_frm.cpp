@@ -2,7 +2,7 @@
 // resizing and destruction.
 
 #include "AppFixture.h"
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/Commands.h"
 #include "app/Cursors.h"
 #include "app/MainFrm.h"
@@ -10,7 +10,7 @@
 #include "app/WordPages.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/Monitors.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"

@@ -6,9 +6,9 @@
 #include "app/MainFrm.h"
 #include "app/WordPages.h"
 #include "platform/ui/Action.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
-#include "settings/SetupDlg.h"
+#include "app/SetupDlg.h"
 #include "surface/PenImage.h"
 
 #include <QCheckBox>

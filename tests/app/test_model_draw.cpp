@@ -2,7 +2,7 @@
 // lie against the template's ink in every template face installed, where its numbers go,
 // and how a stroke is drawn in part or highlighted.
 
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/ModelDraw.h"
 #include "app/TemplateFit.h"
 #include "app/WordPages.h"

@@ -3,7 +3,7 @@
 // each PDF page made from its own word, whichever page is on show.
 
 #include "StrokeOrderWindowFixture.h"
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
 #include "app/ModelDraw.h"
@@ -14,7 +14,7 @@
 #include "app/WordPages.h"
 #include "platform/raster/Color.h"
 #include "platform/ui/Action.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "strokes/PenList.h"

@@ -2,7 +2,7 @@
 // the screen picture only, ended by any press, key or express key with the page as before.
 
 #include "StrokeOrderWindowFixture.h"
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/CintiqButton.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"

@@ -3,7 +3,7 @@
 
 #include "app/OpenSaveDlg.h"
 #include "platform/ui/FileDialogs.h"
-#include "settings/PlatformHelpers.h"
+#include "platform/system/PlatformHelpers.h"
 #include "settings/Settings.h"
 
 #include <QApplication>

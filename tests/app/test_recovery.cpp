@@ -10,7 +10,7 @@
 #include "app/TopStrip.h"
 #include "app/WordPages.h"
 #include "platform/io/InstanceLock.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "strokes/PenList.h"
 #include "strokes/RecoveryJournal.h"
 #include "strokes/Undo.h"

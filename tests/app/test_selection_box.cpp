@@ -3,7 +3,7 @@
 // its size, and the undo and redo commands step over a move of the selection.
 
 #include "MainWindowFixture.h"
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/Commands.h"
 #include "app/Lessons.h"
 #include "app/MainFrm.h"
@@ -11,7 +11,7 @@
 #include "platform/Rnd.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/PaintBox.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "surface/PenImage.h"

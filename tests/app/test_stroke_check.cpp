@@ -2,7 +2,7 @@
 // with the committed reference data.
 
 #include "StrokeOrderWindowFixture.h"
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
 #include "app/StrokeCheck.h"
@@ -10,7 +10,7 @@
 #include "app/WordPages.h"
 #include "platform/raster/Color.h"
 #include "platform/ui/Action.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "strokes/PenList.h"

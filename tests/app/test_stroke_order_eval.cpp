@@ -11,7 +11,7 @@
 // has not been fetched (scripts/npm-data.sh).
 
 #include "StrokeOrderWindowFixture.h"
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
 #include "app/StrokeCheck.h"

@@ -2,7 +2,7 @@
 // face installed, the stroke numbers of KanjiStrokeOrders left out, the centre lines'
 // extent inset by half the stroke thickness.
 
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/TemplateFit.h"
 #include "app/WordPages.h"
 #include "platform/raster/Bitmap.h"

@@ -10,10 +10,10 @@
 #include "platform/io/ShareFolder.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/Translations.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
-#include "settings/StringTable.h"
-#include "settings/ToolIcons.h"
+#include "pens/StringTable.h"
+#include "app/ToolIcons.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,14 +1,14 @@
 // Word pages of the main window: template, stepping, whiteboard, per-page strokes.
 
 #include "MainWindowFixture.h"
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 #include "app/Cursors.h"
 #include "app/MainFrm.h"
 #include "app/TopStrip.h"
 #include "app/WordPages.h"
 #include "platform/Rnd.h"
 #include "platform/ui/CursorSlots.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/Undo.h"

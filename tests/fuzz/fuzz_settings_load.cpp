@@ -9,8 +9,8 @@
 // each gets the next part of the input when it is first opened.
 
 #include "platform/store/SettingsStore.h"
-#include "settings/PenModel.h"
-#include "settings/PlatformHelpers.h"
+#include "pens/PenModel.h"
+#include "platform/system/PlatformHelpers.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsTable.h"

@@ -3,8 +3,8 @@
 // test has its own home and configuration folder.
 
 #include "platform/store/SettingsStore.h"
-#include "settings/PenModel.h"
-#include "settings/PlatformHelpers.h"
+#include "pens/PenModel.h"
+#include "platform/system/PlatformHelpers.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "settings/SettingsTable.h"

@@ -3,7 +3,7 @@
 // tables actually written, and failures that report the message and harm nothing.
 
 #include "platform/raster/ImageFile.h"
-#include "settings/StringTable.h"
+#include "pens/StringTable.h"
 #include "surface/PenImageExport.h"
 #include "surface/SurfaceFixture.h"
 #include "support/RunsAsRoot.h"

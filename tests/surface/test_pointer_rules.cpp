@@ -1,6 +1,6 @@
 // Pure pointer rules: speed-based pressure, gesture choice, pen cursor choice.
 
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "surface/PointerRules.h"
 
 #include <cmath>

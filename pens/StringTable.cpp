@@ -1,4 +1,4 @@
-#include "settings/StringTable.h"
+#include "pens/StringTable.h"
 
 #include <QCoreApplication>
 #include <array>

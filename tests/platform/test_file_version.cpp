@@ -1,8 +1,8 @@
 // The version text of program files: the record a file carries, files without one, the
 // length limit, and the record of this test program itself.
 
-#include "settings/FileVersion.h"
-#include "settings/PlatformHelpers.h"
+#include "platform/system/FileVersion.h"
+#include "platform/system/PlatformHelpers.h"
 
 #include "platform/io/SystemInfo.h"
 

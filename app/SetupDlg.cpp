@@ -1,4 +1,4 @@
-#include "settings/SetupDlg.h"
+#include "app/SetupDlg.h"
 
 #include "platform/Rnd.h"
 #include "platform/text/FontResolve.h"
@@ -7,8 +7,8 @@
 #include "platform/ui/MessageBox.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
-#include "settings/ToolIcons.h"
-#include "settings/ToolPictures.h"
+#include "app/ToolIcons.h"
+#include "app/ToolPictures.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 // except that the start-with-the-stroke-order-pen box takes effect as soon as it is
 // clicked. Created once and reused for every opening.
 
-#include "settings/PenModel.h"
-#include "settings/SettingsChange.h"
+#include "pens/PenModel.h"
+#include "app/SettingsChange.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 
 std::vector<int32_t> CharRightEdges(const plat::Canvas& canvas, const QString& word, int32_t left) {
     const qsizetype n = word.size();

@@ -2,7 +2,7 @@
 // white and the template's grey, neighbouring numbers apart), its opacity, the 1.5 times
 // sizes and the tool bar's scale.
 
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 //                         stroke-order pen, by which stroke-order strokes are recognised
 //   DOTTED_FLAG 0x10000000 may be added to any of these: segments follow DotPattern
 
-#include "surface/InkContext.h"
+#include "pens/InkContext.h"
 
 #include <QString>
 #include <array>

@@ -2,10 +2,10 @@
 
 #include "platform/raster/Canvas.h"
 #include "platform/ui/ImageList.h"
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
-#include "settings/ToolIcons.h"
-#include "settings/ToolPictures.h"
+#include "app/ToolIcons.h"
+#include "app/ToolPictures.h"
 
 #include <QImage>
 #include <algorithm>

@@ -5,9 +5,9 @@
 // searched for the record the program carries of its own: a marker, the version text of
 // the build and a NUL byte, kept in the program's data.
 
-#include "settings/FileVersion.h"
+#include "platform/system/FileVersion.h"
 
-#include "settings/PlatformHelpers.h"
+#include "platform/system/PlatformHelpers.h"
 
 #include "platform/io/SystemInfo.h"
 

@@ -1,6 +1,6 @@
 // Character columns: which character of the word a pen-down belongs to.
 
-#include "app/CharColumns.h"
+#include "pages/CharColumns.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 
 #include "platform/text/FontResolve.h"
 #include "platform/ui/ColorControls.h"
-#include "settings/PenModel.h"
-#include "settings/PlatformHelpers.h"
+#include "pens/PenModel.h"
+#include "platform/system/PlatformHelpers.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
-#include "settings/SetupDlg.h"
+#include "app/SetupDlg.h"
 #include "support/PrivateUserFolders.h"
 
 #include <QAbstractItemView>

@@ -4,8 +4,9 @@
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/Color.h"
-#include "settings/PlatformHelpers.h"
-#include "settings/PracticeGuides.h"
+#include "pages/Whiteboard.h"
+#include "platform/system/PlatformHelpers.h"
+#include "pages/PracticeGuides.h"
 #include "settings/Settings.h"
 
 #include <algorithm>

@@ -1,9 +1,7 @@
 #pragma once
 // Small services the rest of the program asks of the system: the system generation, the
 // file dialog, version texts, the picture extension of a save type, the display depth, the
-// documents and data folders, and the whiteboard's empty page.
-
-#include "platform/raster/Bitmap.h"
+// documents and data folders.
 
 #include <QString>
 #include <cstdint>
@@ -50,7 +48,3 @@ QString PersonalFolderGet();
 // with any missing parents when absent. Returned whether or not the creation succeeded.
 QString DataFolderGet();
 
-// Paints the whiteboard's empty page into bitmap: the board colour over (0, 0)-(width,
-// height), then the optional grid lines, the first one spacing away from the edge.
-// A spacing below 1 draws no lines in that direction.
-void BoardPaint(plat::Bitmap& bitmap, int32_t width, int32_t height);

@@ -1,4 +1,4 @@
-#include "settings/PracticeGuides.h"
+#include "pages/PracticeGuides.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,6 @@
 #pragma once
 // The version record that a program file carries: the marker returned here, then the version
-// text, then a NUL byte. FileVersionGet (settings/PlatformHelpers.h) looks for it.
+// text, then a NUL byte. FileVersionGet (platform/system/PlatformHelpers.h) looks for it.
 
 #include <QByteArray>
 

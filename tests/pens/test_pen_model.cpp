@@ -1,7 +1,7 @@
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "settings/SettingsTable.h"
-#include "surface/InkContext.h"
+#include "pens/InkContext.h"
 
 #include <gtest/gtest.h>
 #include <type_traits>

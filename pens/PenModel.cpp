@@ -1,7 +1,7 @@
-#include "settings/PenModel.h"
+#include "pens/PenModel.h"
 
 #include "settings/Settings.h"
-#include "settings/StringTable.h"
+#include "pens/StringTable.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "settings/ToolIcons.h"
+#include "app/ToolIcons.h"
 
 #include "platform/Rnd.h"
 #include "platform/raster/Canvas.h"
-#include "settings/PenModel.h"
-#include "settings/StringTable.h"
+#include "pens/PenModel.h"
+#include "pens/StringTable.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "settings/ToolPictures.h"
+#include "app/ToolPictures.h"
 
 #include "platform/raster/Bitmap.h"
 #include "platform/raster/Canvas.h"
-#include "settings/ToolIcons.h"
+#include "app/ToolIcons.h"
 
 #include <QImage>
 #include <QPainter>
