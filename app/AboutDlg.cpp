@@ -58,7 +58,7 @@ TAboutDlg::TAboutDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(kTitle);
     setWindowIcon(ProgramIcon());
     setFixedSize(kClientWidth, kClientHeight);
-    setFont(QFont(plat::ResolveFontFamily(kFontFamily), kFontPoints));
+    setFont(plat::InterfaceFont(QFont(kFontFamily, kFontPoints)));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

@@ -14,6 +14,7 @@
 #include "app/StrokeCheck.h"
 #include "app/TopStrip.h"
 #include "app/WordPages.h"
+#include "platform/text/FontResolve.h"
 #include "platform/ui/Action.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageList.h"
@@ -61,7 +62,7 @@ TMainFrm::~TMainFrm() {
 void TMainFrm::FormCreate() {
     setWindowTitle(kCaption);
     setWindowIcon(ProgramIcon());
-    setFont(QFont(QStringLiteral("メイリオ"), 9));
+    setFont(plat::InterfaceFont(QFont(QStringLiteral("メイリオ"), 9)));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);

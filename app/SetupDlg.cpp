@@ -127,7 +127,7 @@ protected:
 // The dialog's face with a line height (cell height) of 16 pixels: the em size that gives
 // it depends on the face's own line spacing.
 QFont DialogFont() {
-    QFont font(plat::ResolveFontFamily(QStringLiteral("メイリオ")));
+    QFont font = plat::InterfaceFont(QFont(QStringLiteral("メイリオ")));
     for (int px = kFontCellHeight; px > kFontCellHeight / 2; --px) {
         font.setPixelSize(px);
         if (QFontMetrics(font).height() <= kFontCellHeight) break;

@@ -1,5 +1,7 @@
 #include "app/TopStrip.h"
 
+#include "platform/text/FontResolve.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFont>
@@ -17,7 +19,7 @@ namespace {
 
 QFont MenuFont(int scale) {
     // A cell height of 16 pixels: about 13 pixels from baseline to ascent.
-    QFont font(QStringLiteral("メイリオ"));
+    QFont font = plat::InterfaceFont(QFont(QStringLiteral("メイリオ")));
     font.setPixelSize(13 * scale);
     return font;
 }

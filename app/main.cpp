@@ -7,6 +7,7 @@
 #include "app/MainFrm.h"
 #include "platform/io/ShareFolder.h"
 #include "platform/io/StateFolder.h"
+#include "platform/text/FontResolve.h"
 #include "platform/text/ProgramFonts.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/CursorSlots.h"
@@ -25,6 +26,9 @@ int main(int argc, char** argv) {
     // The template faces shipped beside the program (the Windows zip has them), before any
     // font is resolved; a Linux installation has none there and uses the system's.
     plat::ProgramFontsLoad(plat::ShareFolder() + QStringLiteral("/fonts"));
+    // Menus, dialogs and messages in the interface's Japanese Gothic, not in whatever face
+    // the locale's default happens to be (a Mincho on a Debian with only the template faces).
+    app.setFont(plat::InterfaceFont(app.font()));
     // Japanese texts under a Japanese locale, before any window is made.
     LanguageSet(QLocale());
     plat::SetApplicationTitle(TMainFrm::kCaption);

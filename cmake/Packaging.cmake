@@ -24,10 +24,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${INKWARDE_WEB_URL})
 # The shared libraries (Qt, the C++ run-time) are found by dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program uses besides its libraries: the template faces (Klee One, the Mincho face
-# where neither "ＭＳ 明朝" nor Klee One is there, the stroke-diagram face, the digits' face).
+# where neither "ＭＳ 明朝" nor Klee One is there, the stroke-diagram face, the digits' face)
+# and the interface's Japanese Gothic (menus, dialogs, the check's reasons).
 # The stroke-order reference data is the package's own (share/inkwarde/kanjivg-strokes.bin).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "fonts-klee, fonts-ipafont-mincho, fonts-kanjistrokeorders, fonts-dejavu-core")
+  "fonts-klee, fonts-ipafont-mincho, fonts-kanjistrokeorders, fonts-dejavu-core, fonts-ipaexfont-gothic")
 # Qt's own Japanese texts of the file dialogs and message boxes.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 # No maintainer scripts: the desktop, icon and MIME caches are brought up to date by the

@@ -12,9 +12,11 @@ cd "$(dirname "$0")/.."
 
 mode="${1:-run}"
 windows_packages=(g++-mingw-w64-x86-64-posix qt6-base-dev-tools wine wine64 libarchive-tools unzip xvfb xdotool
-  imagemagick locales)
+  imagemagick locales fontconfig)
+# fonts-ipaexfont-gothic is the interface's Japanese Gothic (menus, dialogs, the check's
+# reasons): without it fontconfig's Japanese face is the template's Mincho.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev fonts-ipafont-mincho fonts-dejavu-core
-  fonts-klee fonts-kanjistrokeorders
+  fonts-klee fonts-kanjistrokeorders fonts-ipaexfont-gothic
   qt6-l10n-tools qt6-translations-l10n)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils
@@ -27,6 +29,7 @@ if [ "$mode" = test ]; then
 fi
 if [ "$mode" = windows ]; then
   packages=(cmake ninja-build qt6-base-dev fonts-ipafont-mincho fonts-klee fonts-dejavu-core
+    fonts-ipaexfont-gothic
     qt6-translations-l10n libgtest-dev libgmock-dev "${windows_packages[@]}")
 fi
 

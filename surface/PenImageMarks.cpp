@@ -38,11 +38,12 @@ struct TMarkSizes {
 // The gap between the cross and the text's box.
 constexpr int32_t kLabelGap = 2;
 
-// A Gothic face for the reasons: a Mincho's thin horizontals vanish at a distance.
+// The interface's Gothic face for the reasons: a Mincho's thin horizontals vanish at a
+// distance.
 const QString& LabelFamily() {
     static const QString family = [] {
-        const QString gothic = plat::ResolveFontFamily(QStringLiteral("ＭＳ ゴシック"));
-        return plat::IsFontInstalled(gothic) ? gothic : plat::SansSerifFamily();
+        const QString gothic = plat::InterfaceFamily();
+        return gothic.isEmpty() ? plat::SansSerifFamily() : gothic;
     }();
     return family;
 }

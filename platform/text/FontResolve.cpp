@@ -33,6 +33,20 @@ const QStringList kGothicFaces = {
     QStringLiteral("TakaoGothic"),  QStringLiteral("VL Gothic"),
 };
 
+// The interface's face: Meiryo, Windows' own interface face, where it is there; else the
+// Japanese Gothic installed with the program on Linux (fonts-ipaexfont-gothic: proportional
+// Latin letters, as an interface wants), else another Gothic.
+const QStringList kInterfaceFaces = [] {
+    QStringList faces = {
+        QStringLiteral("メイリオ"),    QStringLiteral("Meiryo"),
+        QStringLiteral("Meiryo UI"),   QStringLiteral("Yu Gothic UI"),
+        QStringLiteral("IPAexGothic"), QStringLiteral("IPAexゴシック"),
+        QStringLiteral("IPAPGothic"),  QStringLiteral("IPAPゴシック"),
+    };
+    faces += kGothicFaces;
+    return faces;
+}();
+
 const QStringList kSansFaces = {
     QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans"),
     QStringLiteral("FreeSans"),    QStringLiteral("Arial"),
@@ -114,6 +128,23 @@ const FontFamilyGroups& InstalledFontFamilyGroups() {
     static const FontFamilyGroups groups =
         FontFamiliesSplit(InstalledFontFamilies(), FontHasJapanese);
     return groups;
+}
+
+QString InterfaceFamilyIn(const QStringList& installed) {
+    return FirstInstalled(kInterfaceFaces, installed);
+}
+
+QString InterfaceFamily() {
+    // The installed faces do not change while the program runs.
+    static const QString face = InterfaceFamilyIn(InstalledFontFamilies());
+    return face;
+}
+
+QFont InterfaceFont(const QFont& base) {
+    QFont font = base;
+    const QString family = InterfaceFamily();
+    if (!family.isEmpty()) font.setFamilies({family});
+    return font;
 }
 
 QString SansSerifFamily() {

@@ -1,6 +1,7 @@
 #pragma once
 // Font families by name, as the settings store them, resolved to fonts installed here.
 
+#include <QFont>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,6 +38,16 @@ FontFamilyGroups FontFamiliesSplit(const QStringList& families,
                                    const std::function<bool(const QString&)>& hasJapanese);
 // The installed families split so (looked at once per run: every font file is opened).
 const FontFamilyGroups& InstalledFontFamilyGroups();
+
+// The face of the interface (menus, the strip, dialogs, the status and the check's reasons):
+// Meiryo where it is installed (Windows), else an installed Japanese Gothic (IPAexGothic
+// first, which the Linux package depends on); empty when there is none, which leaves the
+// system's default interface face.
+QString InterfaceFamily();
+// The same among the given installed families.
+QString InterfaceFamilyIn(const QStringList& installed);
+// base in the interface's face (base unchanged when there is none).
+QFont InterfaceFont(const QFont& base = QFont());
 
 // A plain sans-serif face for digits, the same whatever the locale: the first installed
 // of a fixed list (DejaVu Sans first), else the generic "sans-serif". Under a Japanese

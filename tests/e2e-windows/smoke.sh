@@ -70,8 +70,18 @@ dark_pixels() {
     convert "$E2E_TMP/shot.png" -crop "$1" +repage -colorspace gray -threshold 40% \
         -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
 }
-# The settings dialog's check box ペン圧を感知する: dark pixels of its tick.
-PRESSURE_BOX=12x12+760+233
+# The settings dialog's check box ペン圧を感知する, found in the last screenshot by its
+# caption (the dialog's layout follows its face): sets PRESSURE_AT, the caption's middle
+# ("X Y"), and PRESSURE_BOX, the inside of the box left of it, where a tick is dark.
+pressure_find() {
+    local match x y
+    match=$(e2e_text_match 360x260+620+160 ペン圧を感知する 12 18)
+    awk -v s="${match%% *}" 'BEGIN { exit !(s >= 0.8) }' ||
+        e2e_fail "no ペン圧を感知する in the settings dialog ($match)"
+    read -r _ x y _ <<<"$match"
+    PRESSURE_AT="$((x + 40)) $((y + 7))"
+    PRESSURE_BOX="8x8+$((x - 16))+$((y + 3))"
+}
 settings_open() {
     menu_file e
     sleep 2.5
@@ -86,13 +96,14 @@ e2e_shot
 keep template
 grey=$(colour_pixels 1280x740+0+50 '#C0C0C0')
 [ "$grey" -gt 20000 ] || e2e_fail "no template of 山 on the page ($grey grey pixels)"
-# ファイル(F) 筆順(J) ヘルプ(H): three items of full-width glyphs across some 230 pixels
-# (ASCII menus, or boxes for missing glyphs, are narrower or emptier).
+# ファイル(F) 筆順(J) ヘルプ(H) in their own glyphs (not boxes, not Latin letters), found
+# by their shapes in whatever face drew them, and that face a Gothic: Wine has no Meiryo,
+# so the program takes the Japanese Gothic the scripts install.
 convert "$E2E_TMP/shot.png" -crop 240x20+0+24 +repage "$shots/menus.png"
-menu_ink=$(dark_pixels 240x20+0+24)
-menu_width=$(convert "$shots/menus.png" -colorspace gray -threshold 40% -negate -format '%@' info: | cut -dx -f1)
-[ "$menu_ink" -gt 250 ] && [ "$menu_width" -gt 200 ] ||
-    e2e_fail "the menu bar does not look Japanese ($menu_ink dark pixels over $menu_width)"
+e2e_expect_text 240x20+0+24 ファイル "the menu bar"
+e2e_expect_text 240x20+0+24 ヘルプ "the menu bar"
+menu_face=$(e2e_text_match 240x20+0+24 ファイル | cut -d' ' -f5-)
+! e2e_family_is_mincho "$menu_face" || e2e_fail "the menus are drawn in a Mincho ($menu_face)"
 
 # --- the express key: key 2 (codes 3 and 4) picks the stroke-order pen ---
 convert "$E2E_TMP/shot.png" -crop 290x24+990+23 +repage "$E2E_TMP/bar-before.png"
@@ -131,12 +142,15 @@ xdotool key --clearmodifiers Home shift+End BackSpace
 xdotool type --delay 20 'smoke'
 # The save dialog is the system's (here Wine's). Wine's adds the default type's extension
 # (JPEG) to any name whose type is not the one chosen below the name, also under すべての形式:
-# PNG形式 is chosen from the type list (JPEG, BMP, PNG, all).
-xdotool mousemove 583 433 click 1
-sleep 0.5
-xdotool key Home Down Down Return
-sleep 0.5
-xdotool mousemove 562 458 click 1
+# PNG形式 is chosen from the type list (JPEG, BMP, PNG, all). By keys alone, the dialog's
+# layout depending on its faces: Tab from the name to the type list, Return for 保存.
+xdotool key Tab
+sleep 0.3
+xdotool key Home Down Down
+sleep 0.3
+e2e_shot
+keep save-dialog
+xdotool key Return
 saved="$HOME/Documents/smoke.png"
 for _ in $(seq 1 50); do [ -s "$saved" ] && break; sleep 0.1; done
 [ -s "$saved" ] || e2e_fail "no smoke.png written ($(ls "$HOME/Documents"))"
@@ -146,21 +160,16 @@ sleep 1
 # --- a setting changed in the settings dialog goes into the registry ---
 settings_open
 keep settings
-[ "$(dark_pixels "$PRESSURE_BOX")" -lt 8 ] || e2e_fail "ペン圧を感知する is ticked at the first start"
-xdotool mousemove 766 239 click 1
+pressure_find
+[ "$(dark_pixels "$PRESSURE_BOX")" -lt 4 ] || e2e_fail "ペン圧を感知する is ticked at the first start"
+# A click on its caption ticks it; Return is OK (the dialog's default button).
+xdotool mousemove $PRESSURE_AT click 1
 sleep 0.5
-# OK, until the dialog has gone (its OK button's frame no longer there).
-for _ in 1 2 3; do
-    xdotool mousemove 792 607
-    sleep 0.3
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
-    sleep 1.5
-    away
-    e2e_shot
-    [ "$(colour_pixels 80x24+752+596 '#F4F4F4')" -lt 200 ] && break
-done
+away
+e2e_shot
+keep settings-ticked
+[ "$(dark_pixels "$PRESSURE_BOX")" -ge 4 ] || e2e_fail "the click did not tick ペン圧を感知する"
+xdotool key Return
 for _ in $(seq 1 20); do
     registry > "$E2E_TMP/registry.txt"
     grep -Eq '^ +PenPressure +REG_SZ +1$' "$E2E_TMP/registry.txt" && break
@@ -188,7 +197,8 @@ end_program
 start
 settings_open
 keep settings-again
-[ "$(dark_pixels "$PRESSURE_BOX")" -ge 8 ] ||
+pressure_find
+[ "$(dark_pixels "$PRESSURE_BOX")" -ge 4 ] ||
     e2e_fail "ペン圧を感知する is not ticked after the restart"
 xdotool key Escape
 sleep 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under a Japanese locale the file dialogs speak Japanese (Qt's own texts and the
-# program's titles); under another locale they stay English.
+# program's titles); under another locale they stay English. The menus are Japanese in a
+# Gothic face under both.
 #   japanese_texts.sh PROGRAM
 . "$(dirname "$0")/lib.sh"
 
@@ -32,10 +33,22 @@ expect_dialog() {
     sleep 0.5
 }
 
+# The menus in the interface's Japanese Gothic, not the locale's default Mincho: their
+# captions found by shape among the renderings of every installed Japanese face.
+expect_gothic_menus() {
+    e2e_shot
+    e2e_expect_text 240x24+0+0 ファイル "the menu bar ($1)"
+    local face
+    face=$(e2e_text_match 240x24+0+0 ファイル | cut -d' ' -f5-)
+    ! e2e_family_is_mincho "$face" || e2e_fail "the menus are drawn in a Mincho ($1: $face)"
+}
+
 E2E_LANG=ja_JP.UTF-8 e2e_start_program "$1" "$E2E_TMP/words.txt"
+expect_gothic_menus ja_JP
 expect_dialog ctrl+s "名前を付けて保存" "the save dialog under a Japanese locale" save-ja
 e2e_kill_program TERM
 
 E2E_LANG=en_US.UTF-8 e2e_start_program "$1" "$E2E_TMP/words.txt"
+expect_gothic_menus en_US
 expect_dialog ctrl+s "Save As" "the save dialog under an English locale" save-en
 echo "PASS"

@@ -5,6 +5,7 @@
 set -euo pipefail
 
 E2E_TMP=$(mktemp -d /tmp/inkwarde-e2e.XXXXXX)
+E2E_SOURCE_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 E2E_XVFB_PID=""
 E2E_APP_PID=""
 
@@ -344,4 +345,31 @@ e2e_colour_pixels() {
     convert "$E2E_TMP/shot.png" -crop "1280x$((800 - $2))+0+$2" +repage \
         -fill white +opaque "rgb($1)" -fill black -opaque "rgb($1)" \
         -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+}
+
+# Where TEXT stands in the box CROP ("WxH+X+Y") of the last screenshot, whatever face drew
+# it: the text rendered in every installed Japanese face at pixel sizes MIN..MAX (default
+# 10..24) is searched for in the box (tests/e2e/text_match.cpp, built as E2E_TEXT_MATCH,
+# else the one of build/). Prints the best "SCORE X Y SIZE FAMILY" (SCORE 1 is the same
+# pixels; X, Y the top left of the text's ink on the screen). The text drawn in its glyphs
+# scores above 0.8; boxes for missing glyphs, Latin letters or another text far lower.
+e2e_text_match() {
+    local tool="${E2E_TEXT_MATCH:-$E2E_SOURCE_ROOT/build/tests/e2e/text_match}"
+    [ -x "$tool" ] || e2e_fail "no text_match tool at $tool (build the project first)"
+    "$tool" "$E2E_TMP/shot.png" "$1" "$2" "${3:-10}" "${4:-24}"
+}
+
+# Fails unless TEXT stands in CROP drawn with its glyphs (see e2e_text_match); prints the
+# match.
+e2e_expect_text() {
+    local crop="$1" text="$2" what="$3" match
+    match=$(e2e_text_match "$crop" "$text" "${4:-10}" "${5:-24}")
+    echo "$what: $text matched as $match"
+    awk -v s="${match%% *}" 'BEGIN { exit !(s >= 0.8) }' ||
+        e2e_fail "$what: $text is not shown in its glyphs ($match)"
+}
+
+# Whether a family name is a Mincho's.
+e2e_family_is_mincho() {
+    grep -qiE 'mincho|明朝|serif' <<<"$1"
 }

@@ -28,7 +28,7 @@ echo "Depends: $depends"
 # The package names alone, one a line.
 names=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
 for p in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libstdc++6 libc6 \
-    fonts-klee fonts-ipafont-mincho fonts-kanjistrokeorders; do
+    fonts-klee fonts-ipafont-mincho fonts-kanjistrokeorders fonts-ipaexfont-gothic; do
     grep -qxF "$p" <<<"$names" || fail "Depends lacks $p"
 done
 

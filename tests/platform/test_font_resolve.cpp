@@ -4,6 +4,7 @@
 #include "platform/text/FontResolve.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +97,41 @@ TEST(FontResolve, FamiliesSplitKeepsTheirOrderInEachGroup) {
         EXPECT_TRUE(plat::FontHasJapanese(f)) << f.toStdString();
     for (const QString& f : installed.others)
         EXPECT_FALSE(plat::FontHasJapanese(f)) << f.toStdString();
+}
+
+// The interface's face: Windows' Meiryo where it is there, else an installed Japanese
+// Gothic, never a Mincho or the textbook face (empty leaves the system's default).
+TEST(FontResolve, TheInterfaceIsDrawnInAJapaneseGothic) {
+    const QString meiryo = QStringLiteral("メイリオ");
+    const QString ipaex = QStringLiteral("IPAexGothic");
+    const QString mincho = QStringLiteral("IPAMincho");
+    const QString klee = QStringLiteral("Klee One");
+    struct Case {
+        const char* name;
+        QStringList installed;
+        QString expected;
+    } cases[] = {
+        {"Windows", {QStringLiteral("Yu Gothic UI"), meiryo, mincho}, meiryo},
+        {"Windows in English names", {QStringLiteral("Meiryo"), ipaex}, QStringLiteral("Meiryo")},
+        {"Debian with the package", {klee, mincho, QStringLiteral("DejaVu Sans"), ipaex}, ipaex},
+        {"names without case", {QStringLiteral("ipaexgothic")}, ipaex},
+        {"another Gothic", {mincho, QStringLiteral("Noto Sans CJK JP")},
+         QStringLiteral("Noto Sans CJK JP")},
+        {"only the template faces", {klee, mincho, QStringLiteral("IPAexMincho")}, QString()},
+        {"nothing", {}, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(plat::InterfaceFamilyIn(c.installed), c.expected) << c.name;
+
+    // The face installed for it here has the interface's glyphs, and fonts take it.
+    const QString face = plat::InterfaceFamily();
+#ifndef Q_OS_WIN
+    EXPECT_EQ(face, ipaex) << "fonts-ipaexfont-gothic is not installed";
+#endif
+    if (!face.isEmpty()) {
+        EXPECT_TRUE(plat::FontHasJapanese(face)) << face.toStdString();
+        EXPECT_EQ(QFontInfo(plat::InterfaceFont(QFont(meiryo, 9))).family(), face);
+    }
 }
 
 // The face the template is drawn with: the stored face when installed, its installed kind
