@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh run
-scripts/build.sh
+scripts/build.sh program
 words="${1:-examples/words.txt}"
 exec build/app/inkwarde "$words"
