@@ -73,6 +73,12 @@ root_make() {
     mkdir -p "$root"
     tar -C "$root" -xf "$base"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
+    # This machine's network, lent to the root: where its way out re-signs TLS with a
+    # certificate of its own (a sandbox's egress), Node.js (npm) must trust what this
+    # machine trusts. Kept apart from the root's own certificates; apt uses plain HTTP.
+    if [ -s /etc/ssl/certs/ca-certificates.crt ]; then
+        cp /etc/ssl/certs/ca-certificates.crt "$root/etc/fresh-machine-host-ca.crt"
+    fi
     mkdir -p "$root/work"
     git clone -q --no-hardlinks "$repo" "$root/work/main"
     git -C "$root/work/main" checkout -q "$(git -C "$repo" rev-parse HEAD)"
@@ -111,8 +117,11 @@ trap release_all EXIT
 in_root() {
     local root="$1"
     shift
+    local network=()
+    [ -s "$root/etc/fresh-machine-host-ca.crt" ] &&
+        network=(NODE_EXTRA_CA_CERTS=/etc/fresh-machine-host-ca.crt)
     chroot "$root" /usr/bin/env -i HOME=/root USER=root TERM=dumb LANG=C.UTF-8 \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${network[@]}" "$@"
 }
 
 # --- the run command, under this machine's Xvfb ---

@@ -28,7 +28,12 @@ for name in "${names[@]}"; do
   fi
   tmp="$(mktemp -d)"
   trap 'rm -rf "$tmp"' EXIT
-  (cd "$tmp" && npm pack --silent "${package[$name]}" >/dev/null)
+  if ! (cd "$tmp" && npm pack --silent "${package[$name]}" >/dev/null 2>"$tmp/npm.log"); then
+    cat "$tmp/npm.log" >&2
+    echo "npm-data.sh: ${package[$name]} could not be fetched from the npm registry" \
+      "($(npm config get registry)); check the network, a proxy or its certificates" >&2
+    exit 1
+  fi
   tarball="$(ls "$tmp"/*.tgz)"
   got="sha512-$(node -e 'process.stdout.write(require("crypto").createHash("sha512").update(require("fs").readFileSync(process.argv[1])).digest("base64"))' "$tarball")"
   if [ "$got" != "${integrity[$name]}" ]; then
