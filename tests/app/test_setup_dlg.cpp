@@ -555,7 +555,7 @@ TEST_F(SetupDlgTest, TheFontListHasTheJapaneseFacesFirst) {
     EXPECT_TRUE(others.isEmpty());
 #else
     EXPECT_EQ(separators, 1);
-    EXPECT_TRUE(others.contains(Str("DejaVu Math TeX Gyre")));
+    EXPECT_TRUE(others.contains(Str("DejaVu Serif")));
 #endif
     for (const QString& face : japanese)
         EXPECT_TRUE(plat::FontHasJapanese(face)) << face.toStdString();

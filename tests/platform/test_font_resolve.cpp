@@ -47,7 +47,7 @@ TEST(FontResolve, JapaneseFacesAreFoundByTheirGlyphs) {
         bool japanese;
     } cases[] = {
         {"Klee One", true},      {"IPAMincho", true},
-        {"DejaVu Sans", false},  {"DejaVu Math TeX Gyre", false},
+        {"DejaVu Sans", false},  {"DejaVu Serif", false},
         {"Sans Serif", false},   // a name for another face
         {"No Such Face", false}, // whatever face stands in for it
     };
@@ -91,7 +91,7 @@ TEST(FontResolve, FamiliesSplitKeepsTheirOrderInEachGroup) {
     EXPECT_TRUE(installed.japanese.contains(QStringLiteral("IPAMincho")));
 #ifndef Q_OS_WIN
     // fonts-dejavu-core is there on Linux alone; the Windows tests have the shipped faces.
-    EXPECT_TRUE(installed.others.contains(QStringLiteral("DejaVu Math TeX Gyre")));
+    EXPECT_TRUE(installed.others.contains(QStringLiteral("DejaVu Serif")));
 #endif
     for (const QString& f : installed.japanese)
         EXPECT_TRUE(plat::FontHasJapanese(f)) << f.toStdString();
