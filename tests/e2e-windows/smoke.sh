@@ -74,11 +74,9 @@ dark_pixels() {
 # caption (the dialog's layout follows its face): sets PRESSURE_AT, the caption's middle
 # ("X Y"), and PRESSURE_BOX, the inside of the box left of it, where a tick is dark.
 pressure_find() {
-    local match x y
-    match=$(e2e_text_match 360x260+620+160 ペン圧を感知する 12 18)
-    awk -v s="${match%% *}" 'BEGIN { exit !(s >= 0.8) }' ||
-        e2e_fail "no ペン圧を感知する in the settings dialog ($match)"
-    read -r _ x y _ <<<"$match"
+    local x y
+    e2e_expect_text 360x260+620+160 ペン圧を感知する "the settings dialog" 12 18
+    read -r _ x y _ <<<"$E2E_MATCHED"
     PRESSURE_AT="$((x + 40)) $((y + 7))"
     PRESSURE_BOX="8x8+$((x - 16))+$((y + 3))"
 }
@@ -101,8 +99,8 @@ grey=$(colour_pixels 1280x740+0+50 '#C0C0C0')
 # so the program takes the Japanese Gothic the scripts install.
 convert "$E2E_TMP/shot.png" -crop 240x20+0+24 +repage "$shots/menus.png"
 e2e_expect_text 240x20+0+24 ファイル "the menu bar"
+menu_face=$(cut -d' ' -f5- <<<"$E2E_MATCHED")
 e2e_expect_text 240x20+0+24 ヘルプ "the menu bar"
-menu_face=$(e2e_text_match 240x20+0+24 ファイル | cut -d' ' -f5-)
 ! e2e_family_is_mincho "$menu_face" || e2e_fail "the menus are drawn in a Mincho ($menu_face)"
 
 # --- the express key: key 2 (codes 3 and 4) picks the stroke-order pen ---

@@ -39,7 +39,7 @@ expect_gothic_menus() {
     e2e_shot
     e2e_expect_text 240x24+0+0 ファイル "the menu bar ($1)"
     local face
-    face=$(e2e_text_match 240x24+0+0 ファイル | cut -d' ' -f5-)
+    face=$(cut -d' ' -f5- <<<"$E2E_MATCHED")
     ! e2e_family_is_mincho "$face" || e2e_fail "the menus are drawn in a Mincho ($1: $face)"
 }
 

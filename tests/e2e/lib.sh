@@ -359,14 +359,15 @@ e2e_text_match() {
     "$tool" "$E2E_TMP/shot.png" "$1" "$2" "${3:-10}" "${4:-24}"
 }
 
-# Fails unless TEXT stands in CROP drawn with its glyphs (see e2e_text_match); prints the
-# match.
+# Fails unless TEXT stands in CROP drawn with its glyphs (see e2e_text_match, MIN and MAX
+# its sizes); prints the match and keeps it in E2E_MATCHED for the caller.
+E2E_MATCHED=""
 e2e_expect_text() {
-    local crop="$1" text="$2" what="$3" match
-    match=$(e2e_text_match "$crop" "$text" "${4:-10}" "${5:-24}")
-    echo "$what: $text matched as $match"
-    awk -v s="${match%% *}" 'BEGIN { exit !(s >= 0.8) }' ||
-        e2e_fail "$what: $text is not shown in its glyphs ($match)"
+    local crop="$1" text="$2" what="$3"
+    E2E_MATCHED=$(e2e_text_match "$crop" "$text" "${4:-10}" "${5:-24}")
+    echo "$what: $text matched as $E2E_MATCHED"
+    awk -v s="${E2E_MATCHED%% *}" 'BEGIN { exit !(s >= 0.8) }' ||
+        e2e_fail "$what: $text is not shown in its glyphs ($E2E_MATCHED)"
 }
 
 # Whether a family name is a Mincho's.
