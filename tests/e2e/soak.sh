@@ -35,7 +35,9 @@ WHITEBOARD_BUTTON=1266
 # The bound is therefore checked in the normal build only; the sanitizer build still
 # reports its figures, and every leak at exit.
 sanitized=false
-if ldd "$PROGRAM" 2>/dev/null | grep -q libasan; then
+# grep reads the whole list: with grep -q it could stop at the match, ldd would die of
+# SIGPIPE and pipefail would take the sanitized build for a plain one.
+if ldd "$PROGRAM" 2>/dev/null | grep libasan >/dev/null; then
     sanitized=true
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=32"
 fi
