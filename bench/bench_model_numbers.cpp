@@ -5,6 +5,8 @@
 // point count for each other), how many characters have every number so, the worst
 // characters, and the time the placement of one character takes.
 //   bench_model_numbers [FACE...]      (default: the template faces the program offers)
+//   bench_model_numbers --draw DIR FACE CHARS   draws the model of each of CHARS in FACE
+//                                      at both sizes into DIR (to look at)
 
 #include "app/ModelDraw.h"
 #include "app/TemplateFit.h"
@@ -79,6 +81,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no stroke data at %s\n", INKWARDE_STROKE_DATA);
         return 1;
     }
+    if (argc == 5 && std::string(argv[1]) == "--draw") {
+        TextFont = QString::fromLocal8Bit(argv[3]);
+        PracticeGuides = false;
+        for (const char32_t c : QString::fromUtf8(argv[4]).toUcs4()) {
+            for (const bool classroom : {false, true}) {
+                ClassroomDisplay = classroom;
+                plat::Bitmap page{plat::PixelFormat::Rgb32};
+                TCharTable table;
+                const QString word = QString::fromUcs4(&c, 1);
+                if (!TemplateRender(page, kPageW, kPageH, word, &table)) continue;
+                ModelTemplateDraw(page, table);
+                page.ToQImage().save(QStringLiteral("%1/%2-%3.png")
+                                         .arg(QString::fromLocal8Bit(argv[2]), word,
+                                              classroom ? QStringLiteral("classroom")
+                                                        : QStringLiteral("normal")));
+            }
+        }
+        return 0;
+    }
     QStringList faces;
     for (int i = 1; i < argc; ++i) faces << QString::fromLocal8Bit(argv[i]);
     if (faces.isEmpty())
@@ -95,7 +116,9 @@ int main(int argc, char** argv) {
         for (const bool classroom : {false, true}) {
             ClassroomDisplay = classroom;
             int characters = 0, whole = 0, numbers = 0, own = 0, onLines = 0, overlaps = 0;
+            int leaders = 0, shrunk = 0, unpaired = 0, leastHeight = 1 << 30;
             double placeTotal = 0, placeWorst = 0;
+            char32_t slowest = 0;
             std::vector<Misplaced> worst;
             plat::Bitmap page{plat::PixelFormat::Rgb32};
             TCharTable table;
@@ -105,18 +128,35 @@ int main(int argc, char** argv) {
                 if (!TemplateRender(page, kPageW, kPageH, QString::fromUcs4(&c, 1), &table)) continue;
                 const TCharFit fit = CharFitOf(table, 0);
                 if (!fit.Valid()) continue;
+                const std::vector<TNumberSpot> spots = ModelNumberSpots(ref, fit);
+                // The placement alone, on the paths the model draws (fitting the strokes
+                // to the face is the template's work, done once per character and face).
+                std::vector<std::vector<TPointD>> paths;
+                for (size_t k = 0; k < ref.StrokeCount(); ++k) {
+                    const TCharFit at = StrokeFitOf(ref, fit, k);
+                    paths.emplace_back();
+                    for (const TRefPoint p : ref.Stroke(k)) paths.back().push_back(at.Map(p));
+                }
                 const auto t0 = std::chrono::steady_clock::now();
-                const std::vector<TBoxD> boxes = ModelNumberBoxes(ref, fit);
+                const std::vector<TNumberSpot> again =
+                    NumbersPlace(paths, fit, NumberLookFor(fit.Size()));
                 const double us = std::chrono::duration<double, std::micro>(
                                       std::chrono::steady_clock::now() - t0)
                                       .count();
+                if (again.size() != spots.size()) std::printf("placement differs\n");
                 placeTotal += us;
-                placeWorst = std::max(placeWorst, us);
+                if (us > placeWorst) placeWorst = us, slowest = c;
                 std::vector<TPointD> starts;
                 for (size_t k = 0; k < ref.StrokeCount(); ++k)
                     starts.push_back(StrokeFitOf(ref, fit, k).Map(ref.Stroke(k).front()));
+                std::vector<TBoxD> boxes;
+                for (const TNumberSpot& spot : spots) boxes.push_back(spot.box);
                 int misplaced = 0;
                 for (size_t k = 0; k < boxes.size(); ++k) {
+                    leaders += spots[k].leader;
+                    shrunk += spots[k].look.height < spots[0].look.height ||
+                              spots[k].look.height < NumberLookFor(fit.Size()).height;
+                    leastHeight = std::min(leastHeight, spots[k].look.height);
                     const TPointD mid{(boxes[k].left + boxes[k].right) / 2,
                                       (boxes[k].top + boxes[k].bottom) / 2};
                     const double mine = std::hypot(mid.x - starts[k].x, mid.y - starts[k].y);
@@ -142,6 +182,7 @@ int main(int argc, char** argv) {
                                     a.top < b.bottom + gap && b.top < a.bottom + gap;
                     }
                     misplaced += !nearest;
+                    unpaired += !nearest && !spots[k].leader;
                 }
                 ++characters;
                 whole += misplaced == 0;
@@ -155,12 +196,15 @@ int main(int argc, char** argv) {
                 list += QString::fromUcs4(&worst[i].ch, 1) + QString::number(worst[i].count) + ' ';
             std::printf("%s, %s: %d characters, %d numbers; own start nearest %d (%.2f %%), "
                         "characters with every number so %d (%.2f %%); %d over a line, %d pairs too "
-                        "close; placement %.0f us a "
-                        "character on average, %.0f us at most; worst: %s\n",
+                        "close; %d shrunk (least cell %d px), %d with a leader, %d neither "
+                        "nearest nor with a leader; placement %.0f us a "
+                        "character on average, %.0f us at most (%s); worst: %s\n",
                         face.toUtf8().constData(), classroom ? "classroom" : "normal", characters,
                         numbers, own, numbers ? 100.0 * own / numbers : 0.0, whole,
-                        characters ? 100.0 * whole / characters : 0.0, onLines, overlaps,
+                        characters ? 100.0 * whole / characters : 0.0, onLines, overlaps, shrunk,
+                        leastHeight, leaders, unpaired,
                         characters ? placeTotal / characters : 0.0, placeWorst,
+                        QString::fromUcs4(&slowest, 1).toUtf8().constData(),
                         list.toUtf8().constData());
             std::fflush(stdout);
         }
