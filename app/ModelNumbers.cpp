@@ -20,14 +20,14 @@ constexpr double kStrokeClear = 0.04;
 constexpr double kOwnClear = 0.035;
 // How much nearer its own start than any other start a number's middle must be.
 constexpr double kNearerBy = 0.006;
-// Starts closer together than this are one point to a reader: either number may stand by it.
-constexpr double kSameStart = 0.004;
 // The frame numbers keep inside: the character's box and this margin.
 constexpr double kFrameMargin = 0.03;
 // Gaps tried between the digits' ink and the start along the way to it.
-constexpr double kGaps[] = {0.035, 0.05, 0.07, 0.095, 0.125, 0.16, 0.2, 0.26};
-// Beyond this gap the number gets a leader to its start.
+constexpr double kGaps[] = {0.035, 0.05, 0.07, 0.095, 0.125, 0.16, 0.2, 0.26, 0.34, 0.44};
+// Beyond this gap the number gets a leader to its start; a leader ends this far short of
+// the start.
 constexpr double kLeaderGap = 0.1;
+constexpr double kLeaderShort = 0.02;
 // The sizes tried, as parts of the full size (the last is the least; see NumberLeastHeight).
 constexpr double kScales[] = {1.0, 0.85, 0.72, 0.6, 0.5, 0.42, 0.35};
 constexpr int32_t kLeastCellPixels = 40;
@@ -42,10 +42,12 @@ constexpr double kGapCost = 10.0;
 constexpr double kTurnCost = 0.03;
 constexpr double kAheadCost = 0.6;
 constexpr double kOutCost = 20.0;
+// How many sizes larger than the smallest number of a character the others may be.
+constexpr size_t kLookSpread = 2;
 // Spots tried for a number moved where others make room.
 constexpr int kRepairTries = 12;
 // What each stroke a leader crosses costs.
-constexpr double kCrossCost = 0.5;
+constexpr double kCrossCost = 2.0;
 
 double Dist(TPointD a, TPointD b) {
     return std::hypot(a.x - b.x, a.y - b.y);
@@ -243,20 +245,23 @@ public:
     }
 
     std::vector<TNumberSpot> Place() {
-        // Greedily in stroke order; when numbers are left without a spot by their start,
-        // again with those first and the others after them in stroke order, and the better
-        // of the two placings stays.
+        // Greedily in stroke order, each number at the cheapest spot left for it.
         std::vector<size_t> order(n_);
         for (size_t k = 0; k < n_; ++k) order[k] = k;
-        std::vector<TChosen> placing = PlaceInOrder(order);
-        if (Failed(placing) > 0) {
-            std::vector<size_t> again;
-            for (size_t k = 0; k < n_; ++k)
-                if (placing[k].tier > 1) again.push_back(k);
-            for (size_t k = 0; k < n_; ++k)
-                if (placing[k].tier == 1) again.push_back(k);
-            std::vector<TChosen> other = PlaceInOrder(again);
-            if (Failed(other) < Failed(placing)) placing = std::move(other);
+        std::vector<TChosen> placing = PlaceBothWays(order);
+        // Numbers of one character look alike: when some had to shrink, the others come no
+        // more than a few sizes larger, unless that leaves more numbers away from their starts.
+        size_t smallest = 0;
+        for (const TChosen& c : placing)
+            if (c.tier == 1) smallest = std::max(smallest, c.spot.look);
+        if (smallest > kLookSpread) {
+            largest_ = smallest - kLookSpread;
+            std::vector<TChosen> alike = PlaceBothWays(order);
+            if (Failed(alike) <= Failed(placing)) {
+                placing = std::move(alike);
+            } else {
+                largest_ = 0;
+            }
         }
         std::vector<TNumberSpot> spots;
         for (size_t k = 0; k < n_; ++k) spots.push_back(SpotOf(k, placing[k]));
@@ -264,6 +269,20 @@ public:
     }
 
 private:
+    // Placed in order; when numbers are left without a spot by their start, placed again
+    // with those first and the others after them in order, and the better placing stays.
+    std::vector<TChosen> PlaceBothWays(const std::vector<size_t>& order) const {
+        std::vector<TChosen> placing = PlaceInOrder(order);
+        if (Failed(placing) == 0) return placing;
+        std::vector<size_t> again;
+        for (const size_t k : order)
+            if (placing[k].tier > 1) again.push_back(k);
+        for (const size_t k : order)
+            if (placing[k].tier == 1) again.push_back(k);
+        std::vector<TChosen> other = PlaceInOrder(again);
+        return Failed(other) < Failed(placing) ? other : placing;
+    }
+
     std::vector<TCandidate> CandidatesOf(size_t k) const {
         const std::vector<TPointD>& path = paths_[k];
         std::vector<TCandidate> out;
@@ -321,7 +340,7 @@ private:
         const TPointD c{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
         const double mine = Dist(c, starts_[k]);
         for (size_t j = 0; j < n_; ++j) {
-            if (j == k || Dist(starts_[j], starts_[k]) < kSameStart * size_) continue;
+            if (j == k || Dist(starts_[j], starts_[k]) < kNumbersOneStart * size_) continue;
             if (Dist(c, starts_[j]) < mine + kNearerBy * size_) return false;
         }
         return true;
@@ -357,12 +376,17 @@ private:
 
     // The leader of number k at box: from the edge of the digits' ink nearest the start to
     // just short of the start. Nothing when the number stands close to it.
-    bool LeaderOf(size_t k, const TBoxD& box, TPointD& from, TPointD& to) const {
+    // A number not by its own start always gets one (unless it touches the start); its end
+    // stays nearer its own start than any other.
+    bool LeaderOf(size_t k, const TBoxD& box, bool always, TPointD& from, TPointD& to) const {
         const TPointD start = starts_[k];
         from = {std::clamp(start.x, box.left, box.right), std::clamp(start.y, box.top, box.bottom)};
         const double length = Dist(from, start);
-        const double shortOf = 0.02 * size_;
-        if (length <= 2 * shortOf) return false;
+        double shortOf = kLeaderShort * size_;
+        if (!always && length <= 2 * shortOf) return false;
+        for (size_t j = 0; j < n_; ++j)
+            if (j != k) shortOf = std::min(shortOf, 0.3 * Dist(starts_[j], start));
+        if (length <= shortOf + 1) return false;
         to = {start.x + (from.x - start.x) * shortOf / length,
               start.y + (from.y - start.y) * shortOf / length};
         return true;
@@ -405,18 +429,22 @@ private:
         for (size_t j = 0; j < n_; ++j) {
             if (j == k) continue;
             const auto& path = paths_[j];
-            for (size_t i = 0; i + 1 < path.size(); ++i)
-                if (SegmentsCross(from, to, path[i], path[i + 1])) {
-                    ++crossings;
-                    break;
-                }
+            bool crosses = false;
+            for (size_t i = 0; i + 1 < path.size() && !crosses; ++i)
+                crosses = SegmentsCross(from, to, path[i], path[i + 1]);
+            // Running along a stroke is as bad as crossing it.
+            for (const double t : {0.25, 0.5, 0.75}) {
+                const TPointD p{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
+                crosses = crosses || PathWithin({p.x, p.y, p.x, p.y}, path, kStrokeClear * size_ / 2);
+            }
+            crossings += crosses;
         }
         return crossings;
     }
 
     TChosen Chosen(size_t k, const TCandidate& c, int tier) const {
         TChosen out{c, tier, false, {}, {}};
-        if (tier > 1 || c.gap > kLeaderGap * size_) out.leader = LeaderOf(k, c.box, out.from, out.to);
+        if (tier > 1 || c.gap > kLeaderGap * size_) out.leader = LeaderOf(k, c.box, tier > 1, out.from, out.to);
         return out;
     }
 
@@ -426,7 +454,7 @@ private:
         if (tried.empty()) return {TCandidate{}, 1, false, {}, {}};
         std::vector<const TCandidate*> clear;
         for (const TCandidate& c : tried) {
-            if (!ClearOfStrokes(k, c)) continue;
+            if (c.look < largest_ || !ClearOfStrokes(k, c)) continue;
             if (NumbersClash(k, c.box, chosen, true) > 0) continue;
             if (ByOwnStart(k, c)) {
                 const TChosen out = Chosen(k, c, 1);
@@ -442,7 +470,7 @@ private:
             if (c->cost >= bestCost) break;
             TPointD from, to;
             double cost = c->cost;
-            if (LeaderOf(k, c->box, from, to)) {
+            if (LeaderOf(k, c->box, true, from, to)) {
                 if (LeaderBlocked(k, from, to, chosen)) continue;
                 cost += kCrossCost * LeaderCrossings(k, from, to);
             }
@@ -473,7 +501,7 @@ private:
     bool Repair(size_t k, std::vector<TChosen>& chosen) const {
         int tries = 0;
         for (const TCandidate& c : candidates_[k]) {
-            if (!ByOwnStart(k, c) || !ClearOfStrokes(k, c)) continue;
+            if (c.look < largest_ || !ByOwnStart(k, c) || !ClearOfStrokes(k, c)) continue;
             const TChosen mine = Chosen(k, c, 1);
             if (mine.leader) continue;
             if (++tries > kRepairTries) break;
@@ -542,6 +570,7 @@ private:
     std::vector<TPointD> starts_;
     std::vector<std::vector<TBoxD>> inks_; // per look, per number
     std::vector<std::vector<TCandidate>> candidates_;
+    size_t largest_ = 0; // the largest look numbers may take (an index into looks_)
 };
 
 } // namespace

@@ -17,6 +17,10 @@
 #include <span>
 #include <vector>
 
+// Starts closer together than this part of the character's size are one point to a reader:
+// either stroke's number may stand by it.
+constexpr double kNumbersOneStart = 0.005;
+
 // The digits' face and cell height in pixels, and how many pixels they are thickened by
 // (drawn again shifted right and down; classroom display).
 struct TNumberLook {

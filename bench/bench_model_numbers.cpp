@@ -2,8 +2,9 @@
 // in each template face installed, at normal size and under classroom display, on a
 // 1920 x 1080 screen: how many numbers have their own stroke's start as the nearest start
 // of the character (measured from the middle of the digits; strokes that start at one
-// point count for each other), how many characters have every number so, the worst
-// characters, and the time the placement of one character takes.
+// point, closer than kNumbersOneStart, count for each other), how many have a leader to it
+// instead, how many characters have every number by its start, the worst characters, and
+// the time the placement of one character takes.
 //   bench_model_numbers [FACE...]      (default: the template faces the program offers)
 //   bench_model_numbers --draw DIR FACE CHARS   draws the model of each of CHARS in FACE
 //                                      at both sizes into DIR (to look at)
@@ -46,24 +47,6 @@ std::vector<char32_t> Characters() {
     for (char32_t c = U'ぁ'; c <= U'ゖ'; ++c) chars.push_back(c);
     for (char32_t c = U'ァ'; c <= U'ヺ'; ++c) chars.push_back(c);
     return chars;
-}
-
-// The distance from box to stroke k's path, sampled finely along it.
-double BoxToStroke(const TBoxD& b, const TRefChar& ref, const TCharFit& fit, size_t k) {
-    const TCharFit at = StrokeFitOf(ref, fit, k);
-    const std::span<const TRefPoint> stroke = ref.Stroke(k);
-    double best = 1e300;
-    const auto near = [&](TPointD p) {
-        best = std::min(best, std::hypot(std::max({b.left - p.x, 0.0, p.x - b.right}),
-                                         std::max({b.top - p.y, 0.0, p.y - b.bottom})));
-    };
-    if (stroke.size() == 1) near(at.Map(stroke[0]));
-    for (size_t i = 0; i + 1 < stroke.size(); ++i) {
-        const TPointD a = at.Map(stroke[i]), c = at.Map(stroke[i + 1]);
-        for (int j = 0; j <= 20; ++j)
-            near({a.x + (c.x - a.x) * j / 20, a.y + (c.y - a.y) * j / 20});
-    }
-    return best;
 }
 
 struct Misplaced {
@@ -119,6 +102,7 @@ int main(int argc, char** argv) {
             int leaders = 0, shrunk = 0, unpaired = 0, leastHeight = 1 << 30;
             double placeTotal = 0, placeWorst = 0;
             char32_t slowest = 0;
+            QString unpairedList;
             std::vector<Misplaced> worst;
             plat::Bitmap page{plat::PixelFormat::Rgb32};
             TCharTable table;
@@ -163,13 +147,15 @@ int main(int argc, char** argv) {
                     bool nearest = true;
                     for (size_t j = 0; j < starts.size(); ++j)
                         if (j != k &&
-                            std::hypot(mid.x - starts[j].x, mid.y - starts[j].y) < mine - 0.5)
+                            std::hypot(starts[j].x - starts[k].x, starts[j].y - starts[k].y) >=
+                                kNumbersOneStart * fit.Size() &&
+                            std::hypot(mid.x - starts[j].x, mid.y - starts[j].y) < mine)
                             nearest = false;
                     ++numbers;
                     own += nearest;
                     // Over a line (3 % of the size wide; touching its edge is no cover).
                     for (size_t j = 0; j < ref.StrokeCount(); ++j)
-                        if (BoxToStroke(boxes[k], ref, fit, j) < 0.012 * fit.Size()) {
+                        if (BoxToPathDistance(boxes[k], paths[j]) < 0.012 * fit.Size()) {
                             ++onLines;
                             break;
                         }
@@ -183,6 +169,8 @@ int main(int argc, char** argv) {
                     }
                     misplaced += !nearest;
                     unpaired += !nearest && !spots[k].leader;
+                    if (!nearest && !spots[k].leader)
+                        unpairedList += QString::fromUcs4(&c, 1) + QString::number(k + 1) + ' ';
                 }
                 ++characters;
                 whole += misplaced == 0;
@@ -198,14 +186,14 @@ int main(int argc, char** argv) {
                         "characters with every number so %d (%.2f %%); %d over a line, %d pairs too "
                         "close; %d shrunk (least cell %d px), %d with a leader, %d neither "
                         "nearest nor with a leader; placement %.0f us a "
-                        "character on average, %.0f us at most (%s); worst: %s\n",
+                        "character on average, %.0f us at most (%s); worst: %s; neither: %s\n",
                         face.toUtf8().constData(), classroom ? "classroom" : "normal", characters,
                         numbers, own, numbers ? 100.0 * own / numbers : 0.0, whole,
                         characters ? 100.0 * whole / characters : 0.0, onLines, overlaps, shrunk,
                         leastHeight, leaders, unpaired,
                         characters ? placeTotal / characters : 0.0, placeWorst,
                         QString::fromUcs4(&slowest, 1).toUtf8().constData(),
-                        list.toUtf8().constData());
+                        list.toUtf8().constData(), unpairedList.toUtf8().constData());
             std::fflush(stdout);
         }
     }
