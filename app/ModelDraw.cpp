@@ -107,6 +107,12 @@ TPath PathOf(const TRefChar& ref, const TCharFit& fit, size_t k) {
     // Where the template's face draws this stroke.
     const TCharFit stroke = StrokeFitOf(ref, fit, k);
     for (const TRefPoint p : ref.Stroke(k)) path.push_back(stroke.Map(p));
+    // On to the end of the template's ink: a sweep's tail.
+    if (!path.empty()) {
+        const TPointD end = path.back();
+        for (const TPointD move : StrokeTailOf(ref, fit, k))
+            path.push_back({end.x + move.x, end.y + move.y});
+    }
     return path;
 }
 
@@ -243,6 +249,11 @@ void ModelStrokeDraw(plat::Canvas& canvas, const TRefChar& ref, const TCharFit& 
     const TLayout& layout = LayoutOf(ref, fit);
     PathDraw(canvas, layout.paths[k], fit.Size(), std::min(part, 1.0), highlighted);
     NumberDraw(canvas, layout, k, highlighted);
+}
+
+std::vector<TPointD> ModelStrokePath(const TRefChar& ref, const TCharFit& fit, size_t k) {
+    if (!fit.Valid() || k >= ref.StrokeCount()) return {};
+    return LayoutOf(ref, fit).paths[k];
 }
 
 std::vector<TNumberSpot> ModelNumberSpots(const TRefChar& ref, const TCharFit& fit) {

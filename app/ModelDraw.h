@@ -27,6 +27,9 @@ class Canvas;
 void ModelStrokeDraw(plat::Canvas& canvas, const TRefChar& ref, const TCharFit& fit, size_t k,
                      double part, bool highlighted);
 
+// The path stroke k of ref is drawn along (picture coordinates): the reference's points
+// where the template's face draws the stroke, carried on to the end of its ink.
+std::vector<TPointD> ModelStrokePath(const TRefChar& ref, const TCharFit& fit, size_t k);
 // Where the numbers of ref's strokes stand as ModelStrokeDraw draws them, in stroke order.
 std::vector<TNumberSpot> ModelNumberSpots(const TRefChar& ref, const TCharFit& fit);
 // The boxes (picture coordinates) the numbers of ref's strokes cover as ModelStrokeDraw

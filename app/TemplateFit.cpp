@@ -232,6 +232,12 @@ constexpr double kStrokeMove = 0.03;
 constexpr double kStrokeScale = 0.12;
 // Points sampled along each reference stroke, one per this many box units.
 constexpr double kSampleStep = 1.0;
+// A stroke's end is carried on along its ink up to this part of the character's size; the
+// way it ends in is taken over this part of that length back from its end.
+constexpr double kTailLongest = 0.15;
+constexpr double kTailWay = 0.3;
+// The tail turns no further from the way the stroke ends in than this (cosine).
+constexpr double kTailTurn = -0.5;
 
 // Squared distances along one line to the nearest feature (f: 0 at a feature, large
 // elsewhere), by the lower envelope of parabolas (Felzenszwalb and Huttenlocher).
@@ -361,12 +367,74 @@ std::vector<TRefPoint> SamplesOf(const TRefChar& ref, size_t first = 0, size_t l
     return out;
 }
 
-// A character's place on its glyph (cell coordinates): the fit of all its strokes, and
-// each stroke's own.
+// A character's place on its glyph (cell coordinates): the fit of all its strokes, each
+// stroke's own, and how far each stroke's end lies short of the end of its ink.
 struct TGlyphPlace {
     TCharFit fit;
     std::vector<TCharFit> strokes;
+    std::vector<std::vector<TPointD>> tails;
 };
+
+// From the end of path (cell coordinates) on along the way it ends in, as far as the ink
+// goes: the tail of a sweep the reference's centre line stops short of, as points a few
+// pixels apart (moves from the end). Up to limit pixels; nothing when the end does not lie
+// on ink.
+std::vector<TPointD> TailOf(const std::vector<TPointD>& path, const TKeptInk& kept,
+                            double limit) {
+    if (path.size() < 2) return {};
+    const TPointD end = path.back();
+    // The way it ends in: from a point a few pixels back along it.
+    TPointD back = end;
+    double run = 0;
+    for (size_t i = path.size() - 1; i > 0 && run < kTailWay * limit; --i) {
+        run += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+        back = path[i - 1];
+    }
+    const double len = std::hypot(end.x - back.x, end.y - back.y);
+    if (!(len > 0)) return {};
+    double ux = (end.x - back.x) / len, uy = (end.y - back.y) / len;
+    const auto inkAt = [&](TPointD p) {
+        const auto x = static_cast<int32_t>(std::lround(p.x));
+        const auto y = static_cast<int32_t>(std::lround(p.y));
+        return x >= 0 && y >= 0 && x < kept.width && y < kept.height &&
+               kept.ink[static_cast<size_t>(y) * static_cast<size_t>(kept.width) +
+                        static_cast<size_t>(x)] != 0;
+    };
+    TPointD at = end;
+    if (!inkAt(at)) return {};
+    // Half a pixel at a time, straight on while there is ink ahead, turning a little
+    // towards the ink where the tail curves; never back on itself.
+    std::vector<TPointD> tail;
+    constexpr double kStep = 0.5;
+    constexpr int kStepsKept = 8; // a point of the tail every 4 pixels
+    constexpr double kTurns[] = {0.0, 0.2, -0.2, 0.4, -0.4};
+    for (double walked = 0; walked < limit; walked += kStep) {
+        bool on = false;
+        for (const double turn : kTurns) {
+            const double vx = ux * std::cos(turn) - uy * std::sin(turn);
+            const double vy = ux * std::sin(turn) + uy * std::cos(turn);
+            const TPointD next{at.x + vx * kStep, at.y + vy * kStep};
+            if (!inkAt(next) || (vx * (end.x - back.x) + vy * (end.y - back.y)) / len < kTailTurn)
+                continue;
+            // The way turns only a quarter of the turn tried, so that it follows the tail's
+            // curve rather than the edge of the ink.
+            const double tx = ux * std::cos(turn / 4) - uy * std::sin(turn / 4);
+            const double ty = ux * std::sin(turn / 4) + uy * std::cos(turn / 4);
+            ux = tx, uy = ty;
+            at = next;
+            on = true;
+            break;
+        }
+        if (!on) break;
+        if (static_cast<int>(std::lround(walked / kStep)) % kStepsKept == kStepsKept - 1)
+            tail.push_back({at.x - end.x, at.y - end.y});
+    }
+    if (at.x != end.x || at.y != end.y) tail.push_back({at.x - end.x, at.y - end.y});
+    if (tail.size() >= 2 && tail[tail.size() - 1].x == tail[tail.size() - 2].x &&
+        tail[tail.size() - 1].y == tail[tail.size() - 2].y)
+        tail.pop_back();
+    return tail;
+}
 
 // The place of ref on the glyph of ch: its extent onto the centre extent of the ink, then
 // moved and scaled so that the centre lines run along the middle of the strokes; then each
@@ -387,6 +455,12 @@ TGlyphPlace GlyphPlace(const QString& family, int32_t cellHeight, char32_t ch,
     for (size_t k = 0; k < ref.StrokeCount(); ++k)
         place.strokes.push_back(
             FitRefine(SamplesOf(ref, k, k + 1), field, place.fit, kStrokeMove, kStrokeScale));
+    const double limit = kTailLongest * place.fit.Size();
+    for (size_t k = 0; k < ref.StrokeCount(); ++k) {
+        std::vector<TPointD> path;
+        for (const TRefPoint p : ref.Stroke(k)) path.push_back(place.strokes[k].Map(p));
+        place.tails.push_back(TailOf(path, kept, limit));
+    }
     return place;
 }
 
@@ -429,6 +503,13 @@ TCharFit StrokeFitOf(const TRefChar& ref, const TCharFit& fit, size_t k) {
     stroke.ox += fit.ox - it->second->fit.ox;
     stroke.oy += fit.oy - it->second->fit.oy;
     return stroke;
+}
+
+std::vector<TPointD> StrokeTailOf(const TRefChar& ref, const TCharFit& fit, size_t k) {
+    if (ref.Empty() || k >= ref.StrokeCount()) return {};
+    const auto it = PlacesByScale.find({ref.Stroke(0).data(), ref.StrokeCount(), fit.sx, fit.sy});
+    if (it == PlacesByScale.end() || k >= it->second->tails.size()) return {};
+    return it->second->tails[k];
 }
 
 TCharFit CharFitOf(const TCharTable& chars, size_t column) {

@@ -45,6 +45,12 @@ TCharFit GlyphFitOf(const QString& family, int32_t cellHeight, char32_t ch, cons
 // lines so; the check judges against the character's fit.
 TCharFit StrokeFitOf(const TRefChar& ref, const TCharFit& fit, size_t k);
 
+// Where the template's ink of stroke k goes on beyond the end of the stroke as StrokeFitOf
+// places it (a sweep's tail the reference's centre line stops short of), following the way
+// the stroke ends in as the tail curves: points a few pixels apart, as moves from the end;
+// nothing for a fit GlyphFitOf did not find or an end that lies on no ink.
+std::vector<TPointD> StrokeTailOf(const TRefChar& ref, const TCharFit& fit, size_t k);
+
 // The extent (picture coordinates) of the strokes of the glyph of column i of the template
 // whose columns are chars: the centre extent of its ink (see above). Empty when there is no
 // such column or the glyph has no ink.

@@ -332,6 +332,79 @@ TEST_F(ModelDrawTest, NumbersPairWithTheirStrokesInEveryFace) {
     if (faces == 0) GTEST_SKIP() << "none of the template faces is installed";
 }
 
+// How far the template's ink (anything not white on the page) goes on beyond the end of
+// path along the way it ends in, in pixels; -1 when the end lies off the ink.
+double InkBeyondEnd(const plat::Bitmap& page, const std::vector<TPointD>& path, double size) {
+    if (path.size() < 2) return 0;
+    const TPointD end = path.back();
+    TPointD back = end;
+    double run = 0;
+    for (size_t i = path.size() - 1; i > 0 && run < 0.03 * size; --i) {
+        run += std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y);
+        back = path[i - 1];
+    }
+    const double len = std::hypot(end.x - back.x, end.y - back.y);
+    if (!(len > 0)) return 0;
+    const auto inkAt = [&](double t) {
+        const auto x = static_cast<int32_t>(std::lround(end.x + (end.x - back.x) / len * t));
+        const auto y = static_cast<int32_t>(std::lround(end.y + (end.y - back.y) / len * t));
+        return x >= 0 && y >= 0 && x < page.Width() && y < page.Height() &&
+               Pixel(page, x, y) != 0xFFFFFF;
+    };
+    if (!inkAt(0)) return -1;
+    double reach = 0;
+    for (double t = 0; t < 0.5 * size && inkAt(t); t += 0.5) reach = t;
+    return reach;
+}
+
+// The model's strokes end where the template's do: a sweep's line runs on to the tip of
+// its tail. The share of stroke ends within 3 % of the character's size of the end of the
+// ink, for the reference's centre lines as placed and for the model as drawn (of the ends
+// that lie on the ink: where a face draws a stroke elsewhere, there is no end to reach).
+TEST_F(ModelDrawTest, StrokesEndWhereTheTemplatesInkEnds) {
+    int faces = 0;
+    for (const char* face : kFaces) {
+        int ends = 0, referenceNear = 0, modelNear = 0, offInk = 0;
+        double worst = 0;
+        std::string worstAt, shortOf;
+        for (const char* word : kWords) {
+            if (!Render(face, word)) break;
+            const TCharFit fit = CharFitOf(chars, 0);
+            const TRefChar ref = StrokeOrderRef()->Find(chars.Row.chars[0]);
+            ASSERT_TRUE(fit.Valid());
+            const double near = 0.03 * fit.Size();
+            for (size_t k = 0; k < ref.StrokeCount(); ++k) {
+                const double before = InkBeyondEnd(plain, PathOf(ref, fit, k), fit.Size());
+                const double beyond = InkBeyondEnd(plain, ModelStrokePath(ref, fit, k), fit.Size());
+                if (before < 0) {
+                    ++offInk;
+                    continue;
+                }
+                ++ends;
+                referenceNear += before <= near;
+                modelNear += beyond >= 0 && beyond <= near;
+                if (beyond > near) shortOf += std::string(word) + std::to_string(k + 1) + " ";
+                if (beyond / fit.Size() > worst)
+                    worst = beyond / fit.Size(), worstAt = std::string(word) + std::to_string(k + 1);
+            }
+        }
+        if (ends == 0) continue;
+        ++faces;
+        const std::string figures =
+            std::string(face) + ": " + std::to_string(ends) + " ends on the ink (" +
+            std::to_string(offInk) + " off it); within 3 % of the ink's end: reference " +
+            std::to_string(100.0 * referenceNear / ends) + " %, model " +
+            std::to_string(100.0 * modelNear / ends) + " %; the model's farthest " +
+            std::to_string(worst) + " of the size (" + worstAt + "); short of the ink's end: " +
+            shortOf;
+        std::printf("stroke ends, %s\n", figures.c_str());
+        RecordProperty(face, figures);
+        EXPECT_GE(modelNear, ends * 97 / 100) << figures;
+        EXPECT_GT(modelNear, referenceNear) << figures;
+    }
+    if (faces == 0) GTEST_SKIP() << "none of the template faces is installed";
+}
+
 TEST(ModelNumbersGeometry, BoxToPathDistance) {
     const std::vector<TPointD> path{{0, 0}, {100, 0}, {100, 100}};
     struct Case {
