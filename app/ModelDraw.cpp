@@ -13,8 +13,11 @@
 
 namespace {
 
-constexpr plat::Color kLineColor = 0xE0A050;   // blue (0x00BBGGRR)
-constexpr plat::Color kNumberColor = 0xB06A20; // its numbers, darker
+// Neutral greys: the stroke-order pen's translucent ink over a grey keeps its hue (a mix of
+// a colour with a grey shifts no channel against another), so a stroke reads in its
+// number's colour over the model as over the page. Darker than the template's grey.
+constexpr plat::Color kLineColor = 0x787878;
+constexpr plat::Color kNumberColor = 0x404040; // its numbers, darker still
 constexpr plat::Color kHighlight = 0x1E8CFF;   // orange
 // Sizes as parts of the character's size on the page.
 constexpr double kLine = 0.03;

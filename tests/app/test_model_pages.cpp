@@ -162,6 +162,70 @@ TEST_F(ModelPagesTest, TheNextStrokeLiesUnderTheInkWrittenSoFar) {
     EXPECT_GT(orangeAboveInk, 0);
 }
 
+// The hue of a pixel (0x00RRGGBB) in degrees; -1 for a grey.
+double HueOf(uint32_t pixel) {
+    const double r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+    const double hi = std::max({r, g, b}), lo = std::min({r, g, b});
+    if (hi - lo < 1) return -1;
+    double h = hi == r ? (g - b) / (hi - lo) : hi == g ? 2 + (b - r) / (hi - lo) : 4 + (r - g) / (hi - lo);
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+}
+
+// The stroke-order pen's translucent ink keeps its hue where it crosses the model: each of
+// the seven colours over a line of the model and over the white page, in one stroke, within
+// 10 degrees.
+TEST_F(ModelPagesTest, InkKeepsItsColourOverTheModel) {
+    Load("一\n");
+    std::vector<uint32_t> plain;
+    const auto rowOf = [&](int32_t row) {
+        return std::vector<uint32_t>(frm->PICT.Row32(row), frm->PICT.Row32(row) + frm->PICT.Width());
+    };
+    Toggle(frm->Commands->ActOrderModel);
+    ASSERT_TRUE(OrderModelOn());
+    const TCharFit fit = CharFitOf(frm->Doc.CharTable, 0);
+    const std::span<const TRefPoint> line = StrokeOrderRef()->Find(U'一').Stroke(0);
+    const TPointD a = fit.Map(line.front()), b = fit.Map(line.back());
+    const auto y = static_cast<int32_t>(std::lround((a.y + b.y) / 2));
+    // On that row: a pixel of the model's line (not of the template alone) in the middle of
+    // the stroke, and one of the white page before the character.
+    const auto mid = static_cast<int32_t>(std::lround(a.x + 0.4 * (b.x - a.x)));
+    Toggle(frm->Commands->ActOrderModel);
+    plain = rowOf(y);
+    Toggle(frm->Commands->ActOrderModel);
+    ASSERT_NE(frm->PICT.Row32(y)[mid] & 0xFFFFFF, plain[static_cast<size_t>(mid)] & 0xFFFFFF);
+    const int32_t white = static_cast<int32_t>(a.x - 0.15 * fit.Size());
+    ASSERT_EQ(frm->PICT.Row32(y)[white] & 0xFFFFFF, 0xFFFFFFu);
+    double worst = 0;
+    std::string figures;
+    for (int32_t colour = 0; colour < 7; ++colour) {
+        frm->Commands->ActUndoExecute(*frm->Commands->ActUndo);
+        PenCounter = colour;
+        // From well before the white pixel to well beyond the line (clear of the discs).
+        const auto end = static_cast<int32_t>(b.x + 0.2 * fit.Size());
+        surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, white - 60, y);
+        for (int32_t x = white - 60; x <= end; x += 8) surface->MouseMove(plat::ssLeft, x, y);
+        surface->MouseUp(plat::MouseButton::Left, 0, end, y);
+        const plat::Bitmap& shown = surface->Composite();
+        ASSERT_GT(shown.Width(), end);
+        const uint32_t overWhite = shown.Row32(y)[white] & 0xFFFFFF;
+        const uint32_t overModel = shown.Row32(y)[mid] & 0xFFFFFF;
+        ASSERT_NE(overWhite, 0xFFFFFFu);
+        const double hw = HueOf(overWhite), hm = HueOf(overModel);
+        ASSERT_GE(hw, 0);
+        ASSERT_GE(hm, 0) << "colour " << colour << " turns grey over the model: " << std::hex
+                         << overModel << " (over white " << overWhite << ")";
+        const double apart = std::min(std::abs(hw - hm), 360 - std::abs(hw - hm));
+        worst = std::max(worst, apart);
+        figures += std::to_string(colour) + ": " + std::to_string(static_cast<int>(hw)) + " / " +
+                   std::to_string(static_cast<int>(hm)) + "; ";
+        EXPECT_LE(apart, 10) << "colour " << colour << std::hex << ": over white " << overWhite
+                             << ", over the model " << overModel;
+    }
+    std::printf("hue over white / over the model: %s\n", figures.c_str());
+    RecordProperty("hues", figures);
+}
+
 TEST_F(ModelPagesTest, PdfPagesShowTheModelExactlyWhenTheScreenDoes) {
     Load("山\n学校\n");
     const std::vector<uint8_t> plainFirst = BitmapBytes(frm->PICT);
