@@ -129,6 +129,10 @@ public:
     // noted in PlacedDiscs.
     TComposeBox DrawOrderNumber(int32_t x, int32_t y, plat::Color fillColor, plat::Color lineColor,
                                 bool keepClear = false);
+    // A start disc that moved so far that its start shows beside it gets a leader from the
+    // start to it, painted under it (PaintDiscLeader).
+    static bool DiscLeaderWanted(plat::Point start, const TOrderDisc& disc);
+    void PaintDiscLeader(plat::Point start, const TOrderDisc& disc);
     // After ink was drawn along the segment a-b (half width halfW, picture pixels): with
     // numbers on top, discs it touched are painted again above it; discs an eraser touched
     // are forgotten, so that what the eraser took stays taken.

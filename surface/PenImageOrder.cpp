@@ -242,6 +242,7 @@ TComposeBox TInkEngine::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillCo
                                 2) +
                       2;
     // A start disc moves clear of the discs before it, so that no number hides another.
+    const plat::Point start{x, y};
     if (keepClear) {
         const plat::Point at = surface::DiscCentreFor(PlacedDiscs, {x, y}, r, {0, 0, sw, sh});
         x = at.x;
@@ -250,13 +251,67 @@ TComposeBox TInkEngine::DrawOrderNumber(int32_t x, int32_t y, plat::Color fillCo
     PlacedDiscs.push_back({{x, y}, r});
     // The light parts take the opacity of the pen that draws the disc.
     TOrderDisc disc{{x, y}, r, number, fillColor, lineColor, InkAlphaGet(PenColor, PenAlpha, ink_)};
+    // A disc moved off its start keeps a tie to it: a short leader from the start to the
+    // disc, under the disc.
+    const bool tied = DiscLeaderWanted(start, disc);
+    if (tied) PaintDiscLeader(start, disc);
     PaintOrderDisc(disc);
     if (ink_.numbersOnTop) OrderDiscs.push_back(disc);
 
     // The segment is left on the disc's box, as live drawing and replay both leave it.
     xy0 = {x - r, y - r};
     xy1 = {x + r, y + r};
-    return ComposeRect(ComposeBoxOf(xy0, xy1));
+    if (!tied) return ComposeRect(ComposeBoxOf(xy0, xy1));
+    const int32_t m = 3; // the leader's half width and a pixel
+    const plat::Point corners[] = {xy0, xy1, {start.x - m, start.y - m}, {start.x + m, start.y + m}};
+    return ComposeRect(ComposeBoxOf(corners));
+}
+
+bool TInkEngine::DiscLeaderWanted(plat::Point start, const TOrderDisc& disc) {
+    // Only when the start shows beside the disc: a disc still over its start needs no tie.
+    const double dx = static_cast<double>(disc.centre.x) - start.x;
+    const double dy = static_cast<double>(disc.centre.y) - start.y;
+    return dx * dx + dy * dy > static_cast<double>(disc.r + 2) * (disc.r + 2);
+}
+
+void TInkEngine::PaintDiscLeader(plat::Point start, const TOrderDisc& disc) {
+    // In the disc's line colour, opaque where the line is dark, as the disc's outline is;
+    // 2 pixels wide (3 under classroom display), twice that in the coverage layer.
+    const int32_t width = ink_.classroom ? 3 : 2;
+    const bool darkLine = disc.line == 0;
+    plat::Canvas& colour = PBitmap.GetCanvas();
+    plat::Canvas& coverage = ABitmap.GetCanvas();
+    const plat::Pen colourPen = colour.pen;
+    const plat::Pen coveragePen = coverage.pen;
+    // It begins past the last disc on its way, so that it crosses no other number.
+    const double dx = static_cast<double>(disc.centre.x) - start.x;
+    const double dy = static_cast<double>(disc.centre.y) - start.y;
+    const double length = std::hypot(dx, dy);
+    double from = 0;
+    for (double t = 0; t < length - disc.r; t += 1) {
+        const plat::Point p{start.x + plat::Rnd(dx * t / length), start.y + plat::Rnd(dy * t / length)};
+        for (const surface::PlacedDisc& other : PlacedDiscs) {
+            if (other.centre == disc.centre && other.r == disc.r) continue;
+            const double ox = static_cast<double>(p.x) - other.centre.x;
+            const double oy = static_cast<double>(p.y) - other.centre.y;
+            const double reach = other.r + 2 + width;
+            if (ox * ox + oy * oy <= reach * reach) from = t + 1;
+        }
+    }
+    if (from >= length - disc.r) return;
+    const plat::Point begin{start.x + plat::Rnd(dx * from / length),
+                            start.y + plat::Rnd(dy * from / length)};
+    colour.pen = {disc.line, width, plat::PenStyle::Solid, plat::PenMode::Copy};
+    const plat::Point ends[] = {begin, disc.centre};
+    colour.Polyline(ends);
+    coverage.pen = {plat::PaletteIndex(darkLine ? 255 : disc.alpha), 2 * width,
+                    plat::PenStyle::Solid, plat::PenMode::Copy};
+    const plat::Point doubled[] = {{2 * begin.x, 2 * begin.y},
+                                   {2 * disc.centre.x, 2 * disc.centre.y}};
+    coverage.Polyline(doubled);
+    colour.pen = colourPen;
+    coverage.pen = coveragePen;
+    layersCleared_ = false;
 }
 
 void TInkEngine::OrderDiscsRaise(plat::Point a, plat::Point b, int32_t halfW, bool erasing) {

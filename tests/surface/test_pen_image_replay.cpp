@@ -248,12 +248,30 @@ TEST_F(ReplayTest, ReplayEqualsLiveDrawing) {
              const std::vector<surface::PlacedDisc>& placed = img->PlacedDiscs;
              ASSERT_EQ(placed.size(), std::size(starts));
              EXPECT_EQ(placed[0].centre, starts[0]);
+             int32_t tied = 0;
              for (size_t j = 1; j < placed.size(); ++j) {
                  EXPECT_NE(placed[j].centre, starts[j]) << j;
                  for (size_t i = 0; i < j; ++i)
                      EXPECT_GE(surface::DiscClearance(placed[j].centre, placed[j].r, placed[i]), 0)
                          << i << " and " << j;
+                 // A disc moved off its start keeps a leader to it: outside its outline,
+                 // towards the start, the dark line of the leader shows (where the strokes'
+                 // ink has not covered it).
+                 const TOrderDisc disc{placed[j].centre, placed[j].r, 0, 0, 0, 255};
+                 if (!TInkEngine::DiscLeaderWanted(starts[j], disc)) continue;
+                 ++tied;
+                 const double dx = starts[j].x - disc.centre.x, dy = starts[j].y - disc.centre.y;
+                 const double d = std::hypot(dx, dy);
+                 int32_t dark = 0;
+                 for (double out = disc.r + 3.5; out < d; out += 1) {
+                     const Point q{static_cast<int32_t>(std::lround(disc.centre.x + dx * out / d)),
+                                   static_cast<int32_t>(std::lround(disc.centre.y + dy * out / d))};
+                     dark += (img->PBitmap.Row32(q.y)[q.x] & 0xFFFFFF) == 0 &&
+                             img->ABitmap.ScanLine(2 * q.y)[2 * q.x] == 255;
+                 }
+                 EXPECT_GT(dark, 0) << j;
              }
+             EXPECT_GT(tied, 0);
          }},
         {"crowded starts with end discs, numbers on top, an eraser through them",
          [&] {
