@@ -290,8 +290,12 @@ private:
     std::vector<MarkPixel> ScreenMarkPixels(const TScreenMark& mark) const;
     // Where a mark goes (its offset and label side): see ScreenMarkAdd.
     void ScreenMarkPlace(TScreenMark& mark);
-    // How many of the screen points of r, taken every other pixel, show ink.
-    int32_t InkUnder(const plat::Rect& r) const;
+    // Of the screen points of r, taken every other pixel: how many show ink, and how many
+    // show something drawn on the background (not white paper).
+    struct TUnder {
+        int32_t ink = 0, drawn = 0;
+    };
+    TUnder WhatIsUnder(const plat::Rect& r) const;
     std::vector<TScreenMark> marks_;
     std::vector<std::vector<MarkPixel>> markPixels_; // the pixels of each mark
     // Takes the selection image and bounds built by a replay and shows or hides the

@@ -42,9 +42,9 @@ struct TMarkSizes {
     int32_t pathGap, gapStep;
 
     explicit TMarkSizes(const TInkContext& ink)
-        : radius(ClassroomScaleOf(14, ink)), pen(ClassroomScaleOf(5, ink)),
-          offsetX(ClassroomScaleOf(34, ink)), offsetY(ClassroomScaleOf(-30, ink)),
-          labelHeight(ClassroomScaleOf(38, ink)), labelHalo(ClassroomScaleOf(3, ink)),
+        : radius(ClassroomScaleOf(17, ink)), pen(ClassroomScaleOf(7, ink)),
+          offsetX(ClassroomScaleOf(40, ink)), offsetY(ClassroomScaleOf(-36, ink)),
+          labelHeight(ClassroomScaleOf(44, ink)), labelHalo(ClassroomScaleOf(3, ink)),
           pathGap(ClassroomScaleOf(8, ink)), gapStep(ClassroomScaleOf(10, ink)) {}
 };
 // The gap between the cross and the text's box.
@@ -137,10 +137,12 @@ void MarkPaint(plat::Bitmap& cell, const TScreenMark& mark, const TMarkSizes& m,
     canvas.pen = {color, m.pen, plat::PenStyle::Solid, plat::PenMode::Copy};
     canvas.brush = {0xFFFFFF, plat::BrushStyle::Clear};
     if (mark.right) {
-        canvas.Ellipse(cx - m.radius, cy - m.radius, cx + m.radius + 1, cy + m.radius + 1);
+        // The pen is centred on the outline: the circle reaches as far as the cross's arms.
+        const int32_t r = m.radius - 1;
+        canvas.Ellipse(cx - r, cy - r, cx + r + 1, cy + r + 1);
     } else {
         // The arms' round ends reach about as far as the circle's line.
-        const int32_t r = m.radius - 1;
+        const int32_t r = m.radius - 2;
         canvas.MoveTo(cx - r, cy - r);
         canvas.LineTo(cx + r, cy + r);
         canvas.MoveTo(cx + r, cy - r);
@@ -206,17 +208,24 @@ void TPenImage::ScreenMarksClear() {
     markPixels_.clear();
 }
 
-int32_t TPenImage::InkUnder(const plat::Rect& r) const {
-    if (PBitmap.Width() == 0 || PBitmap.Height() == 0) return 0;
+TPenImage::TUnder TPenImage::WhatIsUnder(const plat::Rect& r) const {
+    TUnder under;
+    if (PBitmap.Width() == 0 || PBitmap.Height() == 0) return under;
+    const bool background = BBitmap.Width() == PBitmap.Width() && BBitmap.Height() == PBitmap.Height();
     const surface::ViewState view{px, py, bai};
-    int32_t n = 0;
     for (int32_t y = r.top; y < r.bottom; y += 2)
         for (int32_t x = r.left; x < r.right; x += 2) {
             const plat::Point p = surface::ScreenToPicture(view, x, y);
             if (p.x < 0 || p.y < 0 || p.x >= PBitmap.Width() || p.y >= PBitmap.Height()) continue;
-            n += (PBitmap.Row32(p.y)[p.x] & 0xFFFFFF) != surface::kNoInk;
+            under.ink += (PBitmap.Row32(p.y)[p.x] & 0xFFFFFF) != surface::kNoInk;
+            if (!background) continue;
+            // Anything drawn on the page: the template's glyph, the model and its highlighted
+            // stroke, guides. The darkest channel tells it from white paper.
+            const uint32_t word = BBitmap.Row32(p.y)[p.x];
+            const uint32_t low = std::min({word & 0xFF, (word >> 8) & 0xFF, (word >> 16) & 0xFF});
+            under.drawn += low < 224;
         }
-    return n;
+    return under;
 }
 
 namespace {
@@ -310,8 +319,11 @@ void TPenImage::ScreenMarkPlace(TScreenMark& mark) {
                     if (r.left < inside.left || r.top < inside.top || r.right > inside.right ||
                         r.bottom > inside.bottom || !clear(r))
                         continue;
-                    // Ink under the mark weighs far more than any step down the order.
-                    const int64_t cost = int64_t{InkUnder(r)} * 1000 + order;
+                    // Ink under the mark weighs far more than anything else; what the page
+                    // shows (the model's next stroke above all) more than a step down the
+                    // order.
+                    const TUnder under = WhatIsUnder(r);
+                    const int64_t cost = int64_t{under.ink} * 10000 + int64_t{under.drawn} * 4 + order;
                     if (bestCost < 0 || cost < bestCost) {
                         bestCost = cost;
                         best = {c.x - at.x, c.y - at.y};

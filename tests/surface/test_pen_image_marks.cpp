@@ -87,9 +87,9 @@ TEST_F(ScreenMarkTest, ACrossShowsItsReasonBesideItTallWithAWhiteHalo) {
         MakeWideDark();
         img->ScreenMarkAdd({{40, 110}, false, 2, c.reason});
         const plat::Rect r = img->ScreenMarkRect(img->ScreenMarks().back());
-        // The cross fills the left of the box, about as wide as a circle's (2 * (14 + 5)).
-        const plat::Rect cross = Extent({r.left, r.top, r.left + 36, r.bottom}, kRed);
-        const plat::Rect text = Extent({r.left + 36, r.top, r.right, r.bottom}, kRed);
+        // The cross fills the left of the box, about as wide as a circle's (2 * (17 + 7)).
+        const plat::Rect cross = Extent({r.left, r.top, r.left + 44, r.bottom}, kRed);
+        const plat::Rect text = Extent({r.left + 44, r.top, r.right, r.bottom}, kRed);
         ASSERT_LE(cross.top, cross.bottom);
         ASSERT_LE(text.top, text.bottom);
         // The text stands beside the cross, at least as tall as it, and is the reason.
@@ -98,7 +98,7 @@ TEST_F(ScreenMarkTest, ACrossShowsItsReasonBesideItTallWithAWhiteHalo) {
         EXPECT_GT(text.bottom, (cross.top + cross.bottom) / 2);
         EXPECT_GE(text.right - text.left, c.minWidth);
         // Its halo: white on the dark page around the text, and nowhere outside the box.
-        const plat::Rect halo = Extent({r.left + 36, r.top, r.right, r.bottom}, kWhite);
+        const plat::Rect halo = Extent({r.left + 44, r.top, r.right, r.bottom}, kWhite);
         EXPECT_LT(halo.left, text.left);
         EXPECT_GT(halo.right, text.right);
         EXPECT_LT(halo.top, text.top);
@@ -139,18 +139,18 @@ TEST_F(ScreenMarkTest, CircleAndCrossAreAsLargeAndAsBold) {
     const plat::Rect crossBox = img->ScreenMarkRect(img->ScreenMarks()[1]);
     const plat::Rect circle = Extent(circleBox, kGreen);
     const plat::Rect cross =
-        Extent({crossBox.left, crossBox.top, crossBox.left + 36, crossBox.bottom}, kRed);
+        Extent({crossBox.left, crossBox.top, crossBox.left + 44, crossBox.bottom}, kRed);
     ASSERT_LE(circle.top, circle.bottom);
     ASSERT_LE(cross.top, cross.bottom);
-    EXPECT_GE(circle.right - circle.left, 30);
+    EXPECT_GE(circle.right - circle.left, 36);
     EXPECT_NEAR(circle.right - circle.left, cross.right - cross.left, 3);
     EXPECT_NEAR(circle.bottom - circle.top, cross.bottom - cross.top, 3);
-    // The circle's line, across its middle row from the left: at least four pixels.
+    // The circle's line, across its middle row from the left: at least six pixels.
     const int32_t row = (circle.top + circle.bottom) / 2;
     int32_t line = 0;
     for (int32_t x = circle.left; x < (circle.left + circle.right) / 2; ++x)
         line += img->Picture().Row32(row)[x] == kGreen;
-    EXPECT_GE(line, 4);
+    EXPECT_GE(line, 6);
 }
 
 // Each mark stands beside its own stroke a way along it: off every stroke's ink and disc,
@@ -213,11 +213,11 @@ TEST_F(ScreenMarkTest, MarksStandBesideTheirStrokesOffTheInk) {
                 ink += (img->PBitmap.Row32(y)[x] & 0xFFFFFF) != surface::kNoInk;
         EXPECT_EQ(ink, 0);
         // The circle or the cross itself (a cross's reason beside it, on the side away from
-        // the stroke): a square of 2 * (14 + 5).
-        const plat::Rect symbol =
-            marks[i].labelLeft
-                ? plat::Rect{r.right - 38, (r.top + r.bottom) / 2 - 19, r.right, (r.top + r.bottom) / 2 + 19}
-                : plat::Rect{r.left, (r.top + r.bottom) / 2 - 19, r.left + 38, (r.top + r.bottom) / 2 + 19};
+        // the stroke): a square of 2 * (17 + 7).
+        const int32_t mid = (r.top + r.bottom) / 2;
+        const plat::Rect symbol = marks[i].labelLeft
+                                      ? plat::Rect{r.right - 48, mid - 24, r.right, mid + 24}
+                                      : plat::Rect{r.left, mid - 24, r.left + 48, mid + 24};
         const double own = distance(symbol, cases[i].path);
         EXPECT_LT(own, 30);
         for (size_t j = 0; j < cases.size(); ++j) {
