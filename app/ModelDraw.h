@@ -1,12 +1,13 @@
 #pragma once
 // The model (お手本) as a textbook draws it: each reference stroke of a character a line
-// along its path on the template, an arrowhead at its end and its number at its start. The
-// numbers sit where they cover neither the character's strokes nor its other numbers: each
-// takes the best of a fixed ring of spots around its stroke's start, scored against the
-// fitted paths and the numbers placed before it (so the same character placed the same
-// way always gets the same spots). Sizes are parts of the character's size on the page,
-// so the model reads the same at every window size.
+// along its path on the template, an arrowhead at its end and its number at its start,
+// placed by app/ModelNumbers (by its own start, off the strokes, shrunk in dense
+// characters, with a leader where it cannot stand close). Every drawing of the model (the
+// template, the next stroke's highlight, the playback, the pictures) goes through here, so
+// a number stands in the same spot in all of them. Sizes are parts of the character's size
+// on the page, so the model reads the same at every window size.
 
+#include "app/ModelNumbers.h"
 #include "strokes/StrokeFit.h"
 
 #include <cstddef>
@@ -26,6 +27,8 @@ class Canvas;
 void ModelStrokeDraw(plat::Canvas& canvas, const TRefChar& ref, const TCharFit& fit, size_t k,
                      double part, bool highlighted);
 
+// Where the numbers of ref's strokes stand as ModelStrokeDraw draws them, in stroke order.
+std::vector<TNumberSpot> ModelNumberSpots(const TRefChar& ref, const TCharFit& fit);
 // The boxes (picture coordinates) the numbers of ref's strokes cover as ModelStrokeDraw
 // places them, in stroke order.
 std::vector<TBoxD> ModelNumberBoxes(const TRefChar& ref, const TCharFit& fit);

@@ -2,9 +2,12 @@
 // in each template face installed, at normal size and under classroom display, on a
 // 1920 x 1080 screen: how many numbers have their own stroke's start as the nearest start
 // of the character (measured from the middle of the digits; strokes that start at one
-// point count for each other), how many characters have every number so, the worst
-// characters, and the time the placement of one character takes.
+// point, closer than kNumbersOneStart, count for each other), how many have a leader to it
+// instead, how many characters have every number by its start, the worst characters, and
+// the time the placement of one character takes.
 //   bench_model_numbers [FACE...]      (default: the template faces the program offers)
+//   bench_model_numbers --draw DIR FACE CHARS   draws the model of each of CHARS in FACE
+//                                      at both sizes into DIR (to look at)
 
 #include "app/ModelDraw.h"
 #include "app/TemplateFit.h"
@@ -46,24 +49,6 @@ std::vector<char32_t> Characters() {
     return chars;
 }
 
-// The distance from box to stroke k's path, sampled finely along it.
-double BoxToStroke(const TBoxD& b, const TRefChar& ref, const TCharFit& fit, size_t k) {
-    const TCharFit at = StrokeFitOf(ref, fit, k);
-    const std::span<const TRefPoint> stroke = ref.Stroke(k);
-    double best = 1e300;
-    const auto near = [&](TPointD p) {
-        best = std::min(best, std::hypot(std::max({b.left - p.x, 0.0, p.x - b.right}),
-                                         std::max({b.top - p.y, 0.0, p.y - b.bottom})));
-    };
-    if (stroke.size() == 1) near(at.Map(stroke[0]));
-    for (size_t i = 0; i + 1 < stroke.size(); ++i) {
-        const TPointD a = at.Map(stroke[i]), c = at.Map(stroke[i + 1]);
-        for (int j = 0; j <= 20; ++j)
-            near({a.x + (c.x - a.x) * j / 20, a.y + (c.y - a.y) * j / 20});
-    }
-    return best;
-}
-
 struct Misplaced {
     char32_t ch;
     int count;
@@ -78,6 +63,25 @@ int main(int argc, char** argv) {
     if (StrokeOrderRef() == nullptr) {
         std::fprintf(stderr, "no stroke data at %s\n", INKWARDE_STROKE_DATA);
         return 1;
+    }
+    if (argc == 5 && std::string(argv[1]) == "--draw") {
+        TextFont = QString::fromLocal8Bit(argv[3]);
+        PracticeGuides = false;
+        for (const char32_t c : QString::fromUtf8(argv[4]).toUcs4()) {
+            for (const bool classroom : {false, true}) {
+                ClassroomDisplay = classroom;
+                plat::Bitmap page{plat::PixelFormat::Rgb32};
+                TCharTable table;
+                const QString word = QString::fromUcs4(&c, 1);
+                if (!TemplateRender(page, kPageW, kPageH, word, &table)) continue;
+                ModelTemplateDraw(page, table);
+                page.ToQImage().save(QStringLiteral("%1/%2-%3.png")
+                                         .arg(QString::fromLocal8Bit(argv[2]), word,
+                                              classroom ? QStringLiteral("classroom")
+                                                        : QStringLiteral("normal")));
+            }
+        }
+        return 0;
     }
     QStringList faces;
     for (int i = 1; i < argc; ++i) faces << QString::fromLocal8Bit(argv[i]);
@@ -95,7 +99,10 @@ int main(int argc, char** argv) {
         for (const bool classroom : {false, true}) {
             ClassroomDisplay = classroom;
             int characters = 0, whole = 0, numbers = 0, own = 0, onLines = 0, overlaps = 0;
+            int leaders = 0, shrunk = 0, unpaired = 0, leastHeight = 1 << 30;
             double placeTotal = 0, placeWorst = 0;
+            char32_t slowest = 0;
+            QString unpairedList;
             std::vector<Misplaced> worst;
             plat::Bitmap page{plat::PixelFormat::Rgb32};
             TCharTable table;
@@ -105,31 +112,50 @@ int main(int argc, char** argv) {
                 if (!TemplateRender(page, kPageW, kPageH, QString::fromUcs4(&c, 1), &table)) continue;
                 const TCharFit fit = CharFitOf(table, 0);
                 if (!fit.Valid()) continue;
+                const std::vector<TNumberSpot> spots = ModelNumberSpots(ref, fit);
+                // The placement alone, on the paths the model draws (fitting the strokes
+                // to the face is the template's work, done once per character and face).
+                std::vector<std::vector<TPointD>> paths;
+                for (size_t k = 0; k < ref.StrokeCount(); ++k) {
+                    const TCharFit at = StrokeFitOf(ref, fit, k);
+                    paths.emplace_back();
+                    for (const TRefPoint p : ref.Stroke(k)) paths.back().push_back(at.Map(p));
+                }
                 const auto t0 = std::chrono::steady_clock::now();
-                const std::vector<TBoxD> boxes = ModelNumberBoxes(ref, fit);
+                const std::vector<TNumberSpot> again =
+                    NumbersPlace(paths, fit, NumberLookFor(fit.Size()));
                 const double us = std::chrono::duration<double, std::micro>(
                                       std::chrono::steady_clock::now() - t0)
                                       .count();
+                if (again.size() != spots.size()) std::printf("placement differs\n");
                 placeTotal += us;
-                placeWorst = std::max(placeWorst, us);
+                if (us > placeWorst) placeWorst = us, slowest = c;
                 std::vector<TPointD> starts;
                 for (size_t k = 0; k < ref.StrokeCount(); ++k)
                     starts.push_back(StrokeFitOf(ref, fit, k).Map(ref.Stroke(k).front()));
+                std::vector<TBoxD> boxes;
+                for (const TNumberSpot& spot : spots) boxes.push_back(spot.box);
                 int misplaced = 0;
                 for (size_t k = 0; k < boxes.size(); ++k) {
+                    leaders += spots[k].leader;
+                    shrunk += spots[k].look.height < spots[0].look.height ||
+                              spots[k].look.height < NumberLookFor(fit.Size()).height;
+                    leastHeight = std::min(leastHeight, spots[k].look.height);
                     const TPointD mid{(boxes[k].left + boxes[k].right) / 2,
                                       (boxes[k].top + boxes[k].bottom) / 2};
                     const double mine = std::hypot(mid.x - starts[k].x, mid.y - starts[k].y);
                     bool nearest = true;
                     for (size_t j = 0; j < starts.size(); ++j)
                         if (j != k &&
-                            std::hypot(mid.x - starts[j].x, mid.y - starts[j].y) < mine - 0.5)
+                            std::hypot(starts[j].x - starts[k].x, starts[j].y - starts[k].y) >=
+                                kNumbersOneStart * fit.Size() &&
+                            std::hypot(mid.x - starts[j].x, mid.y - starts[j].y) < mine)
                             nearest = false;
                     ++numbers;
                     own += nearest;
                     // Over a line (3 % of the size wide; touching its edge is no cover).
                     for (size_t j = 0; j < ref.StrokeCount(); ++j)
-                        if (BoxToStroke(boxes[k], ref, fit, j) < 0.012 * fit.Size()) {
+                        if (BoxToPathDistance(boxes[k], paths[j]) < 0.012 * fit.Size()) {
                             ++onLines;
                             break;
                         }
@@ -142,6 +168,9 @@ int main(int argc, char** argv) {
                                     a.top < b.bottom + gap && b.top < a.bottom + gap;
                     }
                     misplaced += !nearest;
+                    unpaired += !nearest && !spots[k].leader;
+                    if (!nearest && !spots[k].leader)
+                        unpairedList += QString::fromUcs4(&c, 1) + QString::number(k + 1) + ' ';
                 }
                 ++characters;
                 whole += misplaced == 0;
@@ -155,13 +184,16 @@ int main(int argc, char** argv) {
                 list += QString::fromUcs4(&worst[i].ch, 1) + QString::number(worst[i].count) + ' ';
             std::printf("%s, %s: %d characters, %d numbers; own start nearest %d (%.2f %%), "
                         "characters with every number so %d (%.2f %%); %d over a line, %d pairs too "
-                        "close; placement %.0f us a "
-                        "character on average, %.0f us at most; worst: %s\n",
+                        "close; %d shrunk (least cell %d px), %d with a leader, %d neither "
+                        "nearest nor with a leader; placement %.0f us a "
+                        "character on average, %.0f us at most (%s); worst: %s; neither: %s\n",
                         face.toUtf8().constData(), classroom ? "classroom" : "normal", characters,
                         numbers, own, numbers ? 100.0 * own / numbers : 0.0, whole,
-                        characters ? 100.0 * whole / characters : 0.0, onLines, overlaps,
+                        characters ? 100.0 * whole / characters : 0.0, onLines, overlaps, shrunk,
+                        leastHeight, leaders, unpaired,
                         characters ? placeTotal / characters : 0.0, placeWorst,
-                        list.toUtf8().constData());
+                        QString::fromUcs4(&slowest, 1).toUtf8().constData(),
+                        list.toUtf8().constData(), unpairedList.toUtf8().constData());
             std::fflush(stdout);
         }
     }

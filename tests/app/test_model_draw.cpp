@@ -13,6 +13,7 @@
 #include "settings/Settings.h"
 #include "strokes/StrokeOrderData.h"
 
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -91,13 +92,23 @@ protected:
     TCharTable chars; // the columns of the word rendered last
 };
 
-// The share of the pixels the model adds (its numbers left out) that lie on the template's
+// The share of the pixels the model adds (its numbers and their leaders' boxes left out) that lie on the template's
 // ink or within kNear of the character's size of it.
 double ModelOnTemplate(const TCharTable& chars, const plat::Bitmap& plain,
                        const plat::Bitmap& model) {
     const TCharFit fit = CharFitOf(chars, 0);
     const TRefChar ref = StrokeOrderRef()->Find(chars.Row.chars[0]);
-    std::vector<TBoxD> numbers = ModelNumberBoxes(ref, fit);
+    const std::vector<TNumberSpot> spots = ModelNumberSpots(ref, fit);
+    std::vector<TBoxD> numbers;
+    for (const TNumberSpot& spot : spots) {
+        numbers.push_back(spot.box);
+        // A leader belongs to its number, not to the lines.
+        if (spot.leader)
+            numbers.push_back({std::min(spot.leaderFrom.x, spot.leaderTo.x),
+                               std::min(spot.leaderFrom.y, spot.leaderTo.y),
+                               std::max(spot.leaderFrom.x, spot.leaderTo.x),
+                               std::max(spot.leaderFrom.y, spot.leaderTo.y)});
+    }
     const InkNear near(plain);
     const double r = kNear * fit.Size();
     int64_t added = 0, close = 0;
@@ -151,80 +162,195 @@ TEST_F(ModelDrawTest, TheModelLiesOnTheTemplatesInkInEveryFace) {
 
 namespace {
 
+// The path of stroke k as the model draws it.
+std::vector<TPointD> PathOf(const TRefChar& ref, const TCharFit& fit, size_t k) {
+    const TCharFit at = StrokeFitOf(ref, fit, k);
+    std::vector<TPointD> path;
+    for (const TRefPoint p : ref.Stroke(k)) path.push_back(at.Map(p));
+    return path;
+}
+
 double DistToPath(const TBoxD& b, std::span<const TRefPoint> stroke, const TCharFit& fit) {
-    // The distance from the box to the path, sampled finely along it.
-    double best = 1e300;
-    if (stroke.size() == 1) {
-        const TPointD p = fit.Map(stroke[0]);
-        return std::hypot(std::max({b.left - p.x, 0.0, p.x - b.right}),
-                          std::max({b.top - p.y, 0.0, p.y - b.bottom}));
+    std::vector<TPointD> path;
+    for (const TRefPoint p : stroke) path.push_back(fit.Map(p));
+    return BoxToPathDistance(b, path);
+}
+
+// What a reader could misread in the numbers of one character: a number whose nearest
+// start is another stroke's and that has no leader to its own (or a leader that ends
+// nearer another start), a number over a stroke's line (3 % of the size wide; touching its
+// edge is no cover), two numbers nearer than a third of a digit's height ("4" and "10" side
+// by side read as 410), a number smaller than the least size.
+struct TNumberFaults {
+    int numbers = 0, byOwnStart = 0, leaders = 0;
+    int unpaired = 0, onLines = 0, close = 0, tooSmall = 0;
+    double farthest = 0; // from a number to its start, in character sizes
+    std::string where;   // the faulty numbers, "議14 書3 "
+    int Faults() const { return unpaired + onLines + close + tooSmall; }
+};
+
+void NumberFaultsAdd(TNumberFaults& f, const TRefChar& ref, const TCharFit& fit, char32_t ch) {
+    const std::vector<TNumberSpot> spots = ModelNumberSpots(ref, fit);
+    ASSERT_EQ(spots.size(), ref.StrokeCount());
+    const double size = fit.Size();
+    std::vector<TPointD> starts;
+    std::vector<std::vector<TPointD>> paths;
+    for (size_t k = 0; k < ref.StrokeCount(); ++k) {
+        paths.push_back(PathOf(ref, fit, k));
+        starts.push_back(paths.back().front());
     }
-    for (size_t i = 0; i + 1 < stroke.size(); ++i) {
-        const TPointD a = fit.Map(stroke[i]), c = fit.Map(stroke[i + 1]);
-        for (int j = 0; j <= 20; ++j) {
-            const double x = a.x + (c.x - a.x) * j / 20, y = a.y + (c.y - a.y) * j / 20;
-            const double dx = std::max({b.left - x, 0.0, x - b.right});
-            const double dy = std::max({b.top - y, 0.0, y - b.bottom});
-            best = std::min(best, std::hypot(dx, dy));
+    const auto nearestIsOwn = [&](TPointD p, size_t k) {
+        const double mine = std::hypot(p.x - starts[k].x, p.y - starts[k].y);
+        for (size_t j = 0; j < starts.size(); ++j) {
+            const double apart = std::hypot(starts[j].x - starts[k].x, starts[j].y - starts[k].y);
+            if (j != k && apart >= kNumbersOneStart * size &&
+                std::hypot(p.x - starts[j].x, p.y - starts[j].y) < mine)
+                return false;
         }
+        return true;
+    };
+    const int32_t least = NumberLeastHeight(NumberLookFor(size).height);
+    for (size_t k = 0; k < spots.size(); ++k) {
+        const TBoxD& box = spots[k].box;
+        const TPointD mid{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+        bool fault = false;
+        ++f.numbers;
+        if (nearestIsOwn(mid, k)) {
+            ++f.byOwnStart;
+        } else if (spots[k].leader && nearestIsOwn(spots[k].leaderTo, k)) {
+            ++f.leaders;
+        } else {
+            ++f.unpaired;
+            fault = true;
+        }
+        for (const auto& path : paths)
+            if (BoxToPathDistance(box, path) < 0.012 * size) {
+                ++f.onLines;
+                fault = true;
+                break;
+            }
+        for (size_t j = 0; j < k; ++j) {
+            const TBoxD& b = spots[j].box;
+            const double gap = (box.Height() + b.Height()) / 6;
+            if (box.left < b.right + gap && b.left < box.right + gap && box.top < b.bottom + gap &&
+                b.top < box.bottom + gap) {
+                ++f.close;
+                fault = true;
+            }
+        }
+        if (spots[k].look.height < least) {
+            ++f.tooSmall;
+            fault = true;
+        }
+        const TPointD start = starts[k];
+        f.farthest = std::max(f.farthest, BoxToPathDistance(box, std::span(&start, 1)) / size);
+        if (fault) f.where += QString::fromUcs4(&ch, 1).toStdString() + std::to_string(k + 1) + " ";
     }
-    return best;
+}
+
+std::string FaultsText(const TNumberFaults& f) {
+    return std::to_string(f.numbers) + " numbers, " + std::to_string(f.byOwnStart) +
+           " by their own starts, " + std::to_string(f.leaders) + " with a leader; " +
+           std::to_string(f.unpaired) + " unpaired, " + std::to_string(f.onLines) +
+           " on a line, " + std::to_string(f.close) + " too close, " +
+           std::to_string(f.tooSmall) + " too small; farthest " + std::to_string(f.farthest) +
+           " of the size";
+}
+
+// The kanji taught in primary school (grades 1 to 6) and the kana.
+std::vector<char32_t> TaughtCharacters() {
+    std::vector<char32_t> chars;
+    QFile file(QStringLiteral(INKWARDE_KYOIKU_KANJI));
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.startsWith('#') || line.size() < 3) continue;
+            for (const char32_t c : QString::fromUtf8(line.mid(2)).trimmed().toUcs4())
+                chars.push_back(c);
+        }
+    for (char32_t c = U'ぁ'; c <= U'ゖ'; ++c) chars.push_back(c);
+    for (char32_t c = U'ァ'; c <= U'ヺ'; ++c) chars.push_back(c);
+    return chars;
 }
 
 } // namespace
 
-TEST_F(ModelDrawTest, NumbersCoverNeitherStrokesNorEachOther) {
+// Every number of every taught character stands by its own start (or has a leader to it),
+// off the lines and apart from the others, at normal size and under classroom display.
+// The strokes lie as the reference data draws them, one character filling a 1080p page.
+TEST_F(ModelDrawTest, EveryNumberOfEveryTaughtCharacterPairsWithItsOwnStroke) {
+    const std::vector<char32_t> taught = TaughtCharacters();
+    ASSERT_GE(taught.size(), 1026u + 150u) << INKWARDE_KYOIKU_KANJI;
+    const TCharFit fit{120, 60, 850.0 / 109, 850.0 / 109};
+    int characters = 0;
+    for (const bool classroom : {false, true}) {
+        ClassroomDisplay = classroom;
+        TNumberFaults f;
+        for (const char32_t c : taught) {
+            const TRefChar ref = StrokeOrderRef()->Find(c);
+            if (ref.Empty()) continue;
+            ++characters;
+            NumberFaultsAdd(f, ref, fit, c);
+        }
+        const std::string figures = FaultsText(f);
+        std::printf("every taught character, %s: %s\n", classroom ? "classroom" : "normal",
+                    figures.c_str());
+        RecordProperty(classroom ? "classroom" : "normal", figures);
+        EXPECT_EQ(f.Faults(), 0) << figures << "\n" << f.where;
+    }
+    ClassroomDisplay = false;
+    EXPECT_GE(characters, 2 * 1100);
+}
+
+// The same in every template face, on the template's own fit, for dense characters and
+// those whose model was far off before.
+TEST_F(ModelDrawTest, NumbersPairWithTheirStrokesInEveryFace) {
     int faces = 0;
     for (const char* face : kFaces) {
-        int numbers = 0, onStrokes = 0, overlaps = 0;
-        double farthest = 0, apart = 0;
-        for (const char* word : kWords) {
-            if (!Render(face, word, 1200, 700)) break;
-            SCOPED_TRACE(std::string(face) + " " + word);
-            const TCharFit fit = CharFitOf(chars, 0);
-            const TRefChar ref = StrokeOrderRef()->Find(chars.Row.chars[0]);
-            const std::vector<TBoxD> boxes = ModelNumberBoxes(ref, fit);
-            ASSERT_EQ(boxes.size(), ref.StrokeCount());
-            for (size_t k = 0; k < boxes.size(); ++k) {
-                ++numbers;
-                // Not over any stroke's line (3 % of the size wide; touching its edge is
-                // no cover).
-                double clear = 1e300;
-                for (size_t j = 0; j < ref.StrokeCount(); ++j)
-                    clear = std::min(clear,
-                                     DistToPath(boxes[k], ref.Stroke(j), StrokeFitOf(ref, fit, j)));
-                const bool on = clear < 0.012 * fit.Size();
-                onStrokes += on;
-                EXPECT_FALSE(on) << "number " << k + 1 << " on a stroke: " << clear / fit.Size();
-                // Beside its own stroke's start.
-                const TRefPoint start = ref.Stroke(k).front();
-                const double d =
-                    DistToPath(boxes[k], std::span(&start, 1), StrokeFitOf(ref, fit, k)) /
-                    fit.Size();
-                farthest = std::max(farthest, d);
-                apart += d;
-                for (size_t j = 0; j < k; ++j) {
-                    const TBoxD& a = boxes[k];
-                    const TBoxD& b = boxes[j];
-                    // Apart by at least a third of a digit's height: "4" and "10" side by
-                    // side would read as 410.
-                    const double gap = (a.Height() + b.Height()) / 6;
-                    overlaps += a.left < b.right + gap && b.left < a.right + gap &&
-                                a.top < b.bottom + gap && b.top < a.bottom + gap;
-                }
+        for (const bool classroom : {false, true}) {
+            ClassroomDisplay = classroom;
+            TNumberFaults f;
+            for (const char* word : kWords) {
+                if (!Render(face, word, 1200, 700)) break;
+                NumberFaultsAdd(f, StrokeOrderRef()->Find(chars.Row.chars[0]), CharFitOf(chars, 0),
+                                chars.Row.chars[0]);
             }
+            for (const char* word : {"議", "曜", "飛", "観", "題", "鏡"}) {
+                if (!Render(face, word)) break;
+                NumberFaultsAdd(f, StrokeOrderRef()->Find(chars.Row.chars[0]), CharFitOf(chars, 0),
+                                chars.Row.chars[0]);
+            }
+            if (f.numbers == 0) continue;
+            faces += !classroom;
+            const std::string figures = FaultsText(f);
+            std::printf("numbers, %s, %s: %s\n", face, classroom ? "classroom" : "normal",
+                        figures.c_str());
+            EXPECT_EQ(f.Faults(), 0) << face << ": " << figures << "\n" << f.where;
+            EXPECT_LT(f.farthest, 0.5) << face;
         }
-        if (numbers == 0) continue;
-        ++faces;
-        apart /= numbers;
-        std::printf("numbers, %s: %d, %d on a stroke, %d overlapping; from their starts %.3f of "
-                    "the size on average, %.3f at most\n",
-                    face, numbers, onStrokes, overlaps, apart, farthest);
-        EXPECT_EQ(overlaps, 0) << face;
-        EXPECT_LT(apart, 0.08) << face;
-        EXPECT_LT(farthest, 0.25) << face;
     }
+    ClassroomDisplay = false;
     if (faces == 0) GTEST_SKIP() << "none of the template faces is installed";
+}
+
+TEST(ModelNumbersGeometry, BoxToPathDistance) {
+    const std::vector<TPointD> path{{0, 0}, {100, 0}, {100, 100}};
+    struct Case {
+        TBoxD box;
+        double distance;
+    } const cases[] = {
+        {{40, -5, 60, 5}, 0},        // across the first segment
+        {{40, 10, 60, 20}, 10},      // below its middle
+        {{-30, -4, -10, 4}, 10},     // before its start
+        {{110, 40, 120, 60}, 10},    // beside the second segment
+        {{60, 10, 90, 40}, 10},      // inside the corner: nearest the second segment
+        {{103, -10, 110, -4}, 5},    // off the corner: to the corner point
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(BoxToPathDistance(c.box, path), c.distance, 1e-9)
+            << c.box.left << "," << c.box.top;
+    const TPointD dot{5, 5};
+    EXPECT_NEAR(BoxToPathDistance({8, 9, 10, 10}, std::span(&dot, 1)), 5, 1e-9);
+    EXPECT_GT(BoxToPathDistance({0, 0, 1, 1}, std::span<const TPointD>{}), 1e9);
 }
 
 TEST_F(ModelDrawTest, AStrokeDrawnInPartHasNoHeadAndTheHighlightIsOrange) {
