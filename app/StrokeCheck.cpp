@@ -1,11 +1,11 @@
 #include "app/StrokeCheck.h"
 
-#include "pages/CharColumns.h"
 #include "app/ModelDraw.h"
 #include "app/PageDocument.h"
 #include "app/TemplateFit.h"
-#include "platform/raster/Canvas.h"
+#include "pages/CharColumns.h"
 #include "pens/PenModel.h"
+#include "platform/raster/Canvas.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "strokes/PenList.h"
@@ -13,6 +13,7 @@
 #include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -30,7 +31,8 @@ TCellBox CharCellBox(const TCharTable& chars, size_t column) {
                      chars.Row.height);
 }
 
-QString CharTallyText(char32_t ch, size_t strokes, int32_t right, std::span<const int32_t> crossed) {
+QString CharTallyText(char32_t ch, size_t strokes, int32_t right,
+                      std::span<const int32_t> crossed) {
     QString text = QStringLiteral("%1 %2画: ○%3 ✕%4")
                        .arg(CharText(ch))
                        .arg(strokes)
@@ -203,8 +205,8 @@ void TStrokeCheck::Reset() {
 void TStrokeCheck::PageShown() {
     downCount_ = -1;
     Reset();
-    const bool chars = !doc_.isWhite && !doc_.CharTable.Row.chars.empty() &&
-                       !doc_.CharTable.Columns.empty();
+    const bool chars =
+        !doc_.isWhite && !doc_.CharTable.Row.chars.empty() && !doc_.CharTable.Columns.empty();
     if (CheckOn() && chars) Follow(true);
     HighlightNext();
     if (!CheckOn()) {

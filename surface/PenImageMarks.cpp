@@ -5,11 +5,11 @@
 // halo, as tall as the cross, so that it reads from the back of a classroom over ink and
 // template alike. Each mark stands beside its own stroke, off the ink.
 
+#include "pens/PenModel.h"
 #include "platform/raster/Canvas.h"
 #include "platform/raster/Color.h"
 #include "platform/text/FontResolve.h"
 #include "platform/text/HaloText.h"
-#include "pens/PenModel.h"
 #include "surface/Compose.h"
 #include "surface/PenImage.h"
 #include "surface/ViewMapping.h"
@@ -148,7 +148,8 @@ void MarkPaint(plat::Bitmap& cell, const TScreenMark& mark, const TMarkSizes& m,
         canvas.MoveTo(cx + r, cy - r);
         canvas.LineTo(cx - r, cy + r);
         const plat::Size label = LabelSize(mark, m);
-        const int32_t x = mark.labelLeft ? cx - m.radius - kLabelGap - label.cx : cx + m.radius + kLabelGap;
+        const int32_t x =
+            mark.labelLeft ? cx - m.radius - kLabelGap - label.cx : cx + m.radius + kLabelGap;
         LabelPaint(cell, mark, m, color, x, cy - label.cy / 2);
     }
 }
@@ -211,7 +212,8 @@ void TPenImage::ScreenMarksClear() {
 TPenImage::TUnder TPenImage::WhatIsUnder(const plat::Rect& r) const {
     TUnder under;
     if (PBitmap.Width() == 0 || PBitmap.Height() == 0) return under;
-    const bool background = BBitmap.Width() == PBitmap.Width() && BBitmap.Height() == PBitmap.Height();
+    const bool background =
+        BBitmap.Width() == PBitmap.Width() && BBitmap.Height() == PBitmap.Height();
     const surface::ViewState view{px, py, bai};
     for (int32_t y = r.top; y < r.bottom; y += 2)
         for (int32_t x = r.left; x < r.right; x += 2) {
@@ -239,13 +241,13 @@ struct TAlong {
 TAlong PointAlong(std::span<const plat::Point> path, double t) {
     std::vector<double> lengths{0};
     for (size_t i = 1; i < path.size(); ++i)
-        lengths.push_back(lengths.back() + std::hypot(path[i].x - path[i - 1].x,
-                                                      path[i].y - path[i - 1].y));
+        lengths.push_back(lengths.back() +
+                          std::hypot(path[i].x - path[i - 1].x, path[i].y - path[i - 1].y));
     const double total = lengths.back();
     const auto at = [&](double s) {
         s = std::clamp(s, 0.0, total);
-        const size_t i = static_cast<size_t>(
-            std::upper_bound(lengths.begin(), lengths.end(), s) - lengths.begin());
+        const size_t i = static_cast<size_t>(std::upper_bound(lengths.begin(), lengths.end(), s) -
+                                             lengths.begin());
         if (i >= path.size()) return std::pair{double(path.back().x), double(path.back().y)};
         const double piece = lengths[i] - lengths[i - 1];
         const double u = piece > 0 ? (s - lengths[i - 1]) / piece : 0;
@@ -301,7 +303,8 @@ void TPenImage::ScreenMarkPlace(TScreenMark& mark) {
             for (const double t : kAlong) {
                 const TAlong a = PointAlong(path, t);
                 double sides[2][2] = {{-a.dy, a.dx}, {a.dy, -a.dx}};
-                if (sides[1][0] - sides[1][1] > sides[0][0] - sides[0][1]) std::swap(sides[0], sides[1]);
+                if (sides[1][0] - sides[1][1] > sides[0][0] - sides[0][1])
+                    std::swap(sides[0], sides[1]);
                 for (const auto& n : sides) {
                     ++order;
                     // Left of its stroke, a cross has its reason on its left: the cross itself
@@ -313,8 +316,9 @@ void TPenImage::ScreenMarkPlace(TScreenMark& mark) {
                     // as the box reaches back toward the path.
                     const double back = std::max(-n[0] * box.left, -n[0] * box.right) +
                                         std::max(-n[1] * box.top, -n[1] * box.bottom);
-                    const plat::Point c{static_cast<int32_t>(std::lround(a.x + n[0] * (gap + back))),
-                                        static_cast<int32_t>(std::lround(a.y + n[1] * (gap + back)))};
+                    const plat::Point c{
+                        static_cast<int32_t>(std::lround(a.x + n[0] * (gap + back))),
+                        static_cast<int32_t>(std::lround(a.y + n[1] * (gap + back)))};
                     const plat::Rect r = Moved(box, c);
                     if (r.left < inside.left || r.top < inside.top || r.right > inside.right ||
                         r.bottom > inside.bottom || !clear(r))
@@ -323,7 +327,8 @@ void TPenImage::ScreenMarkPlace(TScreenMark& mark) {
                     // shows (the model's next stroke above all) more than a step down the
                     // order.
                     const TUnder under = WhatIsUnder(r);
-                    const int64_t cost = int64_t{under.ink} * 10000 + int64_t{under.drawn} * 4 + order;
+                    const int64_t cost =
+                        int64_t{under.ink} * 10000 + int64_t{under.drawn} * 4 + order;
                     if (bestCost < 0 || cost < bestCost) {
                         bestCost = cost;
                         best = {c.x - at.x, c.y - at.y};

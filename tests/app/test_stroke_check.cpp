@@ -2,7 +2,6 @@
 // with the committed reference data.
 
 #include "StrokeOrderWindowFixture.h"
-#include "pages/CharColumns.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
 #include "app/ModelDraw.h"
@@ -11,17 +10,18 @@
 #include "app/StrokeCheck.h"
 #include "app/TopStrip.h"
 #include "app/WordPages.h"
+#include "pages/CharColumns.h"
+#include "pens/PenModel.h"
 #include "platform/raster/Color.h"
 #include "platform/ui/Action.h"
-#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "strokes/PenList.h"
 #include "strokes/StrokeOrderData.h"
 #include "strokes/Undo.h"
+#include "support/BitmapBytes.h"
 #include "surface/Compose.h"
 #include "surface/DemoReplay.h"
-#include "support/BitmapBytes.h"
 #include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"
 
@@ -209,7 +209,8 @@ TEST_F(StrokeCheckTest, TheStrokeDueStaysDueAfterACross) {
         frm->Commands->ActFudeExecute(*frm->Commands->ActFude);
         const char32_t ch = frm->Doc.CharTable.Row.chars[c.column];
         const TRefChar ref = StrokeOrderRef()->Find(ch);
-        const QString name = QString::fromUcs4(&ch, 1) + QStringLiteral(" %1画: ").arg(ref.StrokeCount());
+        const QString name =
+            QString::fromUcs4(&ch, 1) + QStringLiteral(" %1画: ").arg(ref.StrokeCount());
         SCOPED_TRACE(name.toStdString() + std::to_string(c.page));
         // The background as it must be with stroke `due` of the character under test and
         // stroke 1 of any other highlighted, under the ink written so far.
@@ -220,8 +221,8 @@ TEST_F(StrokeCheckTest, TheStrokeDueStaysDueAfterACross) {
             page.GetCanvas().Draw(0, 0, frm->PICT);
             for (size_t i = 0; i < table.Row.chars.size(); ++i)
                 ModelStrokeDraw(page.GetCanvas(), StrokeOrderRef()->Find(table.Row.chars[i]),
-                                CharFitOf(table, i), static_cast<size_t>(i == c.column ? due - 1 : 0),
-                                1, true);
+                                CharFitOf(table, i),
+                                static_cast<size_t>(i == c.column ? due - 1 : 0), 1, true);
             const plat::Bitmap& ink = surface->PBitmap;
             for (int32_t y = 0; y < ink.Height(); ++y)
                 for (int32_t x = 0; x < ink.Width(); ++x)
@@ -284,7 +285,8 @@ TEST_F(StrokeCheckTest, TheStrokeDueStaysDueAfterACross) {
         // Stroke 1 again, over its own ink: it is stroke 1 written twice, and 2 stays due.
         Trace(c.column, 0);
         EXPECT_EQ(Marks(), (std::vector<bool>{false, true, false}));
-        EXPECT_EQ(Status(), name + QStringLiteral("○1 ✕2 (1, 2画目)  ✕ 1画目を書いた（2画目の番）"));
+        EXPECT_EQ(Status(),
+                  name + QStringLiteral("○1 ✕2 (1, 2画目)  ✕ 1画目を書いた（2画目の番）"));
         EXPECT_TRUE(highlighted(2));
 
         // Undo takes the verdicts back with their strokes.
@@ -317,7 +319,8 @@ TEST(CharTallyText, CountsAndNamesTheCrossedStrokes) {
         {12, 2, {9, 3, 12, 5, 11}, QStringLiteral("右 12画: ○2 ✕5 (3, 5, 9, 11…画目)")},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CharTallyText(U'右', c.strokes, c.right, c.crossed), c.text) << c.text.toStdString();
+        EXPECT_EQ(CharTallyText(U'右', c.strokes, c.right, c.crossed), c.text)
+            << c.text.toStdString();
 }
 
 // The reason beside a cross, per verdict: short enough to read at a glance.

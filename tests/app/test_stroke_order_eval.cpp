@@ -343,7 +343,8 @@ protected:
                     ++f.outOfOrder;
                     f.outOfOrderCrossed += !right;
                     if (right)
-                        wrong += " " + std::to_string(i + 1) + "(=" + std::to_string(assigned[i] + 1) + ")";
+                        wrong += " " + std::to_string(i + 1) +
+                                 "(=" + std::to_string(assigned[i] + 1) + ")";
                 } else {
                     ++f.disagreeDue;
                     f.disagreeDueRight += right;

@@ -166,9 +166,9 @@ TEST_F(ScreenMarkTest, MarksStandBesideTheirStrokesOffTheInk) {
         QString reason;
     };
     const std::vector<Case> cases = {
-        {{{100, 80}, {100, 160}, {100, 240}}, true, {}},                   // 口's left side
+        {{{100, 80}, {100, 160}, {100, 240}}, true, {}}, // 口's left side
         {{{100, 80}, {200, 80}, {300, 80}, {300, 240}}, false, QStringLiteral("2画目の番")},
-        {{{100, 240}, {200, 240}, {300, 240}}, true, {}},                  // its bottom
+        {{{100, 240}, {200, 240}, {300, 240}}, true, {}},                         // its bottom
         {{{466, 40}, {466, 160}, {466, 300}}, false, QStringLiteral("向きが逆")}, // the edge
     };
     for (const Case& c : cases) {
@@ -182,8 +182,7 @@ TEST_F(ScreenMarkTest, MarksStandBesideTheirStrokesOffTheInk) {
         }
         img->MouseUp(plat::MouseButton::Left, 0, c.path.back().x, c.path.back().y);
     }
-    for (const Case& c : cases)
-        img->ScreenMarkAdd({c.path.front(), c.right, 1, c.reason, c.path});
+    for (const Case& c : cases) img->ScreenMarkAdd({c.path.front(), c.right, 1, c.reason, c.path});
     // Distance from a rectangle to a polyline, sampled every pixel.
     const auto distance = [](const plat::Rect& r, const std::vector<Point>& path) {
         double best = 1e9;
@@ -204,8 +203,9 @@ TEST_F(ScreenMarkTest, MarksStandBesideTheirStrokesOffTheInk) {
     ASSERT_EQ(marks.size(), cases.size());
     for (size_t i = 0; i < marks.size(); ++i) {
         const plat::Rect r = img->ScreenMarkRect(marks[i]);
-        SCOPED_TRACE(std::to_string(i) + ": " + std::to_string(r.left) + "," + std::to_string(r.top) +
-                     " - " + std::to_string(r.right) + "," + std::to_string(r.bottom));
+        SCOPED_TRACE(std::to_string(i) + ": " + std::to_string(r.left) + "," +
+                     std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
+                     std::to_string(r.bottom));
         EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= 480 && r.bottom <= 320);
         int32_t ink = 0;
         for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, 320); ++y)
@@ -227,11 +227,14 @@ TEST_F(ScreenMarkTest, MarksStandBesideTheirStrokesOffTheInk) {
         }
         // Not at the start: the mark lies beside a point a way along the stroke.
         const Point start = cases[i].path.front();
-        const double cx = (symbol.left + symbol.right) / 2.0, cy = (symbol.top + symbol.bottom) / 2.0;
+        const double cx = (symbol.left + symbol.right) / 2.0,
+                     cy = (symbol.top + symbol.bottom) / 2.0;
         EXPECT_GT(std::hypot(cx - start.x, cy - start.y), 40);
         for (size_t j = i + 1; j < marks.size(); ++j) {
             const plat::Rect o = img->ScreenMarkRect(marks[j]);
-            EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom) << j;
+            EXPECT_FALSE(r.left < o.right && o.left < r.right && r.top < o.bottom &&
+                         o.top < r.bottom)
+                << j;
         }
     }
 }
