@@ -1,17 +1,19 @@
 #include "app/StrokeCheck.h"
 
-#include "pages/CharColumns.h"
 #include "app/ModelDraw.h"
 #include "app/PageDocument.h"
 #include "app/TemplateFit.h"
-#include "platform/raster/Canvas.h"
+#include "pages/CharColumns.h"
 #include "pens/PenModel.h"
+#include "platform/raster/Canvas.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "strokes/PenList.h"
 #include "surface/Compose.h"
+#include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 
@@ -27,6 +29,28 @@ TCellBox CharCellBox(const TCharTable& chars, size_t column) {
     if (column >= chars.Columns.size() || column >= chars.Row.chars.size()) return {};
     return CellBoxOf(chars.ColumnLeft(column), chars.Columns[column].XRight, chars.Row.top,
                      chars.Row.height);
+}
+
+QString CharTallyText(char32_t ch, size_t strokes, int32_t right,
+                      std::span<const int32_t> crossed) {
+    QString text = QStringLiteral("%1 %2画: ○%3 ✕%4")
+                       .arg(CharText(ch))
+                       .arg(strokes)
+                       .arg(right)
+                       .arg(crossed.size());
+    std::vector<int32_t> numbers;
+    for (const int32_t n : crossed)
+        if (n >= 1 && static_cast<size_t>(n) <= strokes) numbers.push_back(n);
+    std::ranges::sort(numbers);
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    if (numbers.empty()) return text;
+    // Four numbers say where the class stumbles; more would crowd the tool strip.
+    constexpr size_t kNamed = 4;
+    QStringList named;
+    for (size_t i = 0; i < numbers.size() && i < kNamed; ++i) named << QString::number(numbers[i]);
+    return text + QStringLiteral(" (%1%2画目)")
+                      .arg(named.join(QStringLiteral(", ")))
+                      .arg(numbers.size() > kNamed ? QStringLiteral("…") : QString());
 }
 
 QString VerdictText(const TStrokeJudgement& j) {
@@ -94,11 +118,9 @@ void TStrokeCheck::TemplateDecorate(plat::Bitmap& pict) {
     if (ModelOn()) ModelTemplateDraw(pict, doc_.CharTable);
 }
 
-int32_t TStrokeCheck::NextNumber(size_t column) const {
-    // Words of one character are numbered by the running counter.
-    const std::vector<TCharColumn>& columns = doc_.CharTable.Columns;
-    if (columns.size() <= 1) return PenCounter + 1;
-    return columns[column].StrokeCount + 1;
+int32_t TStrokeCheck::DueNumber(size_t column) const {
+    if (column >= judged_.size()) return 1;
+    return static_cast<int32_t>(judged_[column].right.size()) + 1;
 }
 
 void TStrokeCheck::HighlightNext() {
@@ -126,7 +148,7 @@ void TStrokeCheck::HighlightNext() {
         const TStrokeOrderData& data = *StrokeOrderRef();
         for (size_t i = 0; i < chars.Columns.size() && i < chars.Row.chars.size(); ++i) {
             const TRefChar ref = data.Find(chars.Row.chars[i]);
-            const int32_t next = NextNumber(i);
+            const int32_t next = DueNumber(i);
             if (next < 1 || next > static_cast<int32_t>(ref.StrokeCount())) continue;
             ModelStrokeDraw(background, ref, CharFitOf(chars, i), static_cast<size_t>(next - 1), 1,
                             true);
@@ -155,23 +177,53 @@ void TStrokeCheck::InkUncover(const plat::Rect& band) {
     }
 }
 
-QString TStrokeCheck::CharStatus(size_t column, int32_t strokes) const {
+QString TStrokeCheck::CharStatus(size_t column) const {
     const char32_t ch = doc_.CharTable.Row.chars[column];
     const TRefChar ref = StrokeOrderRef()->Find(ch);
     if (ref.Empty()) return CharText(ch) + QStringLiteral("：筆順データなし");
-    return QStringLiteral("%1 %2/%3").arg(CharText(ch)).arg(strokes).arg(ref.StrokeCount());
+    const TCharJudged none;
+    const TCharJudged& c = column < judged_.size() ? judged_[column] : none;
+    return CharTallyText(ch, ref.StrokeCount(), static_cast<int32_t>(c.right.size()), c.crossed);
+}
+
+QString TStrokeCheck::DueText(size_t column) const {
+    const TRefChar ref = StrokeOrderRef()->Find(doc_.CharTable.Row.chars[column]);
+    if (ref.Empty()) return {};
+    const int32_t due = DueNumber(column);
+    if (due > static_cast<int32_t>(ref.StrokeCount())) return QStringLiteral("  書き終わり");
+    return QStringLiteral("  次は%1画目").arg(due);
+}
+
+void TStrokeCheck::Reset() {
+    judged_.clear();
+    list_ = nullptr;
+    rewrite_ = 0;
+    scanFrom_ = 0;
+    lastColumn_ = -1;
 }
 
 void TStrokeCheck::PageShown() {
     downCount_ = -1;
-    written_.clear();
+    Reset();
+    const bool chars =
+        !doc_.isWhite && !doc_.CharTable.Row.chars.empty() && !doc_.CharTable.Columns.empty();
+    if (CheckOn() && chars) Follow(true);
     HighlightNext();
     if (!CheckOn()) {
         StatusSet(QString());
-    } else if (doc_.isWhite || doc_.CharTable.Row.chars.empty() || doc_.CharTable.Columns.empty()) {
+    } else if (!chars) {
         StatusSet(QStringLiteral("文字がありません"));
     } else {
-        StatusSet(CharStatus(0, NextNumber(0) - 1));
+        // The character of the last stroke on the page; with none (all taken back), the one
+        // the status was about, while the row is the same.
+        size_t column = 0;
+        if (lastColumn_ >= 0)
+            column = static_cast<size_t>(lastColumn_);
+        else if (statusRow_ == doc_.CharTable.Row.chars && statusColumn_ < statusRow_.size())
+            column = statusColumn_;
+        StatusSet(CharStatus(column) + DueText(column));
+        statusColumn_ = column;
+        statusRow_ = doc_.CharTable.Row.chars;
     }
 }
 
@@ -192,76 +244,117 @@ void TStrokeCheck::PenUp() {
     if (list == nullptr || list->Count() <= before ||
         list->PenE(list->Count() - 1).x != PE_UP_ORDER)
         return;
-    StrokeJudgeLast();
-}
-
-void TStrokeCheck::StrokeJudgeLast() {
-    TPenImage& surface = surface_;
     const TCharTable& chars = doc_.CharTable;
     if (doc_.isWhite || chars.Row.chars.empty()) {
         StatusSet(QStringLiteral("文字がありません"));
         return;
     }
-    // The stroke's points: from its pen-down header to the pen-up at the end of the list.
-    const std::vector<TPenE>& elements = surface.PenList->Elements();
-    auto header = static_cast<int32_t>(elements.size()) - 1;
-    while (header >= 0 && elements[static_cast<size_t>(header)].x != PE_DN) --header;
-    std::vector<TPointD> points;
-    for (size_t e = static_cast<size_t>(header + 1); e < elements.size(); ++e)
-        if (PenEIsPoint(elements[e].x))
-            points.push_back(
-                {static_cast<double>(elements[e].x), static_cast<double>(elements[e].y)});
-    if (header < 0 || points.empty()) return;
-    const TPoint first{static_cast<int32_t>(points.front().x),
-                       static_cast<int32_t>(points.front().y)};
-    const int32_t column = chars.ColumnAt(first.x);
-    if (column < 0 || static_cast<size_t>(column) >= chars.Row.chars.size()) {
+    const std::optional<TSeen> seen = Follow(false);
+    // Only the stroke just ended gets a mark.
+    if (!seen || seen->end != list->Count() - 1) return;
+    if (seen->column < 0) {
         StatusSet(QStringLiteral("文字がありません"));
         return;
     }
-    const auto i = static_cast<size_t>(column);
-    const int32_t number = PenCounter;
-    const TRefChar ref = StrokeOrderRef()->Find(chars.Row.chars[i]);
-    if (ref.Empty()) {
-        StatusSet(CharStatus(i, number));
+    const auto i = static_cast<size_t>(seen->column);
+    if (!seen->judged) {
+        StatusSet(CharStatus(i));
         return;
     }
-    const TCharFit fit = CharFitOf(chars, i);
-    const TCharFit writerFit = WriterFitOf(i, ref, fit);
-    std::vector<size_t> done;
-    if (i < written_.size())
-        for (const TWritten& w : written_[i]) done.push_back(w.stroke);
-    // Each stroke where the model shows it, carried along with the writer's placing.
-    std::vector<TCharFit> strokeFits;
-    for (size_t k = 0; k < ref.StrokeCount(); ++k)
-        strokeFits.push_back(FitCarried(StrokeFitOf(ref, fit, k), fit, writerFit));
-    const TStrokeJudgement j = StrokeJudge(ref, writerFit, number, points, done, strokeFits);
+    statusColumn_ = i;
+    statusRow_ = chars.Row.chars;
+    const TStrokeJudgement& j = seen->judgement;
     const bool right = j.verdict == TStrokeVerdict::Right;
-    if (right) {
-        if (written_.size() <= i) written_.resize(i + 1);
-        written_[i].push_back(
-            {header, first.x, first.y, static_cast<size_t>(number - 1), std::move(points)});
-    }
-    surface.ScreenMarkAdd({{first.x, first.y}, right, number, 0, VerdictReason(j)});
-    StatusSet(CharStatus(i, number) + QStringLiteral("  ") + VerdictText(j));
+    surface_.ScreenMarkAdd({seen->first, right, j.expected, VerdictReason(j), seen->path});
+    StatusSet(CharStatus(i) + QStringLiteral("  ") + VerdictText(j));
     HighlightNext();
 }
 
-TCharFit TStrokeCheck::WriterFitOf(size_t column, const TRefChar& ref, const TCharFit& fit) {
-    if (column >= written_.size()) return fit;
-    // Strokes taken back (undo, erasing) are forgotten.
-    const TPenList& list = *surface_.PenList;
-    std::vector<TWritten>& strokes = written_[column];
-    std::erase_if(strokes, [&](const TWritten& w) {
-        if (w.at + 1 >= list.Count()) return true;
-        const TPenE header = list.PenE(w.at);
-        const TPenE point = list.PenE(w.at + 1);
-        return header.x != PE_DN || point.x != w.firstX || point.y != w.firstY;
-    });
-    TWriterFit writer;
-    for (const TWritten& w : strokes)
-        writer.Add(ref, fit, w.stroke, w.points, StrokeFitOf(ref, fit, w.stroke));
-    return writer.Adjusted(fit);
+std::optional<TStrokeCheck::TSeen> TStrokeCheck::Follow(bool fromStart) {
+    const TPenList* list = surface_.PenList;
+    if (list == nullptr) {
+        Reset();
+        return std::nullopt;
+    }
+    const std::vector<TPenE>& elements = list->Elements();
+    // A list that only grew since keeps its verdicts; any other change judges it again.
+    if (fromStart || list != list_ || list->RewriteRevision() != rewrite_ ||
+        elements.size() < scanFrom_) {
+        Reset();
+        list_ = list;
+        rewrite_ = list->RewriteRevision();
+    }
+    judged_.resize(doc_.CharTable.Row.chars.size());
+    std::optional<TSeen> last;
+    size_t i = scanFrom_;
+    while (i < elements.size()) {
+        if (elements[i].x != PE_DN || !surface::StrokeOrderStroke(elements, i)) {
+            ++i;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < elements.size() && PenEIsPoint(elements[end].x)) ++end;
+        if (end == elements.size()) break; // still being written
+        if (elements[end].x == PE_UP_ORDER) {
+            last = StrokeJudgeAt(elements, i, end);
+            i = end + 1;
+        } else {
+            i = end; // cut short: the next stroke's header
+        }
+    }
+    scanFrom_ = i;
+    return last;
+}
+
+TStrokeCheck::TSeen TStrokeCheck::StrokeJudgeAt(const std::vector<TPenE>& elements, size_t header,
+                                                size_t end) {
+    TSeen seen;
+    seen.end = static_cast<int32_t>(end);
+    const TCharTable& chars = doc_.CharTable;
+    std::vector<TPointD> points;
+    for (size_t e = header + 1; e < end; ++e) {
+        points.push_back({static_cast<double>(elements[e].x), static_cast<double>(elements[e].y)});
+        seen.path.push_back({elements[e].x, elements[e].y});
+    }
+    if (points.empty()) return seen;
+    seen.first = seen.path.front();
+    const int32_t column = chars.ColumnAt(seen.first.x);
+    if (column < 0 || static_cast<size_t>(column) >= chars.Row.chars.size()) return seen;
+    seen.column = column;
+    const auto i = static_cast<size_t>(column);
+    const TRefChar ref = StrokeOrderRef()->Find(chars.Row.chars[i]);
+    if (ref.Empty()) return seen;
+    seen.judged = true;
+    lastColumn_ = column;
+    TCharJudged& c = judged_[i];
+    // Judged against the stroke due, whatever number the pen gave the stroke.
+    const int32_t due = static_cast<int32_t>(c.right.size()) + 1;
+    TStrokeJudgement& j = seen.judgement;
+    if (due > static_cast<int32_t>(ref.StrokeCount())) {
+        j = {TStrokeVerdict::TooMany, due, 0};
+    } else {
+        const TCharFit fit = CharFitOf(chars, i);
+        const TCharFit writerFit = c.writer.Adjusted(fit);
+        std::vector<size_t> done;
+        std::vector<TWrittenStroke> written;
+        for (size_t k = 0; k < c.right.size(); ++k) {
+            done.push_back(k);
+            written.push_back({k, c.right[k]});
+        }
+        // Each stroke where the model shows it, carried along with the writer's placing.
+        std::vector<TCharFit> strokeFits;
+        for (size_t k = 0; k < ref.StrokeCount(); ++k)
+            strokeFits.push_back(FitCarried(StrokeFitOf(ref, fit, k), fit, writerFit));
+        j = StrokeJudge(ref, writerFit, due, points, done, strokeFits, written);
+        if (j.verdict == TStrokeVerdict::Right) {
+            const auto k = static_cast<size_t>(due - 1);
+            c.writer.Add(ref, fit, k, points, StrokeFitOf(ref, fit, k));
+            c.right.push_back(std::move(points));
+            return seen;
+        }
+    }
+    c.crossed.push_back(due);
+    return seen;
 }
 
 void TStrokeCheck::StatusSet(const QString& text) {

@@ -126,7 +126,8 @@ TStrokeFitness JudgeFitness(const TJudgeSamples& w, const TJudgeSamples& r, bool
 
 TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
                              std::span<const TPointD> points, std::span<const size_t> done,
-                             std::span<const TCharFit> strokeFits) {
+                             std::span<const TCharFit> strokeFits,
+                             std::span<const TWrittenStroke> written) {
     TStrokeJudgement j;
     j.expected = number;
     const auto count = static_cast<int32_t>(ref.StrokeCount());
@@ -139,14 +140,17 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
 
     // The written points in parts of the size (points that are no numbers left out).
     const TPointD origin = fit.Map(0, 0);
-    std::vector<TPointD> written;
-    written.reserve(points.size());
-    for (const TPointD p : points)
-        if (std::isfinite(p.x) && std::isfinite(p.y))
-            written.push_back({(p.x - origin.x) / size, (p.y - origin.y) / size});
+    const auto inParts = [&](std::span<const TPointD> in) {
+        std::vector<TPointD> out;
+        out.reserve(in.size());
+        for (const TPointD p : in)
+            if (std::isfinite(p.x) && std::isfinite(p.y))
+                out.push_back({(p.x - origin.x) / size, (p.y - origin.y) / size});
+        return out;
+    };
     TJudgeSamples w;
     // A tap has no direction to judge.
-    if (!JudgeResample(written, w) || !(Length(w) > 0)) return j;
+    if (!JudgeResample(inParts(points), w) || !(Length(w) > 0)) return j;
 
     const double sx = fit.sx / size, sy = fit.sy / size;
     const double writtenLength = Length(w);
@@ -156,7 +160,8 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
     double ownNeed = 0;
     TJudgeSamples ownSamples{}, bestSamples{};
     for (int32_t k = 1; k <= count; ++k) {
-        // A stroke already written right is no rival: the writer has put it elsewhere.
+        // A stroke already written right is no rival at its reference place: the writer has
+        // put it elsewhere (its ink competes below).
         if (k != number && std::ranges::find(done, static_cast<size_t>(k - 1)) != done.end())
             continue;
         const auto at = static_cast<size_t>(k - 1);
@@ -180,6 +185,24 @@ TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t n
             ownSamples = r;
         }
         if (Fits(forward, need) && Cost(forward) < bestCost) {
+            bestCost = Cost(forward);
+            bestTurn = forward.turn;
+            best = k;
+            bestSamples = r;
+        }
+    }
+
+    // The strokes written right, where the writer put them: a rival only when the written
+    // stroke lies on that ink (written again).
+    for (const TWrittenStroke& again : written) {
+        const auto k = static_cast<int32_t>(again.stroke) + 1;
+        if (k == number || k > count) continue;
+        TJudgeSamples r;
+        if (!JudgeResample(inParts(again.points), r) || !(Length(r) > 0)) continue;
+        const TStrokeFitness forward = JudgeFitness(w, r, false);
+        if (forward.mean <= kJudgeRetraceMean &&
+            Fits(forward, TurnNeeded(std::min(Length(r), writtenLength))) &&
+            Cost(forward) < bestCost) {
             bestCost = Cost(forward);
             bestTurn = forward.turn;
             best = k;

@@ -17,15 +17,17 @@
 // only must not run backwards; the shorter of the written and the reference stroke counts,
 // so a stroke written as a dot is judged as one. A stroke that runs clearly the reference's
 // way all along may lie a little further off at its worst pair (a face drawing a sweep
-// longer or a corner elsewhere); one written backwards or a bend cut short does not. Among the strokes it fits and not yet written right, the one
-// with the lowest cost (mean, plus a little for direction) is the stroke written. The
-// stroke with its number wins when it fits and is at most a small margin costlier than the
-// best: written in dense characters, neighbouring parallel strokes are never far apart. The
-// margin does not cover a better stroke that also runs clearly more the written way: a
-// stroke of another direction, not a neighbour a little off. Nor does a rival win by its
-// place alone (the written stroke's shape, moved onto each, fits the numbered stroke as
-// well) while the written stroke lies within a shift a writer may have of its own place and
-// not on the rival's.
+// longer or a corner elsewhere); one written backwards or a bend cut short does not. Among the
+// strokes it fits and not yet written right, the one with the lowest cost (mean, plus a little for
+// direction) is the stroke written. The stroke with its number wins when it fits and is at most a
+// small margin costlier than the best: written in dense characters, neighbouring parallel strokes
+// are never far apart. The margin does not cover a better stroke that also runs clearly more the
+// written way: a stroke of another direction, not a neighbour a little off. Nor does a rival win by
+// its place alone (the written stroke's shape, moved onto each, fits the numbered stroke as well)
+// while the written stroke lies within a shift a writer may have of its own place and not on the
+// rival's. A stroke already written right competes where the writer put it (its ink), not at its
+// reference place: a stroke written again over its own ink is that stroke again, not the stroke
+// with the number beside it.
 
 #include "strokes/StrokeFit.h"
 #include "strokes/StrokeOrderData.h"
@@ -100,6 +102,17 @@ inline constexpr double kJudgeTurnLead = 0.15;
 inline constexpr double kJudgeShiftSlack = 0.15;
 inline constexpr double kJudgeShiftStrokes = 5;
 inline constexpr double kJudgeOnRival = 0.05;
+// A stroke written right competes at its ink only when the written stroke lies on it: the
+// mean distance at most this (parts of the size). Dense characters put their next stroke
+// about a tenth of the size from the one before.
+inline constexpr double kJudgeRetraceMean = 0.1;
+
+// A stroke of the character already written right: its number (0-based) and its points as
+// written (picture coordinates).
+struct TWrittenStroke {
+    size_t stroke = 0;
+    std::span<const TPointD> points;
+};
 
 // How written points compare with one reference stroke (see above).
 struct TStrokeFitness {
@@ -121,12 +134,13 @@ TStrokeFitness JudgeFitness(const TJudgeSamples& w, const TJudgeSamples& r, bool
 // done: the strokes of the character (0-based) already written and judged right; they are
 // no rivals of this one. strokeFits: where each stroke lies when a face draws it a little
 // apart from the character's fit (as the model shows it); empty, or a stroke past its end,
-// takes fit. Distances stay parts of fit's size. NotRecognised for no usable points or no
-// valid fit; TooMany for a number past the character's strokes.
+// takes fit. written: the ink of strokes written right, each a rival where it lies (a stroke
+// written again: WrongOrder naming it). Distances stay parts of fit's size. NotRecognised
+// for no usable points or no valid fit; TooMany for a number past the character's strokes.
 TStrokeJudgement StrokeJudge(const TRefChar& ref, const TCharFit& fit, int32_t number,
-                             std::span<const TPointD> points,
-                             std::span<const size_t> done = {},
-                             std::span<const TCharFit> strokeFits = {});
+                             std::span<const TPointD> points, std::span<const size_t> done = {},
+                             std::span<const TCharFit> strokeFits = {},
+                             std::span<const TWrittenStroke> written = {});
 
 // Where a writer puts a character, learnt from the strokes judged right: each axis scaled
 // about the character's centre and moved, by a least-squares fit of the written points to

@@ -34,15 +34,21 @@
 using TPenEvent =
     std::function<void(plat::MouseButton button, plat::ShiftState shift, int32_t x, int32_t y)>;
 
-// A verdict mark beside a stroke's start disc: a green circle for a right stroke, a red
-// cross with the reason in short (or, without one, the expected stroke number) for a
-// wrong one.
+// A verdict mark beside its stroke: a green circle for a right stroke, a red cross with the
+// reason in short (or, without one, "3画目", the expected stroke) for a wrong one, both as
+// large and as bold.
 struct TScreenMark {
     plat::Point at; // the stroke's first point, picture coordinates
     bool right = true;
     int32_t number = 0;  // the expected number
-    int32_t shift = 0;   // screen pixels to the right, clear of earlier marks
     QString reason = {}; // shown beside a cross: "2画目の番", "向きが逆", ...
+    // The stroke's points, picture coordinates: the mark goes beside the path a little way
+    // along it. Empty: up and to the right of the first point.
+    std::vector<plat::Point> path = {};
+    // The mark's centre on the screen from the screen point of at, and a cross's reason on
+    // its left rather than its right; ScreenMarkAdd chooses both.
+    plat::Point offset = {};
+    bool labelLeft = false;
 };
 
 class TPenImage : public plat::TImage, public TInkEngine {
@@ -131,11 +137,15 @@ public:
     // --- verdict marks ---
     // Marks live on the screen picture only: never in the layers, so never in a saved
     // picture; every refresh draws those it uncovers again, and clearing the layers (page
-    // load, erase-all, undo, redo, replay) drops them.
+    // load, erase-all, undo, redo, replay) drops them. A mark with its stroke's path goes
+    // beside the path a little way along it, on the side with no ink, clear of the other
+    // marks and inside the screen picture (the first point's crowd of start discs is left
+    // alone); without a path, or with no clear spot, up and to the right of its first point,
+    // moved right until clear of the other marks.
     void ScreenMarkAdd(const TScreenMark& mark);
     void ScreenMarksClear();
     const std::vector<TScreenMark>& ScreenMarks() const { return marks_; }
-    // Screen rectangle a mark covers.
+    // Screen rectangle a mark covers (at its offset).
     plat::Rect ScreenMarkRect(const TScreenMark& mark) const;
 
     // --- screen overlay ---
@@ -278,6 +288,14 @@ private:
         uint32_t word = 0;
     };
     std::vector<MarkPixel> ScreenMarkPixels(const TScreenMark& mark) const;
+    // Where a mark goes (its offset and label side): see ScreenMarkAdd.
+    void ScreenMarkPlace(TScreenMark& mark);
+    // Of the screen points of r, taken every other pixel: how many show ink, and how many
+    // show something drawn on the background (not white paper).
+    struct TUnder {
+        int32_t ink = 0, drawn = 0;
+    };
+    TUnder WhatIsUnder(const plat::Rect& r) const;
     std::vector<TScreenMark> marks_;
     std::vector<std::vector<MarkPixel>> markPixels_; // the pixels of each mark
     // Takes the selection image and bounds built by a replay and shows or hides the

@@ -2,21 +2,27 @@
 // with the committed reference data.
 
 #include "StrokeOrderWindowFixture.h"
-#include "pages/CharColumns.h"
 #include "app/Commands.h"
 #include "app/MainFrm.h"
+#include "app/ModelDraw.h"
+#include "app/ModelPlayback.h"
+#include "app/ModelSchedule.h"
 #include "app/StrokeCheck.h"
 #include "app/TopStrip.h"
 #include "app/WordPages.h"
+#include "pages/CharColumns.h"
+#include "pens/PenModel.h"
 #include "platform/raster/Color.h"
 #include "platform/ui/Action.h"
-#include "pens/PenModel.h"
 #include "settings/Settings.h"
 #include "settings/SettingsStore.h"
 #include "strokes/PenList.h"
 #include "strokes/StrokeOrderData.h"
 #include "strokes/Undo.h"
 #include "support/BitmapBytes.h"
+#include "surface/Compose.h"
+#include "surface/DemoReplay.h"
+#include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"
 
 #include <QFile>
@@ -125,10 +131,10 @@ TEST_F(StrokeCheckTest, ReferenceOrderGivesOnlyCirclesAndSwapsGiveCrosses) {
     Load("川\n木\n山川\n");
     Toggle(frm->Commands->ActOrderCheck);
     ASSERT_TRUE(OrderCheck);
-    EXPECT_EQ(Status(), QStringLiteral("川 0/3"));
+    EXPECT_EQ(Status(), QStringLiteral("川 3画: ○0 ✕0  次は1画目"));
     for (size_t k = 0; k < 3; ++k) Write(0, k);
     EXPECT_EQ(Marks(), (std::vector<bool>{true, true, true}));
-    EXPECT_EQ(Status(), QStringLiteral("川 3/3  ○ 正しい筆順"));
+    EXPECT_EQ(Status(), QStringLiteral("川 3画: ○3 ✕0  ○ 正しい筆順"));
     EXPECT_GT(Count(surface->Picture(), kMarkGreen), 50);
     EXPECT_EQ(Count(surface->Composite(), kMarkGreen), 0); // never in the picture that is saved
 
@@ -138,37 +144,183 @@ TEST_F(StrokeCheckTest, ReferenceOrderGivesOnlyCirclesAndSwapsGiveCrosses) {
     Write(0, 0);
     Write(0, 1);
     Write(0, 3);
-    EXPECT_EQ(Status(), QStringLiteral("木 3/4  ✕ 4画目を書いた（3画目の番）"));
+    EXPECT_EQ(Status(), QStringLiteral("木 4画: ○2 ✕1 (3画目)  ✕ 4画目を書いた（3画目の番）"));
+    // The third stroke is still due: written now, it is right.
     Write(0, 2);
-    EXPECT_EQ(Marks(), (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(Marks(), (std::vector<bool>{true, true, false, true}));
     EXPECT_EQ(surface->ScreenMarks()[2].number, 3);
-    EXPECT_EQ(surface->ScreenMarks()[3].number, 4);
+    EXPECT_EQ(surface->ScreenMarks()[3].number, 3);
     EXPECT_EQ(surface->ScreenMarks()[2].reason, QStringLiteral("3画目の番"));
-    EXPECT_EQ(surface->ScreenMarks()[3].reason, QStringLiteral("4画目の番"));
+    EXPECT_TRUE(surface->ScreenMarks()[3].reason.isEmpty());
     EXPECT_TRUE(surface->ScreenMarks()[1].reason.isEmpty());
+    EXPECT_EQ(Status(), QStringLiteral("木 4画: ○3 ✕1 (3画目)  ○ 正しい筆順"));
     EXPECT_GT(Count(surface->Picture(), kMarkRed), 50);
     EXPECT_EQ(Count(surface->Composite(), kMarkRed), 0);
-    // A reversed stroke and a fifth stroke.
+    // A reversed stroke, the strokes after it while the first is due, the first again, and a
+    // fifth stroke.
     frm->WordPages->PageErase();
     EXPECT_TRUE(surface->ScreenMarks().empty());
     Write(0, 0, true);
-    EXPECT_EQ(Status(), QStringLiteral("木 1/4  ✕ 1画目の向きが逆"));
-    for (size_t k = 1; k < 4; ++k) Write(0, k);
-    Write(0, 0);
-    EXPECT_EQ(Marks(), (std::vector<bool>{false, true, true, true, false}));
-    EXPECT_EQ(Status(), QStringLiteral("木 5/4  ✕ 画数が多すぎる"));
+    EXPECT_EQ(Status(), QStringLiteral("木 4画: ○0 ✕1 (1画目)  ✕ 1画目の向きが逆"));
+    Write(0, 1);
+    EXPECT_EQ(Status(), QStringLiteral("木 4画: ○0 ✕2 (1画目)  ✕ 2画目を書いた（1画目の番）"));
+    for (size_t k = 0; k < 4; ++k) Write(0, k);
+    Write(0, 3);
+    EXPECT_EQ(Marks(), (std::vector<bool>{false, false, true, true, true, true, false}));
+    EXPECT_EQ(Status(), QStringLiteral("木 4画: ○4 ✕3 (1画目)  ✕ 画数が多すぎる"));
     EXPECT_EQ(surface->ScreenMarks().front().reason, QStringLiteral("向きが逆"));
     EXPECT_EQ(surface->ScreenMarks().back().reason, QStringLiteral("多すぎる"));
 
-    // Two characters: each counts its own strokes.
+    // Two characters: each has its own stroke due.
     frm->WordPages->ActImgFExecute();
     Write(1, 0);
     Write(0, 0);
     Write(1, 1);
-    EXPECT_EQ(Status(), QStringLiteral("川 2/3  ○ 正しい筆順"));
+    EXPECT_EQ(Status(), QStringLiteral("川 3画: ○2 ✕0  ○ 正しい筆順"));
     Write(0, 2);
     EXPECT_EQ(Marks(), (std::vector<bool>{true, true, true, false}));
-    EXPECT_EQ(Status(), QStringLiteral("山 2/3  ✕ 3画目を書いた（2画目の番）"));
+    EXPECT_EQ(Status(), QStringLiteral("山 3画: ○1 ✕1 (2画目)  ✕ 3画目を書いた（2画目の番）"));
+}
+
+// A stroke judged wrong leaves its character's stroke due: the highlight and the status stay
+// on it, the next stroke is judged against it (so writing it then is right), and undo
+// takes verdicts back with their strokes. The pen's own numbers go on as they always did.
+// In a word of one character (numbered by the running counter) and of two (numbered per
+// column), after a stroke of the wrong turn and after one of no stroke's shape.
+TEST_F(StrokeCheckTest, TheStrokeDueStaysDueAfterACross) {
+    Load("右\nさ\n右さ\n");
+    Toggle(frm->Commands->ActOrderCheck);
+    Toggle(frm->Commands->ActOrderModel);
+    struct Case {
+        int32_t page;
+        size_t column;
+        bool shapeless; // a loop that is no stroke of the character, else its second stroke
+        QString reason, verdict;
+    };
+    const Case cases[] = {
+        {0, 0, false, QStringLiteral("1画目の番"), QStringLiteral("✕ 2画目を書いた（1画目の番）")},
+        {1, 0, true, QStringLiteral("形が違う"), QStringLiteral("✕ 1画目と違う")},
+        {2, 0, false, QStringLiteral("1画目の番"), QStringLiteral("✕ 2画目を書いた（1画目の番）")},
+        {2, 1, true, QStringLiteral("形が違う"), QStringLiteral("✕ 1画目と違う")},
+    };
+    for (const Case& c : cases) {
+        frm->CrSt = c.page;
+        frm->WordPages->ToPICT();
+        frm->Commands->ActFudeExecute(*frm->Commands->ActFude);
+        const char32_t ch = frm->Doc.CharTable.Row.chars[c.column];
+        const TRefChar ref = StrokeOrderRef()->Find(ch);
+        const QString name =
+            QString::fromUcs4(&ch, 1) + QStringLiteral(" %1画: ").arg(ref.StrokeCount());
+        SCOPED_TRACE(name.toStdString() + std::to_string(c.page));
+        // The background as it must be with stroke `due` of the character under test and
+        // stroke 1 of any other highlighted, under the ink written so far.
+        const auto highlighted = [&](int32_t due) {
+            const TCharTable& table = frm->Doc.CharTable;
+            plat::Bitmap page(plat::PixelFormat::Rgb32);
+            page.SetSize(frm->PICT.Width(), frm->PICT.Height());
+            page.GetCanvas().Draw(0, 0, frm->PICT);
+            for (size_t i = 0; i < table.Row.chars.size(); ++i)
+                ModelStrokeDraw(page.GetCanvas(), StrokeOrderRef()->Find(table.Row.chars[i]),
+                                CharFitOf(table, i),
+                                static_cast<size_t>(i == c.column ? due - 1 : 0), 1, true);
+            const plat::Bitmap& ink = surface->PBitmap;
+            for (int32_t y = 0; y < ink.Height(); ++y)
+                for (int32_t x = 0; x < ink.Width(); ++x)
+                    if ((ink.Row32(y)[x] & 0xFFFFFF) != surface::kNoInk)
+                        page.Row32(y)[x] = frm->PICT.Row32(y)[x];
+            return BitmapBytes(page) == BitmapBytes(surface->BBitmap);
+        };
+        ASSERT_TRUE(highlighted(1));
+
+        if (c.shapeless) {
+            // A small loop in the middle of the character.
+            const TCellBox box = CharCellBox(frm->Doc.CharTable, c.column);
+            const double cx = box.x + box.size / 2, cy = box.y + box.size / 2, r = box.size / 8;
+            const auto at = [&](int i) {
+                return plat::Point{static_cast<int32_t>(std::lround(cx + r * std::cos(i * 0.4))),
+                                   static_cast<int32_t>(std::lround(cy + r * std::sin(i * 0.4)))};
+            };
+            surface->MouseDown(plat::MouseButton::Left, plat::ssLeft, at(0).x, at(0).y);
+            for (int i = 1; i <= 16; ++i) surface->MouseMove(plat::ssLeft, at(i).x, at(i).y);
+            surface->MouseUp(plat::MouseButton::Left, 0, at(16).x, at(16).y);
+        } else {
+            Write(c.column, 1);
+        }
+        ASSERT_EQ(surface->ScreenMarks().size(), 1u);
+        EXPECT_FALSE(surface->ScreenMarks()[0].right);
+        EXPECT_EQ(surface->ScreenMarks()[0].number, 1);
+        EXPECT_EQ(surface->ScreenMarks()[0].reason, c.reason);
+        EXPECT_EQ(Status(), name + QStringLiteral("○0 ✕1 (1画目)  ") + c.verdict);
+        // Stroke 1 stays highlighted, exactly as before the cross.
+        EXPECT_TRUE(highlighted(1));
+
+        // The model played to its end leaves the page highlighted as it was.
+        {
+            const std::vector<uint8_t> shown = BitmapBytes(surface->Picture());
+            int64_t now = 0;
+            TModelPlayback player(*surface, [&] { return now; });
+            ASSERT_TRUE(player.Start(ModelCharsOnShow(frm->Doc.CharTable), kReplayFast));
+            now += 1000;
+            player.Step();
+            EXPECT_TRUE(highlighted(1));
+            now += 600000;
+            player.Step();
+            EXPECT_FALSE(player.Running());
+            EXPECT_TRUE(highlighted(1));
+            EXPECT_EQ(BitmapBytes(surface->Picture()), shown);
+        }
+
+        // Stroke 1 written now is right, and stroke 2 is due; the disc numbers went on.
+        Trace(c.column, 0);
+        EXPECT_EQ(Marks(), (std::vector<bool>{false, true}));
+        EXPECT_EQ(Status(), name + QStringLiteral("○1 ✕1 (1画目)  ○ 正しい筆順"));
+        EXPECT_TRUE(highlighted(2));
+        EXPECT_EQ(surface::StrokeOrderStarts(surface->PenList->Elements()).size(), 2u);
+        if (frm->Doc.CharTable.Columns.size() == 1) {
+            EXPECT_EQ(PenCounter, 2);
+        } else {
+            EXPECT_EQ(frm->Doc.CharTable.Columns[c.column].StrokeCount, 2);
+        }
+
+        // Stroke 1 again, over its own ink: it is stroke 1 written twice, and 2 stays due.
+        Trace(c.column, 0);
+        EXPECT_EQ(Marks(), (std::vector<bool>{false, true, false}));
+        EXPECT_EQ(Status(),
+                  name + QStringLiteral("○1 ✕2 (1, 2画目)  ✕ 1画目を書いた（2画目の番）"));
+        EXPECT_TRUE(highlighted(2));
+
+        // Undo takes the verdicts back with their strokes.
+        frm->Commands->ActUndoExecute(*frm->Commands->ActUndo);
+        EXPECT_EQ(Status(), name + QStringLiteral("○1 ✕1 (1画目)  次は2画目"));
+        EXPECT_TRUE(highlighted(2));
+        frm->Commands->ActUndoExecute(*frm->Commands->ActUndo);
+        EXPECT_EQ(Status(), name + QStringLiteral("○0 ✕1 (1画目)  次は1画目"));
+        EXPECT_TRUE(highlighted(1));
+        frm->Commands->ActUndoExecute(*frm->Commands->ActUndo);
+        EXPECT_EQ(Status(), name + QStringLiteral("○0 ✕0  次は1画目"));
+        EXPECT_TRUE(highlighted(1));
+        frm->WordPages->PageErase();
+    }
+}
+
+// The status tally of a character: its strokes, the circles and crosses, the numbers that
+// were due at the crosses.
+TEST(CharTallyText, CountsAndNamesTheCrossedStrokes) {
+    struct Case {
+        size_t strokes;
+        int32_t right;
+        std::vector<int32_t> crossed;
+        QString text;
+    };
+    const Case cases[] = {
+        {5, 0, {}, QStringLiteral("右 5画: ○0 ✕0")},
+        {5, 3, {2, 1, 1}, QStringLiteral("右 5画: ○3 ✕3 (1, 2画目)")},
+        {5, 5, {6}, QStringLiteral("右 5画: ○5 ✕1")}, // past the strokes: counted, not named
+        {12, 2, {9, 3, 12, 5, 11}, QStringLiteral("右 12画: ○2 ✕5 (3, 5, 9, 11…画目)")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CharTallyText(U'右', c.strokes, c.right, c.crossed), c.text)
+            << c.text.toStdString();
 }
 
 // The reason beside a cross, per verdict: short enough to read at a glance.
@@ -236,27 +388,28 @@ TEST_F(StrokeCheckTest, TheCheckJudgesByTheStrokesThePageHolds) {
     Toggle(frm->Commands->ActOrderCheck);
     Toggle(frm->Commands->ActOrderModel);
     Trace(0, 0);
-    EXPECT_EQ(Status(), QStringLiteral("山 1/3  ○ 正しい筆順"));
+    EXPECT_EQ(Status(), QStringLiteral("山 3画: ○1 ✕0  ○ 正しい筆順"));
     frm->WordPages->ActImgFExecute();
     frm->WordPages->ActImgBExecute();
-    EXPECT_EQ(Status(), QStringLiteral("山 1/3"));
+    EXPECT_EQ(Status(), QStringLiteral("山 3画: ○1 ✕0  次は2画目"));
     Trace(0, 1);
     EXPECT_EQ(Marks(), (std::vector<bool>{true}));
     ASSERT_EQ(surface->ScreenMarks().size(), 1u);
     EXPECT_EQ(surface->ScreenMarks()[0].number, 2);
-    EXPECT_EQ(Status(), QStringLiteral("山 2/3  ○ 正しい筆順"));
+    EXPECT_EQ(Status(), QStringLiteral("山 3画: ○2 ✕0  ○ 正しい筆順"));
 
     frm->WordPages->ActImgFExecute(); // 日本
     for (size_t k = 0; k < 4; ++k) Trace(1, k);
     const std::vector<uint8_t> beforeFifth = BitmapBytes(surface->BBitmap);
     Trace(1, 4);
-    EXPECT_EQ(Status(), QStringLiteral("本 5/5  ○ 正しい筆順"));
+    EXPECT_EQ(Status(), QStringLiteral("本 5画: ○5 ✕0  ○ 正しい筆順"));
     frm->Commands->ActUndoExecute(*frm->Commands->ActUndo);
     // The fifth stroke is highlighted as the next one again.
     EXPECT_EQ(BitmapBytes(surface->BBitmap), beforeFifth);
+    EXPECT_EQ(Status(), QStringLiteral("本 5画: ○4 ✕0  次は5画目"));
     Trace(1, 4);
     EXPECT_EQ(surface->ScreenMarks().back().number, 5);
-    EXPECT_EQ(Status(), QStringLiteral("本 5/5  ○ 正しい筆順"));
+    EXPECT_EQ(Status(), QStringLiteral("本 5画: ○5 ✕0  ○ 正しい筆順"));
 }
 
 TEST_F(StrokeCheckTest, SwitchedOffNothingChanges) {

@@ -180,9 +180,16 @@ void QuickHand(std::vector<TPolyline>& strokes, double size, std::mt19937& rng) 
     }
 }
 
+// Agreeing characters: the strokes written while due and how many were circled, the
+// characters without a cross, the strokes written in order after a cross (another stroke
+// still due) and how many were crossed. Disagreeing characters: the strokes written while
+// another was due and how many were crossed, the strokes written while due (the second of
+// a swapped pair) and how many were circled.
 struct TFigures {
     int32_t agreeChars = 0, agreeStrokes = 0, agreeRight = 0, agreeClean = 0;
+    int32_t agreeAfterCross = 0, agreeAfterCrossCrossed = 0;
     int32_t disagreeChars = 0, outOfOrder = 0, outOfOrderCrossed = 0;
+    int32_t disagreeDue = 0, disagreeDueRight = 0;
     double StrokesRight() const { return 100.0 * agreeRight / std::max(1, agreeStrokes); }
     double CharsClean() const { return 100.0 * agreeClean / std::max(1, agreeChars); }
     double Crossed() const { return 100.0 * outOfOrderCrossed / std::max(1, outOfOrder); }
@@ -313,41 +320,57 @@ protected:
             const std::vector<TScreenMark>& marks = surface->ScreenMarks();
             EXPECT_EQ(marks.size(), n) << QString::fromUcs4(&c.ch, 1).toStdString();
             if (marks.size() != n) continue;
+            // The check judges each stroke against the stroke due: the lowest not yet judged
+            // right (as the check counts them, a stroke circled wrongly included). A stroke
+            // written while it is due must be circled, any other crossed.
             std::string wrong;
+            size_t due = 0;
+            bool clean = true;
+            for (size_t i = 0; i < n; ++i) {
+                const bool right = marks[i].right;
+                const bool isDue = assigned[i] == due;
+                if (right) ++due;
+                clean = clean && right;
+                if (agree && isDue) {
+                    ++f.agreeStrokes;
+                    f.agreeRight += right;
+                    if (!right) wrong += " " + std::to_string(i + 1);
+                } else if (agree) {
+                    // Written in order after a cross: another stroke is still due.
+                    ++f.agreeAfterCross;
+                    f.agreeAfterCrossCrossed += !right;
+                } else if (!isDue) {
+                    ++f.outOfOrder;
+                    f.outOfOrderCrossed += !right;
+                    if (right)
+                        wrong += " " + std::to_string(i + 1) +
+                                 "(=" + std::to_string(assigned[i] + 1) + ")";
+                } else {
+                    ++f.disagreeDue;
+                    f.disagreeDueRight += right;
+                }
+            }
             if (agree) {
                 ++f.agreeChars;
-                bool clean = true;
-                for (size_t i = 0; i < n; ++i) {
-                    ++f.agreeStrokes;
-                    f.agreeRight += marks[i].right;
-                    clean = clean && marks[i].right;
-                    if (!marks[i].right) wrong += " " + std::to_string(i + 1);
-                }
                 f.agreeClean += clean;
             } else {
                 ++f.disagreeChars;
-                for (size_t i = 0; i < n; ++i) {
-                    if (assigned[i] == i) continue;
-                    ++f.outOfOrder;
-                    f.outOfOrderCrossed += !marks[i].right;
-                    if (marks[i].right)
-                        wrong += " " + std::to_string(i + 1) +
-                                 "(=" + std::to_string(assigned[i] + 1) + ")";
-                }
             }
             if (verbose && !wrong.empty())
                 std::printf("  %s %s:%s\n", QString::fromUcs4(&c.ch, 1).toUtf8().constData(),
-                            agree ? "crossed" : "circled out of order", wrong.c_str());
+                            agree ? "crossed" : "circled while another was due", wrong.c_str());
         }
         return f;
     }
 
     static void Print(const char* what, const TFigures& f) {
-        std::printf("%s: agreeing %d characters, %d strokes, %.2f %% right, %.2f %% of characters "
-                    "without a cross; disagreeing %d characters, %d strokes out of the Japanese "
-                    "order, %.2f %% crossed\n",
+        std::printf("%s: agreeing %d characters, %d strokes written when due, %.2f %% right, "
+                    "%.2f %% of characters without a cross, %d strokes after a cross (%d "
+                    "crossed); disagreeing %d characters, %d strokes written while another was "
+                    "due, %.2f %% crossed, %d written when due (%d right)\n",
                     what, f.agreeChars, f.agreeStrokes, f.StrokesRight(), f.CharsClean(),
-                    f.disagreeChars, f.outOfOrder, f.Crossed());
+                    f.agreeAfterCross, f.agreeAfterCrossCrossed, f.disagreeChars, f.outOfOrder,
+                    f.Crossed(), f.disagreeDue, f.disagreeDueRight);
     }
 };
 

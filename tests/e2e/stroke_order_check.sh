@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # The stroke-order check with real X input: 川, 木 and 右 traced along their strokes over
-# their templates in the standard order get green circles only, 木 with its third and
-# fourth strokes swapped gets a red cross on both, each with its reason beside it in text as
-# tall as the cross ("3画目の番"), 右 in the Chinese order (its horizontal
-# before its falling stroke) gets red crosses on those two; the marks are on the screen
+# their templates in the standard order get green circles only; 木 with its fourth stroke
+# written third gets a red cross with its reason beside it in text as tall as the cross
+# ("3画目の番"), and its third stroke, still due, written then gets a green circle; 右 in the
+# Chinese order (its horizontal before its falling stroke) gets a red cross on the
+# horizontal and a green circle on the falling stroke, still due, and the horizontal written
+# again and the strokes after it get green circles. The marks are on the screen
 # only (not in a saved picture, gone with the next page), and with the check off the page is
-# exactly as without it.
+# exactly as without it. With the model on as well, 右's horizontal written first leaves the
+# orange highlight on its falling stroke (1), and the status counts the cross and names
+# stroke 1.
 #   stroke_order_check.sh PROGRAM
 . "$(dirname "$0")/lib.sh"
 
@@ -49,6 +53,25 @@ colour_box() {
 }
 GREEN="0,160,0"
 RED="224,0,0"
+ORANGE="255,140,30"
+# Pixels in the colour "R,G,B" in the part "WxH+X+Y" of the last screenshot.
+crop_pixels() {
+    convert "$E2E_TMP/shot.png" -crop "$2" +repage \
+        -fill white +opaque "rgb($1)" -fill black -opaque "rgb($1)" \
+        -format '%[fx:int(w*h*(1-mean)+0.5)]' info:
+}
+red_pixels() { crop_pixels "$RED" "$1"; }
+# Orange pixels within 8 of the middle points (the third to the sixth of eight) of stroke k
+# of the strokes given, traced on the glyph box.
+orange_near() {
+    local -a p
+    read -r -a p <<<"$(stroke_points "$1" "$2" "$3")"
+    local n=0 i
+    for i in 4 6 8 10; do
+        n=$((n + $(crop_pixels "$ORANGE" "17x17+$((p[i] - 8))+$((p[i + 1] - 8))")))
+    done
+    echo "$n"
+}
 shot_clear() { xdotool mousemove 640 795; sleep 0.2; e2e_shot; }
 # Express key 1 (F1) over the page: erase all.
 erase_all() { xdotool mousemove 640 790; sleep 0.1; xdotool key --clearmodifiers F1; sleep 0.5; }
@@ -121,19 +144,30 @@ read -r mw mh mx my <<<"$(colour_box "$RED")"
 my=$((my + STRIP))
 echo "木 cross and reason: ${mw}x${mh} at $mx,$my"
 [ "$mw" -ge 120 ] || e2e_fail "no reason beside the cross (red only ${mw} pixels wide)"
-# The cross is the leftmost 27 columns; the text starts right of them.
-read -r cw ch _ _ <<<"$(colour_box "$RED" "27x${mh}+${mx}+${my}")"
-read -r tw th _ _ <<<"$(colour_box "$RED" "$((mw - 27))x${mh}+$((mx + 27))+${my}")"
+# The cross is the 38 red columns at one end (the end next to its stroke); the text fills the rest
+# beyond a gap without red.
+CROSS=38
+if [ "$(red_pixels "4x${mh}+$((mx + CROSS))+${my}")" = 0 ]; then
+    cross_at=$mx text_at=$((mx + CROSS))
+else
+    cross_at=$((mx + mw - CROSS)) text_at=$mx
+fi
+read -r cw ch _ _ <<<"$(colour_box "$RED" "${CROSS}x${mh}+${cross_at}+${my}")"
+read -r tw th _ _ <<<"$(colour_box "$RED" "$((mw - CROSS))x${mh}+${text_at}+${my}")"
 echo "cross ${cw}x${ch}, reason ${tw}x${th}"
 [ "$th" -ge "$ch" ] || e2e_fail "the reason (${th} high) is lower than its cross (${ch})"
 [ "$tw" -ge $((4 * th)) ] || e2e_fail "the reason is no text of several characters (${tw}x${th})"
 convert "$E2E_TMP/shot.png" -crop "$((mw + 40))x$((mh + 40))+$((mx - 20))+$((my - 20))" +repage \
     "$E2E_TMP/ki-reason-mark.png"
+green=$(colour_pixels "$GREEN")
+# The third stroke is still due: written now, it is right.
 trace "$KI" 3 "$KI_BOX"
 shot_clear
 cp "$E2E_TMP/shot.png" "$E2E_TMP/ki-swapped.png"
 red2=$(colour_pixels "$RED")
-[ "$red2" -gt "$((red * 3 / 2))" ] || e2e_fail "木's third stroke written fourth got no second cross ($red2 after $red)"
+green2=$(colour_pixels "$GREEN")
+[ "$green2" -gt "$((green + 200))" ] || e2e_fail "木's third stroke, still due, got no green circle ($green2 after $green)"
+[ "$red2" -lt "$((red * 5 / 4))" ] || e2e_fail "木's third stroke, still due, got a cross ($red2 after $red)"
 
 # --- 右 in order, then in the Chinese order: its horizontal (2) before its falling
 # stroke (1) ---
@@ -157,12 +191,14 @@ red=$(colour_pixels "$RED")
 trace "$MIGI" 1 "$MIGI_BOX"
 shot_clear
 red2=$(colour_pixels "$RED")
-[ "$red2" -gt "$((red * 3 / 2))" ] || e2e_fail "右's falling stroke written second got no cross ($red2 after $red)"
-for k in 3 4 5; do trace "$MIGI" "$k" "$MIGI_BOX"; done
+[ "$red2" -lt "$((red * 5 / 4))" ] || e2e_fail "右's falling stroke, still due, got a cross ($red2 after $red)"
+[ "$(colour_pixels "$GREEN")" -gt 200 ] || e2e_fail "右's falling stroke, still due, got no green circle"
+# The horizontal is due now: written again, it and the strokes after it are right.
+for k in 2 3 4 5; do trace "$MIGI" "$k" "$MIGI_BOX"; done
 shot_clear
 cp "$E2E_TMP/shot.png" "$E2E_TMP/migi-chinese.png"
-[ "$(colour_pixels "$GREEN")" -gt "$((migi_green / 2))" ] ||
-    e2e_fail "右's last three strokes in order got no green circles"
+[ "$(colour_pixels "$GREEN")" -gt "$((migi_green * 3 / 4))" ] ||
+    e2e_fail "右's horizontal written again and its last three strokes got no green circles"
 
 # --- a saved picture has no marks ---
 e2e_save_as "checked.png"
@@ -191,4 +227,38 @@ shot_clear
 # themselves are checked by colour above; here the ink must agree up to such a move.
 diff=$(e2e_page_difference "$E2E_TMP/kawa-off.png" "$E2E_TMP/shot.png")
 [ "$diff" -lt 400 ] || e2e_fail "川 written with the check on differs from the check off ($diff pixels)"
+
+# --- the model on as well: 右's horizontal written first keeps stroke 1 highlighted ---
+for _ in 1 2; do
+    xdotool mousemove "$NEXT_BUTTON" 12 click 1
+    sleep 0.6
+done
+xdotool mousemove "$ORDER_MENU_BUTTON" 12 click 1
+sleep 0.5
+xdotool key m
+sleep 0.5
+erase_all
+shot_clear
+cp "$E2E_TMP/shot.png" "$E2E_TMP/migi-model.png"
+due=$(orange_near "$MIGI" 1 "$MIGI_BOX")
+[ "$due" -gt 20 ] || e2e_fail "右 with the model: stroke 1 is not highlighted ($due orange pixels)"
+[ "$(orange_near "$MIGI" 3 "$MIGI_BOX")" = 0 ] || e2e_fail "右 with the model: stroke 3 highlighted"
+trace "$MIGI" 2 "$MIGI_BOX"
+shot_clear
+cp "$E2E_TMP/shot.png" "$E2E_TMP/migi-horizontal-first.png"
+[ "$(colour_pixels "$RED")" -gt 0 ] || e2e_fail "右's horizontal written first got no red cross"
+now=$(orange_near "$MIGI" 1 "$MIGI_BOX")
+[ "$now" -gt "$((due / 2))" ] ||
+    e2e_fail "右's horizontal written first moved the highlight off stroke 1 ($now orange pixels, $due before)"
+# The status: the character's strokes, the cross counted and stroke 1 named, the verdict.
+e2e_expect_text "760x30+520+0" "右 5画:" "the status's character"
+e2e_expect_text "760x30+520+0" "○0" "the status's circles"
+e2e_expect_text "760x30+520+0" "1 (1画目)" "the status's crosses"
+e2e_expect_text "760x30+520+0" "1画目の番" "the status's verdict"
+# Stroke 1 written now is right, and the highlight leaves it.
+trace "$MIGI" 1 "$MIGI_BOX"
+shot_clear
+cp "$E2E_TMP/shot.png" "$E2E_TMP/migi-then-falling.png"
+[ "$(colour_pixels "$GREEN")" -gt 200 ] || e2e_fail "右's falling stroke, still due, got no green circle"
+[ "$(orange_near "$MIGI" 1 "$MIGI_BOX")" -lt 5 ] || e2e_fail "stroke 1 still highlighted after it was written right"
 echo PASS

@@ -280,6 +280,32 @@ TEST(StrokeJudge, ParallelNeighbourBetterOnlyByPlace) {
     EXPECT_EQ(j.matched, 4);
 }
 
+// A stroke written again over its own ink is that stroke again, even where the stroke due
+// beside it would otherwise take it (言's short horizontals, a small gap apart); the due
+// stroke written a little toward that ink is still the due stroke.
+TEST(StrokeJudge, AStrokeWrittenAgainOverItsInkIsThatStroke) {
+    const TRefChar ref = Data().Find(U'言');
+    ASSERT_EQ(ref.StrokeCount(), 7u);
+    const auto meanY = [&](size_t k) {
+        double sum = 0;
+        for (const TRefPoint p : ref.Stroke(k)) sum += p.y;
+        return sum / static_cast<double>(ref.Stroke(k).size()) / 109;
+    };
+    const double gap = meanY(3) - meanY(2);
+    const std::vector<size_t> done{0, 1, 2};
+    const std::vector<TPointD> third = Traced(ref.Stroke(2), 0.003);
+    const TWrittenStroke ink[] = {{2, third}};
+    const std::vector<TPointD> again = Traced(ref.Stroke(2), 0.003, false, 0, 0.3 * gap);
+    // Without the ink, nothing but the due stroke is near.
+    EXPECT_EQ(StrokeJudge(ref, kFit, 4, again, done).verdict, TStrokeVerdict::Right);
+    const TStrokeJudgement j = StrokeJudge(ref, kFit, 4, again, done, {}, ink);
+    EXPECT_EQ(j.verdict, TStrokeVerdict::WrongOrder);
+    EXPECT_EQ(j.expected, 4);
+    EXPECT_EQ(j.matched, 3);
+    const std::vector<TPointD> fourth = Traced(ref.Stroke(3), 0.003, false, 0, -0.3 * gap);
+    EXPECT_EQ(StrokeJudge(ref, kFit, 4, fourth, done, {}, ink).verdict, TStrokeVerdict::Right);
+}
+
 // A character written a little low and large all through: its later strokes lie closer to
 // the reference's next strokes than to their own, until the writer's fit has learnt the
 // hand from the strokes before.
