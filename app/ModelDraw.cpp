@@ -217,7 +217,8 @@ const TLayout& LayoutOf(const TRefChar& ref, const TCharFit& fit) {
             SamePaths(layout.paths, paths))
             return layout;
     if (kept.size() >= 16) kept.pop_back();
-    std::vector<TNumberSpot> spots = NumbersPlace(paths, fit, look);
+    std::vector<TNumberSpot> spots =
+        NumbersPlace(paths, fit, look, TemplateInkOf(ref, fit));
     kept.push_front({fit, std::move(paths), look, std::move(spots)});
     return kept.front();
 }

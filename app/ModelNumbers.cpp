@@ -14,10 +14,14 @@ namespace {
 
 // Sizes as parts of the character's size on the page.
 constexpr double kNumberCell = 0.135; // the digits' font cell (their ink is about 9 %)
-// Clearance kept from other strokes' paths (about half the template's ink width and a
-// little) and from the number's own stroke (which the number stands beside).
+// Clearance kept: from the template's ink, kInkGap; from the strokes' paths, kLineClear
+// (the model's line and a gap), or kStrokeClear (about half the ink's width and a gap) when
+// the template's ink is not known; from the number's own stroke, which it stands beside, a
+// little less.
+constexpr double kInkGap = 0.008;
+constexpr double kLineClear = 0.03;
 constexpr double kStrokeClear = 0.04;
-constexpr double kOwnClear = 0.035;
+constexpr double kOwnLess = 0.005;
 // How much nearer its own start than any other start a number's middle must be.
 constexpr double kNearerBy = 0.006;
 // The frame numbers keep inside: the character's box and this margin.
@@ -31,6 +35,7 @@ constexpr double kLeaderShort = 0.02;
 // The sizes tried, as parts of the full size (the last is the least; see NumberLeastHeight).
 constexpr double kScales[] = {1.0, 0.85, 0.72, 0.6, 0.5, 0.42, 0.35};
 constexpr int32_t kLeastCellPixels = 40;
+constexpr int32_t kLeastCellPixelsClassroom = 48; // bold digits: as readable as 60 plain
 // Directions tried: kAngles around the start, the first straight back against the
 // stroke's way at its start, then alternating sides.
 constexpr int kAngles = 24;
@@ -224,8 +229,11 @@ struct TChosen {
 class TPlacer {
 public:
     TPlacer(const std::vector<std::vector<TPointD>>& paths, const TCharFit& fit,
-            const TNumberLook& full)
+            const TNumberLook& full, const TTemplateInk& ink)
         : paths_(paths), n_(paths.size()), size_(fit.Size()), looks_(LooksTried(full)) {
+        strokeClear_ = (ink.Empty() ? kStrokeClear : kLineClear) * size_;
+        ownClear_ = strokeClear_ - kOwnLess * size_;
+        InkSumsMake(ink);
         const double m = kFrameMargin * size_;
         frame_ = {fit.Map(0, 0).x - m, fit.Map(0, 0).y - m, fit.Map(109, 109).x + m,
                   fit.Map(109, 109).y + m};
@@ -335,6 +343,45 @@ private:
         return out;
     }
 
+    // Sums of the template's ink over every rectangle from the mask's top-left, so that the
+    // ink under any box is four lookups.
+    void InkSumsMake(const TTemplateInk& ink) {
+        if (ink.Empty()) return;
+        inkW_ = ink.width;
+        inkH_ = ink.height;
+        inkOx_ = ink.ox;
+        inkOy_ = ink.oy;
+        const auto w1 = static_cast<size_t>(inkW_ + 1);
+        inkSums_.assign(w1 * static_cast<size_t>(inkH_ + 1), 0);
+        for (int32_t y = 0; y < inkH_; ++y) {
+            int32_t row = 0;
+            for (int32_t x = 0; x < inkW_; ++x) {
+                row += ink.ink[static_cast<size_t>(y) * static_cast<size_t>(inkW_) +
+                               static_cast<size_t>(x)];
+                inkSums_[static_cast<size_t>(y + 1) * w1 + static_cast<size_t>(x + 1)] =
+                    inkSums_[static_cast<size_t>(y) * w1 + static_cast<size_t>(x + 1)] + row;
+            }
+        }
+    }
+    // The template's ink pixels whose centres lie inside box.
+    int64_t InkIn(const TBoxD& box) const {
+        if (inkSums_.empty()) return 0;
+        const auto clampX = [&](double v) {
+            return std::clamp(static_cast<int32_t>(std::ceil(v - inkOx_)), 0, inkW_);
+        };
+        const auto clampY = [&](double v) {
+            return std::clamp(static_cast<int32_t>(std::ceil(v - inkOy_)), 0, inkH_);
+        };
+        const int32_t x1 = clampX(box.left), x2 = clampX(box.right);
+        const int32_t y1 = clampY(box.top), y2 = clampY(box.bottom);
+        if (x2 <= x1 || y2 <= y1) return 0;
+        const auto w1 = static_cast<size_t>(inkW_ + 1);
+        const auto at = [&](int32_t x, int32_t y) {
+            return static_cast<int64_t>(inkSums_[static_cast<size_t>(y) * w1 + static_cast<size_t>(x)]);
+        };
+        return at(x2, y2) - at(x1, y2) - at(x2, y1) + at(x1, y1);
+    }
+
     // Whether a number whose digits' middle is c is nearer to start k than to every other.
     bool NearestIsOwn(size_t k, const TBoxD& box) const {
         const TPointD c{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
@@ -350,8 +397,12 @@ private:
     // parts of the clearances; at the first shortfall when only whether there is one counts.
     double PathsShortfall(size_t k, const TBoxD& box, bool any) const {
         double shortfall = 0;
+        if (const int64_t ink = InkIn(Grown(box, kInkGap * size_)); ink > 0) {
+            if (any) return 1;
+            shortfall += 1 + static_cast<double>(ink) / std::max(1.0, box.Width() * box.Height());
+        }
         for (size_t j = 0; j < n_; ++j) {
-            const double clear = (j == k ? kOwnClear : kStrokeClear) * size_;
+            const double clear = j == k ? ownClear_ : strokeClear_;
             if (BoxGap(box, pathBoxes_[j]) >= clear) continue;
             if (any) {
                 if (PathWithin(box, paths_[j], clear)) return 1;
@@ -435,7 +486,7 @@ private:
             // Running along a stroke is as bad as crossing it.
             for (const double t : {0.25, 0.5, 0.75}) {
                 const TPointD p{from.x + t * (to.x - from.x), from.y + t * (to.y - from.y)};
-                crosses = crosses || PathWithin({p.x, p.y, p.x, p.y}, path, kStrokeClear * size_ / 2);
+                crosses = crosses || PathWithin({p.x, p.y, p.x, p.y}, path, strokeClear_ / 2);
             }
             crossings += crosses;
         }
@@ -571,6 +622,11 @@ private:
     std::vector<std::vector<TBoxD>> inks_; // per look, per number
     std::vector<std::vector<TCandidate>> candidates_;
     size_t largest_ = 0; // the largest look numbers may take (an index into looks_)
+    double strokeClear_ = 0, ownClear_ = 0; // pixels
+    // The template's ink as sums (InkSumsMake), its size and where its pixel (0, 0) lies.
+    std::vector<int32_t> inkSums_;
+    int32_t inkW_ = 0, inkH_ = 0;
+    double inkOx_ = 0, inkOy_ = 0;
 };
 
 } // namespace
@@ -582,13 +638,14 @@ TNumberLook NumberLookFor(double size) {
 }
 
 int32_t NumberLeastHeight(int32_t fullHeight) {
-    return std::min(fullHeight, ClassroomScaleOf(kLeastCellPixels, InkContextCurrent()));
+    return std::min(fullHeight, ClassroomDisplay ? kLeastCellPixelsClassroom : kLeastCellPixels);
 }
 
 std::vector<TNumberSpot> NumbersPlace(const std::vector<std::vector<TPointD>>& paths,
-                                      const TCharFit& fit, const TNumberLook& look) {
+                                      const TCharFit& fit, const TNumberLook& look,
+                                      const TTemplateInk& ink) {
     if (paths.empty() || !fit.Valid()) return {};
-    return TPlacer(paths, fit, look).Place();
+    return TPlacer(paths, fit, look, ink).Place();
 }
 
 double BoxToPathDistance(const TBoxD& box, std::span<const TPointD> path) {

@@ -373,6 +373,10 @@ struct TGlyphPlace {
     TCharFit fit;
     std::vector<TCharFit> strokes;
     std::vector<std::vector<TPointD>> tails;
+    // The glyph it was found on.
+    QString family;
+    int32_t cellHeight = 0;
+    char32_t ch = 0;
 };
 
 // From the end of path (cell coordinates) on along the way it ends in, as far as the ink
@@ -448,6 +452,9 @@ TGlyphPlace GlyphPlace(const QString& family, int32_t cellHeight, char32_t ch,
     if (!start.Valid()) return {};
     TFitField field = FieldOf(kept, ink, cellHeight);
     TGlyphPlace place;
+    place.family = family;
+    place.cellHeight = cellHeight;
+    place.ch = ch;
     place.fit = FitRefine(SamplesOf(ref), field, start);
     // A stroke alone is judged by its own points only: the rest of the glyph's middle is
     // other strokes' ink.
@@ -503,6 +510,23 @@ TCharFit StrokeFitOf(const TRefChar& ref, const TCharFit& fit, size_t k) {
     stroke.ox += fit.ox - it->second->fit.ox;
     stroke.oy += fit.oy - it->second->fit.oy;
     return stroke;
+}
+
+TTemplateInk TemplateInkOf(const TRefChar& ref, const TCharFit& fit) {
+    if (ref.Empty()) return {};
+    const auto it = PlacesByScale.find({ref.Stroke(0).data(), ref.StrokeCount(), fit.sx, fit.sy});
+    if (it == PlacesByScale.end()) return {};
+    const TGlyphPlace& place = *it->second;
+    const plat::GlyphMask mask =
+        plat::RenderTextMask(place.family, place.cellHeight, QString::fromUcs4(&place.ch, 1));
+    TTemplateInk out;
+    out.width = mask.width;
+    out.height = mask.height;
+    out.ox = fit.ox - place.fit.ox;
+    out.oy = fit.oy - place.fit.oy;
+    out.ink.resize(mask.coverage.size());
+    for (size_t i = 0; i < mask.coverage.size(); ++i) out.ink[i] = mask.coverage[i] > 0 ? 1 : 0;
+    return out;
 }
 
 std::vector<TPointD> StrokeTailOf(const TRefChar& ref, const TCharFit& fit, size_t k) {

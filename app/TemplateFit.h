@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 // A glyph's ink measured from its mask (cell coordinates: the glyph's cell at (0, 0)).
 struct TGlyphInk {
@@ -44,6 +45,18 @@ TCharFit GlyphFitOf(const QString& family, int32_t cellHeight, char32_t ch, cons
 // little elsewhere than the reference does); otherwise fit itself. The model draws its
 // lines so; the check judges against the character's fit.
 TCharFit StrokeFitOf(const TRefChar& ref, const TCharFit& fit, size_t k);
+
+// The template's ink of the character a fit GlyphFitOf found (or CharFitOf moved onto the
+// page), in page pixels: pixel (x, y) of ink is centred on (ox + x, oy + y); 1 wherever the
+// glyph has any ink, its smooth edges and marks that are no strokes included. Empty for
+// any other fit.
+struct TTemplateInk {
+    int32_t width = 0, height = 0;
+    double ox = 0, oy = 0;
+    std::vector<uint8_t> ink;
+    bool Empty() const { return ink.empty(); }
+};
+TTemplateInk TemplateInkOf(const TRefChar& ref, const TCharFit& fit);
 
 // Where the template's ink of stroke k goes on beyond the end of the stroke as StrokeFitOf
 // places it (a sweep's tail the reference's centre line stops short of), following the way

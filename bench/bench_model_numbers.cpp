@@ -121,9 +121,10 @@ int main(int argc, char** argv) {
                     paths.emplace_back();
                     for (const TRefPoint p : ref.Stroke(k)) paths.back().push_back(at.Map(p));
                 }
+                const TTemplateInk ink = TemplateInkOf(ref, fit);
                 const auto t0 = std::chrono::steady_clock::now();
                 const std::vector<TNumberSpot> again =
-                    NumbersPlace(paths, fit, NumberLookFor(fit.Size()));
+                    NumbersPlace(paths, fit, NumberLookFor(fit.Size()), ink);
                 const double us = std::chrono::duration<double, std::micro>(
                                       std::chrono::steady_clock::now() - t0)
                                       .count();

@@ -183,13 +183,15 @@ double DistToPath(const TBoxD& b, std::span<const TRefPoint> stroke, const TChar
 // by side read as 410), a number smaller than the least size.
 struct TNumberFaults {
     int numbers = 0, byOwnStart = 0, leaders = 0;
-    int unpaired = 0, onLines = 0, close = 0, tooSmall = 0;
+    int unpaired = 0, onLines = 0, onInk = 0, close = 0, tooSmall = 0;
     double farthest = 0; // from a number to its start, in character sizes
     std::string where;   // the faulty numbers, "議14 書3 "
-    int Faults() const { return unpaired + onLines + close + tooSmall; }
+    int Faults() const { return unpaired + onLines + onInk + close + tooSmall; }
 };
 
-void NumberFaultsAdd(TNumberFaults& f, const TRefChar& ref, const TCharFit& fit, char32_t ch) {
+// page: the template as drawn without the model, when the numbers are to be off its ink too.
+void NumberFaultsAdd(TNumberFaults& f, const TRefChar& ref, const TCharFit& fit, char32_t ch,
+                     const plat::Bitmap* page = nullptr) {
     const std::vector<TNumberSpot> spots = ModelNumberSpots(ref, fit);
     ASSERT_EQ(spots.size(), ref.StrokeCount());
     const double size = fit.Size();
@@ -229,6 +231,18 @@ void NumberFaultsAdd(TNumberFaults& f, const TRefChar& ref, const TCharFit& fit,
                 fault = true;
                 break;
             }
+        if (page != nullptr) {
+            int32_t ink = 0;
+            for (auto y = static_cast<int32_t>(box.top); y < static_cast<int32_t>(box.bottom); ++y)
+                for (auto x = static_cast<int32_t>(box.left); x < static_cast<int32_t>(box.right);
+                     ++x)
+                    if (x >= 0 && y >= 0 && x < page->Width() && y < page->Height())
+                        ink += Pixel(*page, x, y) != 0xFFFFFF;
+            if (ink > 0) {
+                ++f.onInk;
+                fault = true;
+            }
+        }
         for (size_t j = 0; j < k; ++j) {
             const TBoxD& b = spots[j].box;
             const double gap = (box.Height() + b.Height()) / 6;
@@ -252,7 +266,8 @@ std::string FaultsText(const TNumberFaults& f) {
     return std::to_string(f.numbers) + " numbers, " + std::to_string(f.byOwnStart) +
            " by their own starts, " + std::to_string(f.leaders) + " with a leader; " +
            std::to_string(f.unpaired) + " unpaired, " + std::to_string(f.onLines) +
-           " on a line, " + std::to_string(f.close) + " too close, " +
+           " on a line, " + std::to_string(f.onInk) + " on the template's ink, " +
+           std::to_string(f.close) + " too close, " +
            std::to_string(f.tooSmall) + " too small; farthest " + std::to_string(f.farthest) +
            " of the size";
 }
@@ -302,7 +317,7 @@ TEST_F(ModelDrawTest, EveryNumberOfEveryTaughtCharacterPairsWithItsOwnStroke) {
 }
 
 // The same in every template face, on the template's own fit, for dense characters and
-// those whose model was far off before.
+// those whose model was far off before; and no number on the template's ink.
 TEST_F(ModelDrawTest, NumbersPairWithTheirStrokesInEveryFace) {
     int faces = 0;
     for (const char* face : kFaces) {
@@ -312,12 +327,12 @@ TEST_F(ModelDrawTest, NumbersPairWithTheirStrokesInEveryFace) {
             for (const char* word : kWords) {
                 if (!Render(face, word, 1200, 700)) break;
                 NumberFaultsAdd(f, StrokeOrderRef()->Find(chars.Row.chars[0]), CharFitOf(chars, 0),
-                                chars.Row.chars[0]);
+                                chars.Row.chars[0], &plain);
             }
             for (const char* word : {"議", "曜", "飛", "観", "題", "鏡"}) {
                 if (!Render(face, word)) break;
                 NumberFaultsAdd(f, StrokeOrderRef()->Find(chars.Row.chars[0]), CharFitOf(chars, 0),
-                                chars.Row.chars[0]);
+                                chars.Row.chars[0], &plain);
             }
             if (f.numbers == 0) continue;
             faces += !classroom;
