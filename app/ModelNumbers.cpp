@@ -47,8 +47,10 @@ constexpr double kGapCost = 10.0;
 constexpr double kTurnCost = 0.03;
 constexpr double kAheadCost = 0.6;
 constexpr double kOutCost = 20.0;
-// How many sizes larger than the smallest number of a character the others may be.
+// How many sizes larger than the smallest number of a character the others may be, and
+// how many more leaders that may cost before sizes far apart are let be.
 constexpr size_t kLookSpread = 2;
+constexpr size_t kAlikeLeaders = 2;
 // Spots tried for a number moved where others make room.
 constexpr int kRepairTries = 12;
 // What each stroke a leader crosses costs.
@@ -258,14 +260,15 @@ public:
         for (size_t k = 0; k < n_; ++k) order[k] = k;
         std::vector<TChosen> placing = PlaceBothWays(order);
         // Numbers of one character look alike: when some had to shrink, the others come no
-        // more than a few sizes larger, unless that leaves more numbers away from their starts.
+        // more than a few sizes larger, unless that leaves many more numbers away from their
+        // starts.
         size_t smallest = 0;
         for (const TChosen& c : placing)
             if (c.tier == 1) smallest = std::max(smallest, c.spot.look);
         if (smallest > kLookSpread) {
             largest_ = smallest - kLookSpread;
             std::vector<TChosen> alike = PlaceBothWays(order);
-            if (Failed(alike) <= Failed(placing)) {
+            if (Failed(alike) <= Failed(placing) + kAlikeLeaders) {
                 placing = std::move(alike);
             } else {
                 largest_ = 0;
@@ -443,9 +446,9 @@ private:
         return true;
     }
 
-    // How much box clashes with the numbers placed, each grown by a third of a digit's
-    // height and a little ("4" and "10" side by side would read as 410), and with their
-    // leaders; 0: clear of all.
+    // How much box clashes with the numbers placed, each grown by a third of the two digits'
+    // heights together, about two thirds of a digit ("1" and "5" side by side would read as
+    // 15), and with their leaders; 0: clear of all.
     double NumbersClash(size_t k, const TBoxD& box, const std::vector<TChosen>& chosen,
                         bool any) const {
         double clash = 0;
@@ -458,7 +461,7 @@ private:
     }
     double ClashWith(const TBoxD& box, const TChosen& other) const {
         double clash = 0;
-        const double gap = (box.Height() + other.spot.box.Height()) / 5;
+        const double gap = (box.Height() + other.spot.box.Height()) / 3;
         const double area = OverlapArea(box, Grown(other.spot.box, gap));
         if (area > 0) clash += 1 + area / (box.Width() * box.Height());
         if (other.leader && SegmentMeetsBox(other.from, other.to, Grown(box, 0.01 * size_)))
