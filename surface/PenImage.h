@@ -298,6 +298,9 @@ private:
     TUnder WhatIsUnder(const plat::Rect& r) const;
     std::vector<TScreenMark> marks_;
     std::vector<std::vector<MarkPixel>> markPixels_; // the pixels of each mark
+    std::vector<plat::Rect> markBoxes_; // each mark's box around the point it marks
+    // Mark i's box on the screen, from its kept box (no text measured per refresh).
+    plat::Rect ScreenMarkRectAt(size_t i) const;
     // Takes the selection image and bounds built by a replay and shows or hides the
     // selection box; releases the image.
     void SelBoxShow(std::unique_ptr<plat::Bitmap> image, const SelBounds& bounds);

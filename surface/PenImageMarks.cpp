@@ -100,6 +100,11 @@ plat::Rect TPenImage::ScreenMarkRect(const TScreenMark& mark) const {
     return Moved(MarkBox(mark, TMarkSizes(Ink())), {c.x + mark.offset.x, c.y + mark.offset.y});
 }
 
+plat::Rect TPenImage::ScreenMarkRectAt(size_t i) const {
+    const plat::Point c = surface::PictureToScreen({px, py, bai}, marks_[i].at);
+    return Moved(markBoxes_[i], c);
+}
+
 namespace {
 
 // Paints the label's halo white and its glyphs in color over it, its box's top left at
@@ -172,7 +177,7 @@ std::vector<TPenImage::MarkPixel> TPenImage::ScreenMarkPixels(const TScreenMark&
     canvas.brush = {kKey, plat::BrushStyle::Solid};
     canvas.FillRect({0, 0, r.Width(), r.Height()});
     MarkPaint(cell, mark, m, c.x - r.left, c.y - r.top);
-    std::vector<MarkPixel> pixels;
+    std::vector<MarkPixel> pixels; // row by row, as ScreenMarkDraw expects
     const uint32_t key = plat::ColorToPixel32(kKey);
     for (int32_t y = 0; y < cell.Height(); ++y)
         for (int32_t x = 0; x < cell.Width(); ++x)
@@ -181,22 +186,25 @@ std::vector<TPenImage::MarkPixel> TPenImage::ScreenMarkPixels(const TScreenMark&
 }
 
 void TPenImage::ScreenMarkDraw(size_t i, const plat::Rect& dest) {
-    const plat::Rect r = ScreenMarkRect(marks_[i]);
+    const plat::Rect r = ScreenMarkRectAt(i);
     plat::Bitmap& screen = Picture();
     const int32_t left = std::max(dest.left, 0);
     const int32_t top = std::max(dest.top, 0);
     const int32_t right = std::min(dest.right, screen.Width());
     const int32_t bottom = std::min(dest.bottom, screen.Height());
-    for (const MarkPixel& p : markPixels_[i]) {
-        const int32_t x = r.left + p.x;
-        const int32_t y = r.top + p.y;
-        if (x >= left && x < right && y >= top && y < bottom) screen.Row32(y)[x] = p.word;
+    // The pixels lie row by row (ScreenMarkPixels): only the rows inside dest are visited.
+    const std::vector<MarkPixel>& pixels = markPixels_[i];
+    auto p = std::lower_bound(pixels.begin(), pixels.end(), top - r.top,
+                              [](const MarkPixel& q, int32_t row) { return q.y < row; });
+    for (; p != pixels.end() && r.top + p->y < bottom; ++p) {
+        const int32_t x = r.left + p->x;
+        if (x >= left && x < right) screen.Row32(r.top + p->y)[x] = p->word;
     }
 }
 
 void TPenImage::ScreenMarksDraw(const plat::Rect& dest) {
     for (size_t i = 0; i < marks_.size(); ++i) {
-        const plat::Rect r = ScreenMarkRect(marks_[i]);
+        const plat::Rect r = ScreenMarkRectAt(i);
         if (r.right <= dest.left || r.left >= dest.right || r.bottom <= dest.top ||
             r.top >= dest.bottom)
             continue;
@@ -207,6 +215,7 @@ void TPenImage::ScreenMarksDraw(const plat::Rect& dest) {
 void TPenImage::ScreenMarksClear() {
     marks_.clear();
     markPixels_.clear();
+    markBoxes_.clear();
 }
 
 TPenImage::TUnder TPenImage::WhatIsUnder(const plat::Rect& r) const {
@@ -366,6 +375,7 @@ void TPenImage::ScreenMarkAdd(const TScreenMark& added) {
     ScreenMarkPlace(mark);
     marks_.push_back(mark);
     markPixels_.push_back(ScreenMarkPixels(mark));
+    markBoxes_.push_back(Moved(MarkBox(mark, TMarkSizes(Ink())), mark.offset));
     const plat::Rect r = ScreenMarkRect(mark);
     ScreenMarkDraw(marks_.size() - 1, r);
     Invalidate(r);
