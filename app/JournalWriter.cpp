@@ -74,8 +74,10 @@ void TJournalWriter::Run() {
     Clock::time_point lastSync = Clock::now() - timing_.syncInterval;
     Clock::time_point retryAt = Clock::now();
 
+    // A failure keeps the file open as it is: everything appended before the failing step is
+    // still whole there (a failed append is cut off again), and the retry replaces it only
+    // by a complete, synced successor (ReplaceWith), never by truncating it.
     const auto fail = [&] {
-        file.Close();
         failing_ = true;
         rewrite = true;
         unsynced = false;
@@ -123,7 +125,10 @@ void TJournalWriter::Run() {
         if (haveState && rewrite && (now >= retryAt || stopping || flushTicket > flushDone_)) {
             try {
                 const std::vector<uint8_t> whole = WholeJournal(state);
-                if (file.Create(path_) && file.Append(whole) && file.Sync()) {
+                const bool written = file.IsOpen()
+                                         ? file.ReplaceWith(whole)
+                                         : file.Create(path_) && file.Append(whole) && file.Sync();
+                if (written) {
                     rewrite = false;
                     failing_ = false;
                     lastSync = now;

@@ -4,7 +4,9 @@
 // them durable at most once a second; it rewrites the journal as one snapshot when the file
 // has grown well past what it holds. After a failure (a full disk, a folder that cannot be
 // written) it goes on taking records and, some seconds later, tries again with a whole new
-// file. The interface thread only ever waits for a mutex.
+// file; a journal already written is only ever replaced by a complete, synced successor
+// (written beside it and renamed over it), so what it held survives a disk that stays full.
+// The interface thread only ever waits for a mutex.
 
 #include "strokes/RecoveryJournal.h"
 

@@ -18,6 +18,11 @@
 #include "support/RunsAsRoot.h"
 #include "support/SameJournalState.h"
 
+#ifndef _WIN32
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -171,6 +176,78 @@ TEST(JournalWriter, AFolderThatCannotBeWrittenFailsQuietlyAndLaterGetsTheWholeSt
     writer.Remove();
     EXPECT_FALSE(QFileInfo::exists(path));
 }
+
+#ifndef _WIN32
+// A disk that fills: the strokes journalled before stay in the journal while nothing more
+// can be written (the retry must not truncate the good file to start afresh), and the
+// whole state arrives once there is room again. The file size limit stands in for the full
+// disk: writes past it fail as on a full disk.
+TEST(JournalWriter, AFullDiskKeepsWhatWasJournalledAndLaterGetsTheWholeState) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("j.journal");
+    TJournalWriter writer(path, QuickTiming());
+    TJournalState expected = TwoWords();
+    writer.Post({TJournalRecord{expected}});
+    for (int i = 0; i < 3; ++i) {
+        TJournalPageTail tail;
+        tail.page = 0;
+        tail.keep = static_cast<uint32_t>(expected.lesson.pages[0].size());
+        tail.tail = StrokeElements(10 * i, 6);
+        expected.lesson.pages[0].insert(expected.lesson.pages[0].end(), tail.tail.begin(),
+                                        tail.tail.end());
+        writer.Post({TJournalRecord{tail}});
+    }
+    ASSERT_TRUE(writer.Flush());
+    const TJournalState safe = expected;
+    const qint64 safeSize = QFileInfo(path).size();
+
+    // The disk is full: nothing more fits.
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &before);
+    rlimit limit{}, saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    limit = saved;
+    limit.rlim_cur = static_cast<rlim_t>(safeSize);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    for (int i = 3; i < 5; ++i) {
+        TJournalPageTail tail;
+        tail.page = 1;
+        tail.keep = static_cast<uint32_t>(expected.lesson.pages[1].size());
+        tail.tail = StrokeElements(10 * i, 40);
+        expected.lesson.pages[1].insert(expected.lesson.pages[1].end(), tail.tail.begin(),
+                                        tail.tail.end());
+        writer.Post({TJournalRecord{tail}});
+    }
+    const bool flushedWhileFull = writer.Flush();
+    // Several retries come and go while the disk stays full.
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(40ms);
+        writer.Flush();
+    }
+    const TJournalRead whileFull = ReadJournal(path);
+    const bool failing = writer.Failing();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &before, nullptr);
+    EXPECT_FALSE(flushedWhileFull);
+    EXPECT_TRUE(failing);
+    ASSERT_EQ(whileFull.status, TJournalReadStatus::Ok) << "the journal was cut while the disk was full";
+    EXPECT_TRUE(SameJournalState(whileFull.state, safe));
+    EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
+
+    // Room again: the whole state, the strokes written while full included.
+    bool written = false;
+    for (int i = 0; i < 200 && !written; ++i) {
+        std::this_thread::sleep_for(10ms);
+        written = writer.Flush();
+    }
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(writer.Failing());
+    const TJournalRead read = ReadJournal(path);
+    ASSERT_EQ(read.status, TJournalReadStatus::Ok);
+    EXPECT_TRUE(SameJournalState(read.state, expected));
+}
+#endif
 
 TEST(JournalWriter, ARecordThatDoesNotFitAsksForASnapshot) {
     QTemporaryDir dir;
