@@ -108,7 +108,10 @@ bool TLessons::HasUnsavedStrokes() const {
 }
 
 bool TLessons::Save(const QString& fileName) {
-    const QString failed = WithFile(QStringLiteral("授業を保存できませんでした。"), fileName);
+    const QString failed = WithFile(
+        QStringLiteral("授業を保存できませんでした。前のファイルはそのまま残っています。"
+                       "別のフォルダーを選んで保存し直してください。"),
+        fileName);
     try {
         TLesson lesson;
         for (const QString& word : doc_.WordList)

@@ -9,9 +9,10 @@ namespace plat {
 bool FileWriteWhole(const QString& fileName, const QByteArray& bytes) {
     if (fileName.isEmpty()) return false;
     QSaveFile file(fileName);
-    // In a folder where no temporary file can be made, an existing file is rewritten in
-    // place instead of refusing the save.
-    file.setDirectWriteFallback(true);
+    // Never written in place: in a folder where no temporary file can be made the write
+    // fails and an existing file stays as it was (a kill or a full disk half-way through an
+    // in-place write would lose it).
+    file.setDirectWriteFallback(false);
     // Unbuffered: a write error that only showed while flushing a buffer at commit() time
     // would not stop the commit, and a truncated file would replace the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;

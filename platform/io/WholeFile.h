@@ -7,8 +7,9 @@
 namespace plat {
 
 // Writes bytes as the whole content of fileName: to a temporary file that then replaces the
-// old one, so that a failure (no space, no permission, invalid path) leaves an existing file
-// as it was. Returns whether the file was written.
+// old one, so that a failure (no space, no permission, invalid path, a folder where no
+// temporary file can be made) leaves an existing file as it was; never written in place.
+// Returns whether the file was written.
 bool FileWriteWhole(const QString& fileName, const QByteArray& bytes);
 
 enum class FileReadStatus { Ok, Unreadable, TooLarge };

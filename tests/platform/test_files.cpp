@@ -8,6 +8,7 @@
 #include "platform/raster/Canvas.h"
 #include "support/PdfPages.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/RunsAsRoot.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,6 +51,25 @@ TEST(WholeFileTest, FailedWriteLeavesTheOldFile) {
 
     EXPECT_TRUE(plat::FileWriteWhole(path, QByteArray(64 * 1024, 'n')));
     EXPECT_EQ(ReadAll(path), QByteArray(64 * 1024, 'n'));
+}
+
+// A folder where no temporary file can be made, the file itself writable: the save fails
+// and the old file stays whole, never rewritten in place (a kill half-way would lose it).
+TEST(WholeFileTest, AnUnwritableFolderKeepsTheOldFileWhole) {
+    if (!PosixPermissionsHold())
+        GTEST_SKIP() << "the folder's mode stops neither root nor anyone on Windows";
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("lesson.inkwarde"));
+    const QByteArray old(1000, 'o');
+    WriteRaw(path, old);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const bool written = plat::FileWriteWhole(path, QByteArray(5000, 'n'));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(path), old);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1);
 }
 
 TEST(WholeFileTest, ReadWholeRefusesMissingFoldersAndTooLarge) {
