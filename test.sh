@@ -21,5 +21,12 @@ ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
 scripts/build-fuzz.sh
 ctest --test-dir build-fuzz --output-on-failure -j "$(nproc)"
 
-scripts/test-windows.sh
-bash tests/e2e-windows/smoke.sh
+# The Windows stage needs the Qt for MinGW-w64 (scripts/windows-qt.sh). A clone on its own
+# has none: there the stage is skipped with a line that says so, unless it is required
+# (INKWARDE_REQUIRE_WINDOWS=1, as CI sets it).
+if qt="$(scripts/windows-qt.sh)" || [ "${INKWARDE_REQUIRE_WINDOWS:-0}" = 1 ]; then
+  scripts/test-windows.sh
+  bash tests/e2e-windows/smoke.sh
+else
+  echo "Windows stage skipped: no Qt for MinGW-w64 at $qt (set INKWARDE_MINGW_QT to a tarball or prefix, or INKWARDE_REQUIRE_WINDOWS=1 to require the stage)"
+fi

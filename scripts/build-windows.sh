@@ -9,16 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-qt_tarball=qt-6.4.2-mingw-w64-x86_64.tar.xz
-if [ -z "${INKWARDE_MINGW_QT:-}" ]; then
-  INKWARDE_MINGW_QT="$PWD/../shared/windows/$qt_tarball"
-  folder="$(dirname "$PWD")"
-  while [ ! -f "$INKWARDE_MINGW_QT" ] && [ "$folder" != / ]; do
-    [ -f "$folder/shared/windows/$qt_tarball" ] && INKWARDE_MINGW_QT="$folder/shared/windows/$qt_tarball"
-    folder="$(dirname "$folder")"
-  done
-fi
-qt_source="$INKWARDE_MINGW_QT"
+qt_source="$(scripts/windows-qt.sh || true)"
 build=build-windows
 mkdir -p "$build"
 
