@@ -8,10 +8,12 @@ std::vector<int32_t> CharRightEdges(const plat::Canvas& canvas, const QString& w
         if (word[i].isHighSurrogate() && i + 1 < n && word[i + 1].isLowSurrogate()) ++i;
         ends.push_back(i + 1);
     }
+    // Each prefix's advance, from one layout of the word (linear in its length).
+    const std::vector<int32_t> widths = canvas.TextPrefixExtents(word);
     std::vector<int32_t> edges(static_cast<size_t>(n));
     for (qsizetype i = 0; i < n; ++i) {
         const qsizetype units = i < static_cast<qsizetype>(ends.size()) ? ends[i] : n;
-        edges[i] = left + canvas.TextExtent(word.left(units)).cx;
+        edges[i] = left + (units > 0 ? widths[static_cast<size_t>(units - 1)] : 0);
     }
     return edges;
 }

@@ -434,4 +434,8 @@ Size Canvas::TextExtent(const QString& text) const {
     return MeasureText(font.family, font.height, text);
 }
 
+std::vector<int32_t> Canvas::TextPrefixExtents(const QString& text) const {
+    return PrefixWidths(font.family, font.height, text);
+}
+
 } // namespace plat

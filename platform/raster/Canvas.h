@@ -23,6 +23,7 @@
 
 #include <QString>
 #include <span>
+#include <vector>
 
 namespace plat {
 
@@ -90,6 +91,8 @@ public:
     // cell is filled with the brush colour first. Glyph edges follow font.quality.
     void TextOut(int32_t x, int32_t y, const QString& text);
     Size TextExtent(const QString& text) const;
+    // The advance of text.left(1), text.left(2), ... text, from one layout of text.
+    std::vector<int32_t> TextPrefixExtents(const QString& text) const;
 
 private:
     Bitmap& target_;

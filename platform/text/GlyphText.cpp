@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPainter>
+#include <QTextLayout>
 #include <algorithm>
 
 namespace plat {
@@ -77,11 +78,20 @@ Size MeasureText(const QString& family, int32_t cellHeight, const QString& text)
 }
 
 std::vector<int32_t> PrefixWidths(const QString& family, int32_t cellHeight, const QString& text) {
-    const QFontMetrics metrics(FontForCell(family, cellHeight));
+    // The text laid out once, each prefix's end read off the line: linear in the length
+    // (measuring every prefix on its own is quadratic, seconds for a line of thousands).
+    QTextLayout layout(text, FontForCell(family, cellHeight));
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setNumColumns(static_cast<int>(text.size()));
+    layout.endLayout();
     std::vector<int32_t> widths;
     widths.reserve(size_t(text.size()));
     for (qsizetype i = 1; i <= text.size(); ++i)
-        widths.push_back(metrics.horizontalAdvance(text.left(i)));
+        widths.push_back(line.isValid() ? qRound(line.cursorToX(static_cast<int>(i))) : 0);
     return widths;
 }
 

@@ -2,6 +2,7 @@
 
 #include "pages/CharColumns.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -22,6 +23,42 @@ TEST_F(ColumnsTest, EdgesAreThePrefixWidths) {
     ASSERT_EQ(chars.Columns.size(), 2u);
     EXPECT_EQ(chars.Columns[0].XRight, 40 + canvas.TextExtent(QStringLiteral("山")).cx);
     EXPECT_EQ(chars.Columns[1].XRight, 40 + canvas.TextExtent(word).cx);
+}
+
+// The edges come from one layout of the word, not from measuring every prefix: in kanji
+// and kana they are each prefix's advance, in every size. Latin letters are kerned against
+// the next one in the word as drawn, which the edges follow: there they only rise to the
+// whole word's advance.
+TEST_F(ColumnsTest, EdgesOfOneLayoutAreEachPrefixsAdvance) {
+    const QString japanese[] = {QStringLiteral("山川あいうえお書議曜"),
+                                QStringLiteral("ひらがなとカタカナ、。「」")};
+    const QString latin[] = {QStringLiteral("AVAWAY office ffi 12345"),
+                             QStringLiteral("漢字とABCの混ざった語")};
+    for (const int32_t height : {17, 100, 333}) {
+        canvas.font.height = height;
+        for (const QString& word : japanese) {
+            const std::vector<int32_t> edges = CharRightEdges(canvas, word, 7);
+            ASSERT_EQ(edges.size(), static_cast<size_t>(word.size()));
+            for (qsizetype i = 0; i < word.size(); ++i)
+                EXPECT_NEAR(edges[static_cast<size_t>(i)],
+                            7 + canvas.TextExtent(word.left(i + 1)).cx, 1)
+                    << word.toStdString() << " " << i << " at " << height;
+        }
+        for (const QString& word : latin) {
+            const std::vector<int32_t> edges = CharRightEdges(canvas, word, 7);
+            ASSERT_EQ(edges.size(), static_cast<size_t>(word.size()));
+            EXPECT_TRUE(std::is_sorted(edges.begin(), edges.end())) << word.toStdString();
+            EXPECT_NEAR(edges.back(), 7 + canvas.TextExtent(word).cx, 1) << word.toStdString();
+        }
+    }
+    // A line of ten thousand kanji: its last edge is the whole line's advance.
+    QString line;
+    for (int i = 0; i < 10000; ++i) line += QChar(0x4E00 + (i * 37) % 20000);
+    canvas.font.height = 40;
+    const std::vector<int32_t> edges = CharRightEdges(canvas, line, 0);
+    ASSERT_EQ(edges.size(), 10000u);
+    EXPECT_NEAR(edges.back(), canvas.TextExtent(line).cx, 1);
+    EXPECT_TRUE(std::is_sorted(edges.begin(), edges.end()));
 }
 
 TEST_F(ColumnsTest, StrokesAreCountedPerCharacter) {
