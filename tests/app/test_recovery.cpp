@@ -74,6 +74,22 @@ TJournalWriter::TTiming QuickTiming() {
     return timing;
 }
 
+// Once writing works again: within a few retries the writer flushes, stops failing and
+// the journal holds expected.
+void ExpectWrittenOnRetry(TJournalWriter& writer, const QString& path,
+                          const TJournalState& expected) {
+    bool written = false;
+    for (int i = 0; i < 200 && !written; ++i) {
+        std::this_thread::sleep_for(10ms);
+        written = writer.Flush();
+    }
+    ASSERT_TRUE(written);
+    EXPECT_FALSE(writer.Failing());
+    const TJournalRead read = ReadJournal(path);
+    ASSERT_EQ(read.status, TJournalReadStatus::Ok);
+    EXPECT_TRUE(SameJournalState(read.state, expected));
+}
+
 // --- the writer ---
 
 TEST(JournalWriter, WhatWasPostedReadsBackAfterFlushAndAfterTheWriterEnds) {
@@ -162,16 +178,7 @@ TEST(JournalWriter, AFolderThatCannotBeWrittenFailsQuietlyAndLaterGetsTheWholeSt
 
     QFile::setPermissions(folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    bool written = false;
-    for (int i = 0; i < 200 && !written; ++i) {
-        std::this_thread::sleep_for(10ms);
-        written = writer.Flush();
-    }
-    ASSERT_TRUE(written);
-    EXPECT_FALSE(writer.Failing());
-    const TJournalRead read = ReadJournal(path);
-    ASSERT_EQ(read.status, TJournalReadStatus::Ok);
-    EXPECT_TRUE(SameJournalState(read.state, expected));
+    ExpectWrittenOnRetry(writer, path, expected);
 
     writer.Remove();
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -236,16 +243,7 @@ TEST(JournalWriter, AFullDiskKeepsWhatWasJournalledAndLaterGetsTheWholeState) {
     EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
 
     // Room again: the whole state, the strokes written while full included.
-    bool written = false;
-    for (int i = 0; i < 200 && !written; ++i) {
-        std::this_thread::sleep_for(10ms);
-        written = writer.Flush();
-    }
-    ASSERT_TRUE(written);
-    EXPECT_FALSE(writer.Failing());
-    const TJournalRead read = ReadJournal(path);
-    ASSERT_EQ(read.status, TJournalReadStatus::Ok);
-    EXPECT_TRUE(SameJournalState(read.state, expected));
+    ExpectWrittenOnRetry(writer, path, expected);
 }
 #endif
 
