@@ -2,6 +2,7 @@
 
 #include "platform/io/AppendFile.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
 #include <exception>
 
@@ -9,10 +10,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The journal of a state: the header and one snapshot.
-std::vector<uint8_t> WholeJournal(const TJournalState& state) {
-    std::vector<uint8_t> bytes = JournalHeaderEncode();
-    JournalRecordEncode(TJournalRecord{state}, bytes);
+// The journal of a state: the header and one snapshot, under a new key (every file written
+// has its own, so blocks of an earlier file are never read as this one's). encoder goes on
+// numbering the records appended after it.
+std::vector<uint8_t> WholeJournal(const TJournalState& state, uint32_t strokes,
+                                  TJournalEncoder& encoder) {
+    TJournalEncoder fresh(QRandomGenerator::system()->generate64());
+    std::vector<uint8_t> bytes = fresh.Header();
+    fresh.Append(TJournalRecord{state}, strokes, bytes);
+    encoder = fresh;
     return bytes;
 }
 
@@ -67,6 +73,8 @@ void TJournalWriter::Remove() {
 void TJournalWriter::Run() {
     plat::TAppendFile file;
     TJournalState state;         // what the records so far describe
+    uint32_t strokes = 0;        // the strokes state holds
+    TJournalEncoder encoder(0);  // of the file written; replaced with every whole new file
     bool haveState = false;      // a snapshot has arrived
     bool rewrite = true;         // the next write makes a whole new file
     bool unsynced = false;       // bytes written since the last sync
@@ -107,12 +115,14 @@ void TJournalWriter::Run() {
             for (const TJournalRecord& record : batch) {
                 const bool snapshot = std::holds_alternative<TJournalState>(record);
                 if (!haveState && !snapshot) continue; // nothing to apply it to
+                const uint32_t strokesAfter = JournalStrokesAfter(state, strokes, record);
                 if (!JournalApply(state, record)) {
                     snapshotWanted_ = true;
                     continue;
                 }
+                strokes = strokesAfter;
                 haveState = true;
-                if (!rewrite) JournalRecordEncode(record, bytes);
+                if (!rewrite) encoder.Append(record, strokes, bytes);
             }
         } catch (const std::exception&) {
             // No memory for the bytes: write the state whole later.
@@ -124,11 +134,13 @@ void TJournalWriter::Run() {
         const Clock::time_point now = Clock::now();
         if (haveState && rewrite && (now >= retryAt || stopping || flushTicket > flushDone_)) {
             try {
-                const std::vector<uint8_t> whole = WholeJournal(state);
+                TJournalEncoder next(0);
+                const std::vector<uint8_t> whole = WholeJournal(state, strokes, next);
                 const bool written = file.IsOpen()
                                          ? file.ReplaceWith(whole)
                                          : file.Create(path_) && file.Append(whole) && file.Sync();
                 if (written) {
+                    encoder = next;
                     rewrite = false;
                     failing_ = false;
                     lastSync = now;
@@ -152,8 +164,10 @@ void TJournalWriter::Run() {
         // leaves the old file, which is still whole, to be appended to).
         if (!rewrite && file.Size() > compactAt) {
             try {
-                const std::vector<uint8_t> whole = WholeJournal(state);
+                TJournalEncoder next(0);
+                const std::vector<uint8_t> whole = WholeJournal(state, strokes, next);
                 if (file.ReplaceWith(whole)) {
+                    encoder = next;
                     compactAt = std::max<uint64_t>(timing_.compactFloorBytes, 4 * whole.size());
                     unsynced = false;
                     lastSync = Clock::now();

@@ -34,6 +34,21 @@ QString NoticeText() {
     return QStringLiteral("復元用の記録を書き込めません");
 }
 
+// A journal read only up to damage: how much came back, and where the journal is kept.
+QString DamagedText(uint32_t restored, uint32_t written) {
+    const QString head = QStringLiteral("前回の筆跡の記録の一部が壊れていました。");
+    const QString tail = QStringLiteral("記録は次の名前で残してあります。");
+    if (restored == 0)
+        return head +
+               (written > 0 ? QStringLiteral("記録にあった %1 画は復元できませんでした。").arg(written)
+                            : QStringLiteral("復元できる筆跡はありませんでした。")) +
+               tail;
+    if (written > restored)
+        return head + QStringLiteral("%1 画のうち %2 画を復元しました。").arg(written).arg(restored) +
+               tail;
+    return head + QStringLiteral("読めたところまでの %1 画を復元しました。").arg(restored) + tail;
+}
+
 QString InstanceId() {
     return QStringLiteral("%1-%2")
         .arg(QCoreApplication::applicationPid())
@@ -237,7 +252,12 @@ bool TRecovery::Offer() {
             break;
         }
         if (!JournalStateHasStrokes(read.state)) {
-            removeBoth();
+            if (read.damaged) {
+                SetAside(path, DamagedText(0, read.strokesWritten));
+                plat::FileRemove(LockPathOf(path));
+            } else {
+                removeBoth();
+            }
             continue;
         }
 
@@ -253,15 +273,24 @@ bool TRecovery::Offer() {
             removeBoth();
             return false;
         }
+        const uint32_t restored = JournalStrokeCount(read.state);
         if (!Restore(std::move(read.state))) {
             if (MessageShow)
                 MessageShow(
                     QStringLiteral("メモリが足りないため前回の筆跡を復元できませんでした。"));
             return false; // the journal stays for another start
         }
-        // The pages are this instance's journal now; the old one goes once that is on disk.
+        // The pages are this instance's journal now; the old one goes once that is on disk,
+        // or is kept aside when it could not be read to its end.
         Changed();
-        if (writer_ && writer_->Flush()) removeBoth();
+        if (read.damaged) {
+            if (writer_) writer_->Flush();
+            SetAside(path, DamagedText(restored, read.strokesWritten));
+            plat::FileRemove(path + QStringLiteral(".tmp"));
+            plat::FileRemove(LockPathOf(path));
+        } else if (writer_ && writer_->Flush()) {
+            removeBoth();
+        }
         return true;
     }
     return false;

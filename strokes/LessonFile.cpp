@@ -91,9 +91,9 @@ bool LessonElementKnown(int32_t x) {
     return PenEIsPoint(x) || x == PE_DN || x == PE_UP || x == PE_UP_ORDER || x == PE_RCOUNT;
 }
 
-uint32_t Crc32(std::span<const uint8_t> bytes) {
+uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crcBefore) {
     static const std::array<uint32_t, 256> table = CrcTable();
-    uint32_t c = 0xFFFFFFFFu;
+    uint32_t c = crcBefore ^ 0xFFFFFFFFu;
     for (const uint8_t b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }

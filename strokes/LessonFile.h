@@ -58,8 +58,8 @@ constexpr size_t LessonPageCount(size_t wordCount) {
 bool LessonElementKnown(int32_t x);
 
 // CRC-32 as in zlib and PNG (reflected polynomial 0xEDB88320, initial and final XOR
-// 0xFFFFFFFF).
-uint32_t Crc32(std::span<const uint8_t> bytes);
+// 0xFFFFFFFF). crcBefore continues a CRC: Crc32(b, Crc32(a)) is the CRC of a followed by b.
+uint32_t Crc32(std::span<const uint8_t> bytes, uint32_t crcBefore = 0);
 
 // Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
 bool IsValidUtf8(std::span<const uint8_t> bytes);

@@ -21,6 +21,10 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+void PutU64(std::vector<uint8_t>& out, uint64_t v) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
 void PutU32At(std::vector<uint8_t>& out, size_t at, uint32_t v) {
     for (size_t i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -28,6 +32,18 @@ void PutU32At(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 uint32_t GetU32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+// The CRC every record of a keyed file starts from: the CRC-32 of the key's 8 bytes.
+uint32_t KeyCrc(uint64_t key) {
+    std::vector<uint8_t> bytes;
+    PutU64(bytes, key);
+    return Crc32(bytes);
+}
+
+uint32_t StrokesIn(std::span<const TPenE> list) {
+    return static_cast<uint32_t>(
+        std::count_if(list.begin(), list.end(), [](const TPenE& e) { return e.x == PE_DN; }));
 }
 
 void PutText(std::vector<uint8_t>& out, const std::string& text) {
@@ -232,51 +248,166 @@ bool JournalStateHasStrokes(const TJournalState& state) {
            hasHeader(state.lesson.whiteBoard);
 }
 
-std::vector<uint8_t> JournalHeaderEncode() {
+uint32_t JournalStrokeCount(const TJournalState& state) {
+    uint32_t strokes = StrokesIn(state.lesson.whiteBoard);
+    for (const std::vector<TPenE>& page : state.lesson.pages) strokes += StrokesIn(page);
+    return strokes;
+}
+
+uint32_t JournalStrokesAfter(const TJournalState& before, uint32_t strokesBefore,
+                             const TJournalRecord& record) {
+    if (const auto* snapshot = std::get_if<TJournalState>(&record))
+        return JournalStrokeCount(*snapshot);
+    const auto* tail = std::get_if<TJournalPageTail>(&record);
+    if (tail == nullptr) return strokesBefore;
+    const std::vector<TPenE>* list = tail->page < before.lesson.pages.size()
+                                         ? &before.lesson.pages[tail->page]
+                                     : tail->page == before.lesson.pages.size()
+                                         ? &before.lesson.whiteBoard
+                                         : nullptr;
+    if (list == nullptr || tail->keep > list->size()) return strokesBefore; // does not apply
+    const uint32_t cut = StrokesIn(std::span(*list).subspan(tail->keep));
+    return strokesBefore - std::min(cut, strokesBefore) + StrokesIn(tail->tail);
+}
+
+std::vector<uint8_t> TJournalEncoder::Header() const {
     std::vector<uint8_t> out(kJournalMagic.begin(), kJournalMagic.end());
     PutU32(out, kJournalVersion);
+    PutU64(out, key_);
     PutU32(out, Crc32(out));
     return out;
 }
 
-void JournalRecordEncode(const TJournalRecord& record, std::vector<uint8_t>& out) {
+void TJournalEncoder::Append(const TJournalRecord& record, uint32_t strokes,
+                             std::vector<uint8_t>& out) {
     const size_t start = out.size();
     PutU32(out, 0); // the payload's length, filled in below
+    out.push_back(0); // the kind, filled in below
+    PutU32(out, sequence_++);
+    PutU32(out, strokes);
     std::visit(
-        [&out](const auto& r) {
+        [&out, start](const auto& r) {
             using T = std::decay_t<decltype(r)>;
             if constexpr (std::is_same_v<T, TJournalState>) {
-                out.push_back(kKindSnapshot);
+                out[start + 4] = kKindSnapshot;
                 out.push_back(r.whiteShown ? 1 : 0);
                 PutText(out, r.lessonFile);
                 PutText(out, r.wordFile);
                 const std::vector<uint8_t> lesson = LessonEncode(r.lesson);
                 out.insert(out.end(), lesson.begin(), lesson.end());
             } else if constexpr (std::is_same_v<T, TJournalPageTail>) {
-                out.push_back(kKindPageTail);
+                out[start + 4] = kKindPageTail;
                 out.reserve(out.size() + 12 + r.tail.size() * kElementBytes + 4);
                 PutU32(out, r.page);
                 PutU32(out, r.keep);
                 PutU32(out, static_cast<uint32_t>(r.tail.size()));
                 PutElements(out, r.tail);
             } else if constexpr (std::is_same_v<T, TJournalShown>) {
-                out.push_back(kKindShown);
+                out[start + 4] = kKindShown;
                 PutU32(out, static_cast<uint32_t>(r.current));
                 out.push_back(r.whiteShown ? 1 : 0);
             } else {
-                out.push_back(kKindNames);
+                out[start + 4] = kKindNames;
                 PutText(out, r.lessonFile);
                 PutText(out, r.wordFile);
             }
         },
         record);
-    PutU32At(out, start, static_cast<uint32_t>(out.size() - start - 5));
-    PutU32(out, Crc32(std::span<const uint8_t>(out).subspan(start)));
+    PutU32At(out, start, static_cast<uint32_t>(out.size() - start - (kJournalFrameBytes - 4)));
+    PutU32(out, Crc32(std::span<const uint8_t>(out).subspan(start), KeyCrc(key_)));
+}
+
+std::vector<uint8_t> JournalEncode(std::span<const TJournalRecord> records, uint64_t key) {
+    TJournalEncoder encoder(key);
+    std::vector<uint8_t> bytes = encoder.Header();
+    TJournalState state;
+    uint32_t strokes = 0;
+    for (const TJournalRecord& record : records) {
+        TJournalState after = state;
+        if (JournalApply(after, record)) {
+            strokes = JournalStrokesAfter(state, strokes, record);
+            state = std::move(after);
+        }
+        encoder.Append(record, strokes, bytes);
+    }
+    return bytes;
 }
 
 bool JournalApply(TJournalState& state, const TJournalRecord& record) {
     return Apply(state, record);
 }
+
+namespace {
+
+// Where a version's frames put their fields.
+struct FrameLayout {
+    size_t frameBytes;  // the frame around a payload
+    size_t beforeBytes; // frame bytes before the payload
+    bool keyed;         // sequence and strokes in the frame, the key under the CRC
+};
+constexpr FrameLayout kLayoutV1{kJournalV1FrameBytes, 5, false};
+constexpr FrameLayout kLayoutV2{kJournalFrameBytes, 13, true};
+
+struct FrameSeen {
+    uint8_t kind = 0;
+    uint32_t sequence = 0;
+    uint32_t strokes = 0;
+    std::span<const uint8_t> payload;
+    size_t bytes = 0; // the whole frame
+};
+
+// Whether a whole frame with its right CRC starts at pos.
+bool FrameAt(std::span<const uint8_t> bytes, size_t pos, const FrameLayout& layout,
+             uint32_t keyCrc, FrameSeen& seen) {
+    if (pos > bytes.size() || bytes.size() - pos < layout.frameBytes) return false;
+    const size_t left = bytes.size() - pos;
+    const uint32_t length = GetU32(bytes.data() + pos);
+    if (length > left - layout.frameBytes) return false; // cut short
+    const std::span<const uint8_t> framed = bytes.subspan(pos, layout.beforeBytes + length);
+    const uint32_t crc = layout.keyed ? Crc32(framed, keyCrc) : Crc32(framed);
+    if (crc != GetU32(bytes.data() + pos + layout.beforeBytes + length)) return false;
+    seen.kind = framed[4];
+    if (layout.keyed) {
+        seen.sequence = GetU32(framed.data() + 5);
+        seen.strokes = GetU32(framed.data() + 9);
+    }
+    seen.payload = framed.subspan(layout.beforeBytes);
+    seen.bytes = layout.frameBytes + length;
+    return true;
+}
+
+// Past the damage at pos: the last whole record of this file with a later sequence number
+// than `next - 1`, for the strokes the journal held when it was written; false when there is
+// none. A record can only start where the records missed since pos could have ended, and the
+// CRCs computed are bounded by a few times the file's size.
+bool LaterRecordFind(std::span<const uint8_t> bytes, size_t pos, uint32_t next, uint32_t keyCrc,
+                     uint32_t& strokes) {
+    uint64_t budget = 8 * uint64_t{bytes.size()} + (1u << 20);
+    bool found = false;
+    uint32_t best = 0;
+    for (size_t at = pos + 1; at + kJournalFrameBytes <= bytes.size(); ++at) {
+        const uint32_t length = GetU32(bytes.data() + at);
+        if (length > bytes.size() - at - kJournalFrameBytes) continue;
+        const uint8_t kind = bytes[at + 4];
+        if (kind < kKindSnapshot || kind > kKindNames) continue;
+        const uint32_t sequence = GetU32(bytes.data() + at + 5);
+        // At most one record per frame's bytes lies between pos and here.
+        if (sequence < next || sequence - next > (at - pos) / kJournalFrameBytes) continue;
+        if (budget < size_t{length} + kJournalFrameBytes) break;
+        budget -= size_t{length} + kJournalFrameBytes;
+        FrameSeen seen;
+        if (!FrameAt(bytes, at, kLayoutV2, keyCrc, seen)) continue;
+        if (!found || seen.sequence > best) {
+            best = seen.sequence;
+            strokes = seen.strokes;
+            found = true;
+        }
+        at += seen.bytes - 1;
+    }
+    return found;
+}
+
+} // namespace
 
 TJournalRead JournalRead(std::span<const uint8_t> bytes) {
     TJournalRead read;
@@ -289,36 +420,62 @@ TJournalRead JournalRead(std::span<const uint8_t> bytes) {
         return read;
     }
     read.status = TJournalReadStatus::NoState;
-    if (bytes.size() < kJournalHeaderBytes) return read;
-    if (Crc32(bytes.first(12)) != GetU32(bytes.data() + 12)) return read;
+    if (bytes.size() < kJournalV1HeaderBytes) return read;
     const uint32_t version = GetU32(bytes.data() + 8);
-    if (version > kJournalVersion) {
+    // Each version's header ends with the CRC of the bytes before it: the version is trusted
+    // only once one of them matches, so a damaged version field is reported as damage.
+    const bool v1Sealed = Crc32(bytes.first(12)) == GetU32(bytes.data() + 12);
+    const bool v2Sealed = bytes.size() >= kJournalHeaderBytes &&
+                          Crc32(bytes.first(20)) == GetU32(bytes.data() + 20);
+    if (version > kJournalVersion && (v1Sealed || v2Sealed)) {
         read.status = TJournalReadStatus::Newer;
         return read;
     }
-    if (version == 0) return read;
+    size_t pos = 0;
+    FrameLayout layout = kLayoutV1;
+    uint32_t keyCrc = 0;
+    if (version == 1 && v1Sealed) {
+        pos = kJournalV1HeaderBytes;
+    } else if (version == 2 && v2Sealed) {
+        pos = kJournalHeaderBytes;
+        layout = kLayoutV2;
+        keyCrc = Crc32(bytes.subspan(12, 8));
+    } else {
+        return read;
+    }
 
-    size_t pos = kJournalHeaderBytes;
-    while (bytes.size() - pos >= kJournalFrameBytes) {
-        const size_t left = bytes.size() - pos;
-        const uint32_t length = GetU32(bytes.data() + pos);
-        if (length > left - kJournalFrameBytes) break; // cut short
-        const std::span<const uint8_t> framed = bytes.subspan(pos, 5 + size_t{length});
-        if (Crc32(framed) != GetU32(bytes.data() + pos + 5 + length)) break;
-        const uint8_t kind = framed[4];
+    uint32_t strokes = 0; // as the last record applied recorded them
+    for (;;) {
+        FrameSeen frame;
+        if (!FrameAt(bytes, pos, layout, keyCrc, frame)) break;
+        if (layout.keyed && frame.sequence != read.records) break; // stale or out of place
         // Only a snapshot starts a state.
-        if (read.records == 0 && kind != kKindSnapshot) break;
+        if (read.records == 0 && frame.kind != kKindSnapshot) break;
         TJournalRecord record;
-        if (!Decode(kind, framed.subspan(5), record)) break;
+        if (!Decode(frame.kind, frame.payload, record)) break;
         if (!Apply(read.state, std::move(record))) break;
         ++read.records;
-        pos += kJournalFrameBytes + length;
+        strokes = frame.strokes;
+        pos += frame.bytes;
         read.intactBytes = pos;
     }
-    if (read.records > 0) {
-        read.status = TJournalReadStatus::Ok;
-    } else {
+    if (read.records == 0) {
         read.state = TJournalState{};
+        return read;
+    }
+    read.status = TJournalReadStatus::Ok;
+    read.damaged = read.intactBytes < bytes.size();
+    if (!layout.keyed) {
+        read.strokesWritten = read.damaged ? 0 : JournalStrokeCount(read.state);
+    } else if (!read.damaged) {
+        read.strokesWritten = strokes;
+    } else {
+        uint32_t later = 0;
+        read.strokesWritten =
+            LaterRecordFind(bytes, read.intactBytes, static_cast<uint32_t>(read.records),
+                            keyCrc, later)
+                ? later
+                : 0;
     }
     return read;
 }

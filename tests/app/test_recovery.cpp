@@ -453,9 +453,55 @@ TEST_F(RecoveryTest, AJournalCutShortRestoresItsLastCompleteState) {
     const qint64 full = QFileInfo(path).size();
     ASSERT_GT(full, sizeOne);
     ASSERT_TRUE(QFile(path).resize(sizeOne + (full - sizeOne) / 2));
+    const QByteArray torn = ReadAll(path);
     Start();
     EXPECT_EQ(questions, 1);
     EXPECT_TRUE(SameLists(Lists(), oneStroke));
+    // The bytes that could not be read are kept aside, and the teacher is told.
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("1 画を復元しました"))) << messages[0].toStdString();
+    EXPECT_EQ(ReadAll(path + ".damaged"), torn);
+}
+
+TEST_F(RecoveryTest, AJournalDamagedInsideRestoresWhatCameBeforeAndSaysHowMuch) {
+    Start();
+    frm->WordPages->WordListLoad(WriteFile("書\n"));
+    for (int i = 0; i < 12; ++i) {
+        Stroke(30 + 20 * i, 40, 40 + 20 * i, 300);
+        ASSERT_TRUE(frm->Recovery->Writer()->Flush());
+    }
+    Crash();
+    const QString path = OnlyJournal();
+    QByteArray bytes = ReadAll(path);
+    // A block in the middle of the file zeroed, as a failing disk leaves it.
+    const qsizetype from = bytes.size() / 3;
+    for (qsizetype i = from; i < 2 * bytes.size() / 3; ++i) bytes[i] = 0;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    Start();
+    EXPECT_EQ(questions, 1);
+    const auto lists = Lists();
+    const auto strokes = std::count_if(lists[0].begin(), lists[0].end(),
+                                       [](const TPenE& e) { return e.x == PE_DN; });
+    EXPECT_GT(strokes, 0);
+    EXPECT_LT(strokes, 12);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("12 画のうち %1 画を復元しました").arg(strokes)))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(path + ".damaged")));
+    EXPECT_EQ(ReadAll(path + ".damaged"), bytes);
+    // Only this instance's own journal is left to offer, with what came back.
+    ASSERT_EQ(Journals().size(), 1);
+    EXPECT_NE(OnlyJournal(), path);
+    Crash();
+    messages.clear();
+    Start();
+    EXPECT_EQ(questions, 2);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(SameLists(Lists(), lists));
 }
 
 TEST_F(RecoveryTest, DamagedForeignAndNewerJournalsAreSetAsideWithAMessage) {
@@ -463,14 +509,14 @@ TEST_F(RecoveryTest, DamagedForeignAndNewerJournalsAreSetAsideWithAMessage) {
         const char* what;
         QByteArray bytes;
     };
-    std::vector<uint8_t> header = JournalHeaderEncode();
+    std::vector<uint8_t> header = TJournalEncoder(7).Header();
     QByteArray newer(reinterpret_cast<const char*>(header.data()),
                      static_cast<qsizetype>(header.size()));
     newer[8] = 9; // the version, then the header's checksum made to match
     {
-        std::vector<uint8_t> first(newer.begin(), newer.begin() + 12);
+        std::vector<uint8_t> first(newer.begin(), newer.begin() + 20);
         const uint32_t crc = Crc32(first);
-        for (int i = 0; i < 4; ++i) newer[12 + i] = static_cast<char>(crc >> (8 * i));
+        for (int i = 0; i < 4; ++i) newer[20 + i] = static_cast<char>(crc >> (8 * i));
     }
     QByteArray damaged(reinterpret_cast<const char*>(header.data()),
                        static_cast<qsizetype>(header.size()));

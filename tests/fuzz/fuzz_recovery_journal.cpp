@@ -51,13 +51,17 @@ void CheckJournal(std::span<const uint8_t> bytes) {
         TJournalState fresh;
         Check(JournalApply(fresh, TJournalRecord(read.state)), "a state read is not well formed");
 
-        std::vector<uint8_t> again = JournalHeaderEncode();
-        JournalRecordEncode(read.state, again);
+        Check(read.damaged == (read.intactBytes < bytes.size()), "damage reported otherwise");
+        const std::vector<uint8_t> again =
+            JournalEncode(std::span<const TJournalRecord>(std::vector<TJournalRecord>{read.state}),
+                          bytes.size());
         const TJournalRead back = JournalRead(again);
         Check(back.status == TJournalReadStatus::Ok && back.records == 1 &&
                   back.intactBytes == again.size(),
               "a state written again is not read whole");
         Check(SameJournalState(back.state, read.state), "a state written again reads otherwise");
+        Check(!back.damaged && back.strokesWritten == JournalStrokeCount(read.state),
+              "a state written again reports other strokes");
     }
     if (bytes.empty()) return;
     CheckCut(bytes, read, read.intactBytes);
@@ -68,8 +72,9 @@ void CheckJournal(std::span<const uint8_t> bytes) {
 }
 
 // The same bytes with every checksum made right: the header's, and each frame's as far as
-// the lengths lead. Random bytes almost never carry their checksums; these reach the
-// payloads' checks.
+// the lengths lead, with the sequence numbers in order (version 2, or 1 when the version
+// field says so). Random bytes almost never carry their checksums; these reach the payloads'
+// checks.
 std::vector<uint8_t> Resealed(std::span<const uint8_t> bytes) {
     std::vector<uint8_t> out(bytes.begin(), bytes.end());
     const auto put = [&out](size_t at, uint32_t v) {
@@ -81,14 +86,22 @@ std::vector<uint8_t> Resealed(std::span<const uint8_t> bytes) {
         return v;
     };
     if (out.size() < kJournalHeaderBytes) return out;
-    put(12, Crc32(std::span<const uint8_t>(out).first(12)));
-    size_t pos = kJournalHeaderBytes;
-    while (out.size() - pos >= kJournalFrameBytes) {
+    const bool v1 = get(8) == 1;
+    const size_t header = v1 ? kJournalV1HeaderBytes : kJournalHeaderBytes;
+    const size_t frame = v1 ? kJournalV1FrameBytes : kJournalFrameBytes;
+    const size_t before = frame - 4;
+    put(header - 4, Crc32(std::span<const uint8_t>(out).first(header - 4)));
+    const uint32_t keyCrc = v1 ? 0 : Crc32(std::span<const uint8_t>(out).subspan(12, 8));
+    size_t pos = header;
+    uint32_t sequence = 0;
+    while (out.size() - pos >= frame) {
         const uint32_t length = get(pos);
-        if (length > out.size() - pos - kJournalFrameBytes) break;
-        put(pos + 5 + length,
-            Crc32(std::span<const uint8_t>(out).subspan(pos, 5 + size_t{length})));
-        pos += kJournalFrameBytes + length;
+        if (length > out.size() - pos - frame) break;
+        if (!v1) put(pos + 5, sequence++);
+        const std::span<const uint8_t> framed =
+            std::span<const uint8_t>(out).subspan(pos, before + size_t{length});
+        put(pos + before + length, v1 ? Crc32(framed) : Crc32(framed, keyCrc));
+        pos += frame + length;
     }
     return out;
 }

@@ -1,12 +1,14 @@
 // Writes the seed journals of fuzz_recovery_journal into the folder given: journals made by
 // the encoder (a snapshot alone, every record kind, a second snapshot), a header alone, one
-// cut in its last record, one whose last write is zeroed, one of a later version, an empty
-// file. Run by hand when the format changes:
+// cut in its last record, one whose last write is zeroed, ones damaged inside (a zeroed
+// block, a block of an older file, a record repeated out of place), one of version 1, one
+// of a later version, an empty file. Run by hand when the format changes:
 // build-fuzz/tests/fuzz/journal_seeds tests/fuzz/corpus/fuzz_recovery_journal
 
 #include "strokes/RecoveryJournal.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -27,10 +29,12 @@ TPenE Down(int32_t colour, uint8_t width, uint8_t mode = 2) {
     return e;
 }
 
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
 std::vector<uint8_t> Journal(const std::vector<TJournalRecord>& records) {
-    std::vector<uint8_t> bytes = JournalHeaderEncode();
-    for (const TJournalRecord& record : records) JournalRecordEncode(record, bytes);
-    return bytes;
+    return JournalEncode(records, 0x1122334455667788);
 }
 
 } // namespace
@@ -45,7 +49,7 @@ int main(int argc, char** argv) {
     TJournalState blank;
     blank.lesson.pages.resize(1);
     Write(dir + "/blank.jrn", Journal({blank}));
-    Write(dir + "/header-only.jrn", JournalHeaderEncode());
+    Write(dir + "/header-only.jrn", TJournalEncoder(1).Header());
 
     TJournalState two;
     two.lesson.words = {"\xE5\xB1\xB1", "\xE5\xB7\x9D"}; // 山, 川
@@ -66,20 +70,57 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> history = Journal(records);
     Write(dir + "/history.jrn", history);
 
-    std::vector<uint8_t> again = history;
-    JournalRecordEncode(blank, again); // a second snapshot replaces everything
-    JournalRecordEncode(TJournalPageTail{1, 0, {Down(0x0000FF, 2), TPenE{PE_UP, 0, 0}}}, again);
-    Write(dir + "/second-snapshot.jrn", again);
+    std::vector<TJournalRecord> more = records;
+    more.push_back(blank); // a second snapshot replaces everything
+    more.push_back(TJournalPageTail{1, 0, {Down(0x0000FF, 2), TPenE{PE_UP, 0, 0}}});
+    Write(dir + "/second-snapshot.jrn", Journal(more));
 
     Write(dir + "/cut-short.jrn", std::vector<uint8_t>(history.begin(), history.end() - 7));
     std::vector<uint8_t> torn = history;
     for (size_t i = torn.size() - 20; i < torn.size(); ++i) torn[i] = 0;
     Write(dir + "/torn.jrn", torn);
 
+    // Damage inside: a zeroed block, a block of an older file (another key), a record of
+    // this file repeated out of place. The reader keeps what comes before and looks past it.
+    std::vector<TJournalRecord> strokes = {blank};
+    for (uint32_t i = 0; i < 12; ++i) {
+        std::vector<TPenE> stroke = {Down(0x000000, 6)};
+        for (int32_t k = 0; k < 30; ++k) stroke.push_back(TPenE{10 * k, 5 * int32_t(i), 500});
+        stroke.push_back(TPenE{PE_UP, 0, 0});
+        strokes.push_back(TJournalPageTail{0, i * 32, stroke});
+    }
+    const std::vector<uint8_t> twelve = Journal(strokes);
+    std::vector<uint8_t> zeroed = twelve;
+    std::fill(zeroed.begin() + 1024, zeroed.begin() + 2048, 0);
+    Write(dir + "/zeroed-block.jrn", zeroed);
+    std::vector<uint8_t> stale = twelve;
+    const std::vector<uint8_t> older = JournalEncode(strokes, 99);
+    std::copy(older.begin() + 1024, older.begin() + 3072, stale.begin() + 1024);
+    Write(dir + "/stale-block.jrn", stale);
+    std::vector<uint8_t> repeated = twelve;
+    const size_t record = 12 + 32 * 12 + kJournalFrameBytes; // one stroke's record
+    const size_t first = twelve.size() - 11 * record;        // the second stroke's
+    std::copy(twelve.begin() + std::ptrdiff_t(first), twelve.begin() + std::ptrdiff_t(first + record),
+              repeated.begin() + std::ptrdiff_t(first + 5 * record));
+    Write(dir + "/repeated-record.jrn", repeated);
+
+    // A journal of version 1: no key, no sequence numbers.
+    std::vector<uint8_t> v1 = {'I', 'N', 'K', 'W', 'J', 'R', 'N', 0x1A, 1, 0, 0, 0};
+    PutU32(v1, Crc32(v1));
+    std::vector<uint8_t> snapshot = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> lesson = LessonEncode(two.lesson);
+    snapshot.insert(snapshot.end(), lesson.begin(), lesson.end());
+    const size_t start = v1.size();
+    PutU32(v1, static_cast<uint32_t>(snapshot.size()));
+    v1.push_back(1);
+    v1.insert(v1.end(), snapshot.begin(), snapshot.end());
+    PutU32(v1, Crc32(std::span<const uint8_t>(v1).subspan(start)));
+    Write(dir + "/version-1.jrn", v1);
+
     std::vector<uint8_t> later = Journal({blank});
-    later[8] = 2; // version 2, header checksum made right
-    const uint32_t crc = Crc32(std::span<const uint8_t>(later).first(12));
-    for (size_t i = 0; i < 4; ++i) later[12 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    later[8] = 3; // a later version, header checksum made right
+    const uint32_t crc = Crc32(std::span<const uint8_t>(later).first(20));
+    for (size_t i = 0; i < 4; ++i) later[20 + i] = static_cast<uint8_t>(crc >> (8 * i));
     Write(dir + "/later-version.jrn", later);
 
     Write(dir + "/empty.jrn", {});

@@ -68,10 +68,10 @@ protected:
 
     std::vector<TJournalRecord> Sync() {
         std::vector<TJournalRecord> records = tracker_.Sync(Source());
-        if (bytes_.empty()) bytes_ = JournalHeaderEncode();
+        if (bytes_.empty()) bytes_ = encoder_.Header();
         for (const TJournalRecord& record : records) {
             EXPECT_TRUE(JournalApply(journal_, record));
-            JournalRecordEncode(record, bytes_);
+            encoder_.Append(record, JournalStrokeCount(journal_), bytes_);
         }
         return records;
     }
@@ -118,6 +118,7 @@ protected:
     TJournalTracker tracker_;
     TJournalState journal_;
     std::vector<uint8_t> bytes_;
+    TJournalEncoder encoder_{0x1234};
 };
 
 TEST_F(JournalTrackerTest, FirstSyncIsOneSnapshotThenNothingWhileNothingChanges) {

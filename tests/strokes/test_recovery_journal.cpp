@@ -69,42 +69,55 @@ void PutU32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
-// A frame around any payload, with a right CRC: what a record of this kind and payload is.
-void Frame(std::vector<uint8_t>& out, uint8_t kind, const std::vector<uint8_t>& payload) {
+constexpr uint64_t kKey = 0x0807060504030201;
+const std::vector<uint8_t> kKeyBytes = {1, 2, 3, 4, 5, 6, 7, 8};
+
+// A frame around any payload with its right CRC: what a record of this kind, payload and
+// sequence number is in a journal of kKey.
+void Frame(std::vector<uint8_t>& out, uint8_t kind, const std::vector<uint8_t>& payload,
+           uint32_t sequence, uint32_t strokes = 0) {
     const size_t start = out.size();
     PutU32(out, static_cast<uint32_t>(payload.size()));
     out.push_back(kind);
+    PutU32(out, sequence);
+    PutU32(out, strokes);
     out.insert(out.end(), payload.begin(), payload.end());
-    PutU32(out, Crc32(std::span<const uint8_t>(out).subspan(start)));
+    PutU32(out, Crc32(std::span<const uint8_t>(out).subspan(start), Crc32(kKeyBytes)));
 }
 
-std::vector<uint8_t> Journal(const std::vector<TJournalRecord>& records) {
-    std::vector<uint8_t> bytes = JournalHeaderEncode();
-    for (const TJournalRecord& record : records) JournalRecordEncode(record, bytes);
-    return bytes;
+std::vector<uint8_t> Journal(const std::vector<TJournalRecord>& records, uint64_t key = kKey) {
+    return JournalEncode(records, key);
 }
 
 TEST(RecoveryJournalTest, HeaderIsTheDocumentedBytes) {
-    const std::vector<uint8_t> header = JournalHeaderEncode();
-    const std::vector<uint8_t> start = {'I', 'N', 'K', 'W', 'J', 'R', 'N', 0x1A, 1, 0, 0, 0};
+    const std::vector<uint8_t> header = TJournalEncoder(kKey).Header();
+    std::vector<uint8_t> start = {'I', 'N', 'K', 'W', 'J', 'R', 'N', 0x1A, 2, 0, 0, 0};
+    start.insert(start.end(), kKeyBytes.begin(), kKeyBytes.end());
     ASSERT_EQ(header.size(), kJournalHeaderBytes);
-    EXPECT_EQ(std::vector<uint8_t>(header.begin(), header.begin() + 12), start);
-    EXPECT_EQ(U32At(header, 12), Crc32(start));
+    EXPECT_EQ(std::vector<uint8_t>(header.begin(), header.begin() + 20), start);
+    EXPECT_EQ(U32At(header, 20), Crc32(start));
 }
 
 TEST(RecoveryJournalTest, FramesAreTheDocumentedBytes) {
+    // Length, kind, sequence number, strokes, payload; the CRC covers the key, then the frame.
+    TJournalEncoder encoder(kKey);
     std::vector<uint8_t> bytes;
-    JournalRecordEncode(TJournalShown{0x01020304, true}, bytes);
-    const std::vector<uint8_t> framed = {5, 0, 0, 0, 3, 4, 3, 2, 1, 1};
+    encoder.Append(TJournalShown{0x01020304, true}, 7, bytes);
+    const std::vector<uint8_t> framed = {5, 0, 0, 0, 3, 0, 0, 0, 0, 7, 0, 0, 0, 4, 3, 2, 1, 1};
     ASSERT_EQ(bytes.size(), framed.size() + 4);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 10), framed);
-    EXPECT_EQ(U32At(bytes, 10), Crc32(framed));
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 18), framed);
+    EXPECT_EQ(U32At(bytes, 18), Crc32(framed, Crc32(kKeyBytes)));
+    std::vector<uint8_t> keyThenFrame = kKeyBytes;
+    keyThenFrame.insert(keyThenFrame.end(), framed.begin(), framed.end());
+    EXPECT_EQ(U32At(bytes, 18), Crc32(keyThenFrame));
 
-    // A page tail: page, keep, count, then the elements as in the lesson format.
+    // A page tail, the file's second record: page, keep, count, then the elements as in the
+    // lesson format.
     bytes.clear();
-    JournalRecordEncode(TJournalPageTail{2, 7, {Point(-2, 3, 700)}}, bytes);
-    const std::vector<uint8_t> tail = {24, 0, 0,    0,    2,    2,    0, 0, 0, 7, 0,    0, 0, 1, 0,
-                                       0,  0, 0xFE, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 0xBC, 2, 0, 0};
+    encoder.Append(TJournalPageTail{2, 7, {Point(-2, 3, 700)}}, 0, bytes);
+    const std::vector<uint8_t> tail = {24, 0, 0, 0, 2, 1, 0,    0,    0,    0,    0, 0, 0,
+                                       2,  0, 0, 0, 7, 0, 0,    0,    1,    0,    0, 0, 0xFE,
+                                       0xFF, 0xFF, 0xFF, 3, 0, 0, 0, 0xBC, 2, 0, 0};
     ASSERT_EQ(bytes.size(), tail.size() + 4);
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.end() - 4), tail);
 
@@ -112,14 +125,15 @@ TEST(RecoveryJournalTest, FramesAreTheDocumentedBytes) {
     bytes.clear();
     TJournalState state = SampleState();
     state.whiteShown = true;
-    JournalRecordEncode(state, bytes);
+    TJournalEncoder(kKey).Append(state, 3, bytes);
     const std::vector<uint8_t> lesson = LessonEncode(state.lesson);
     const size_t names = 4 + state.lessonFile.size() + 4 + state.wordFile.size();
     ASSERT_EQ(bytes.size(), kJournalFrameBytes + 1 + names + lesson.size());
     EXPECT_EQ(U32At(bytes, 0), bytes.size() - kJournalFrameBytes);
     EXPECT_EQ(bytes[4], 1);
-    EXPECT_EQ(bytes[5], 1);
-    EXPECT_EQ(U32At(bytes, 6), state.lessonFile.size());
+    EXPECT_EQ(U32At(bytes, 9), 3u);
+    EXPECT_EQ(bytes[13], 1);
+    EXPECT_EQ(U32At(bytes, 14), state.lessonFile.size());
     EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 4 - static_cast<ptrdiff_t>(lesson.size()),
                                    bytes.end() - 4),
               lesson);
@@ -132,17 +146,22 @@ TEST(RecoveryJournalTest, WritesTheExampleOfTheFormatPage) {
     const std::vector<uint8_t> bytes =
         Journal({state, TJournalPageTail{1, 0, {Header(0), Point(10, 20), Code(PE_UP)}},
                  TJournalShown{1, false}});
-    ASSERT_EQ(bytes.size(), 16u + (9 + 63) + (9 + 48) + (9 + 5));
-    EXPECT_EQ(U32At(bytes, 16), 63u);
-    EXPECT_EQ(bytes[20], 1);
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 30, bytes.begin() + 38),
+    ASSERT_EQ(bytes.size(), 24u + (17 + 63) + (17 + 48) + (17 + 5));
+    EXPECT_EQ(U32At(bytes, 24), 63u);
+    EXPECT_EQ(bytes[28], 1);
+    EXPECT_EQ(U32At(bytes, 29), 0u); // sequence number
+    EXPECT_EQ(U32At(bytes, 33), 0u); // strokes
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 46, bytes.begin() + 54),
               std::vector<uint8_t>(kLessonMagic.begin(), kLessonMagic.end()));
-    EXPECT_EQ(U32At(bytes, 88), 48u);
-    EXPECT_EQ(bytes[92], 2);
+    EXPECT_EQ(U32At(bytes, 104), 48u);
+    EXPECT_EQ(bytes[108], 2);
+    EXPECT_EQ(U32At(bytes, 109), 1u);
+    EXPECT_EQ(U32At(bytes, 113), 1u); // one stroke now
     const std::vector<uint8_t> header = {0x07, 0x80, 0xFF, 0xFF, 0, 0, 0, 0, 0, 2, 4, 0xFF};
-    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 105, bytes.begin() + 117), header);
-    EXPECT_EQ(U32At(bytes, 145), 5u);
-    EXPECT_EQ(bytes[149], 3);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 129, bytes.begin() + 141), header);
+    EXPECT_EQ(U32At(bytes, 169), 5u);
+    EXPECT_EQ(bytes[173], 3);
+    EXPECT_EQ(U32At(bytes, 174), 2u);
 }
 
 // Each kind of record, read back after a snapshot, gives what JournalApply gives.
@@ -305,11 +324,14 @@ History SampleHistory() {
         TJournalShown{1, true},  TJournalPageTail{1, 0, Stroke(0x0000FF, 3, 3, 2)},
     };
     History h;
-    h.bytes = JournalHeaderEncode();
+    TJournalEncoder encoder(kKey);
+    h.bytes = encoder.Header();
     TJournalState state;
     for (const TJournalRecord& record : records) {
-        JournalRecordEncode(record, h.bytes);
+        const uint32_t strokes = JournalStrokesAfter(state, JournalStrokeCount(state), record);
+        encoder.Append(record, strokes, h.bytes);
         EXPECT_TRUE(JournalApply(state, record));
+        EXPECT_EQ(JournalStrokeCount(state), strokes);
         h.ends.push_back(h.bytes.size());
         h.states.push_back(state);
     }
@@ -333,6 +355,10 @@ TEST(RecoveryJournalTest, ACutAtAnyByteReadsTheLastWholeRecord) {
             EXPECT_EQ(read.records, whole);
             EXPECT_EQ(read.intactBytes, h.ends[whole - 1]);
             EXPECT_TRUE(SameJournalState(read.state, h.states[whole - 1]));
+            // Bytes of a record cut short are reported; the strokes they held are not known.
+            EXPECT_EQ(read.damaged, cut > h.ends[whole - 1]);
+            EXPECT_EQ(read.strokesWritten,
+                      read.damaged ? 0u : JournalStrokeCount(h.states[whole - 1]));
         }
     }
 }
@@ -356,7 +382,8 @@ TEST_P(TornWriteTest, ReadsTheStateBeforeIt) {
     TJournalState other = SampleState();
     other.lesson.words = {"海", "森", "林"};
     other.lesson.pages.push_back(Stroke(0x00FFFF, 8, 8, 300));
-    std::vector<uint8_t> old = Journal({other, TJournalPageTail{1, 0, Stroke(1, 2, 3, 200)}});
+    std::vector<uint8_t> old =
+        Journal({other, TJournalPageTail{1, 0, Stroke(1, 2, 3, 200)}}, kKey + 1);
     ASSERT_GE(old.size(), bytes.size());
     uint32_t seed = 12345;
     for (size_t i = from; i < bytes.size(); ++i) {
@@ -381,6 +408,7 @@ TEST_P(TornWriteTest, ReadsTheStateBeforeIt) {
     ASSERT_EQ(read.status, TJournalReadStatus::Ok);
     EXPECT_EQ(read.records, h.ends.size() - 1);
     EXPECT_EQ(read.intactBytes, start);
+    EXPECT_TRUE(read.damaged);
     EXPECT_TRUE(SameJournalState(read.state, h.states[h.states.size() - 2]));
 }
 
@@ -421,12 +449,13 @@ TEST(RecoveryJournalTest, AFrameThatReadsWellButDoesNotDecodeStopsTheRead) {
         SCOPED_TRACE(bad.name);
         std::vector<uint8_t> bytes = Journal({SampleState()});
         const size_t good = bytes.size();
-        Frame(bytes, bad.kind, bad.payload);
-        JournalRecordEncode(TJournalShown{0, false}, bytes);
+        Frame(bytes, bad.kind, bad.payload, 1);
+        Frame(bytes, 3, {0, 0, 0, 0, 0}, 2); // a good record after it
         const TJournalRead read = JournalRead(bytes);
         ASSERT_EQ(read.status, TJournalReadStatus::Ok);
         EXPECT_EQ(read.records, 1u);
         EXPECT_EQ(read.intactBytes, good);
+        EXPECT_TRUE(read.damaged);
         EXPECT_TRUE(SameJournalState(read.state, SampleState()));
     }
 }
@@ -453,8 +482,8 @@ std::vector<uint8_t> WithHeader(uint32_t version, bool reseal, size_t damage = S
     std::vector<uint8_t> bytes = Journal({SampleState()});
     for (size_t i = 0; i < 4; ++i) bytes[8 + i] = static_cast<uint8_t>(version >> (8 * i));
     if (reseal) {
-        const uint32_t crc = Crc32(std::span(bytes).first(12));
-        for (size_t i = 0; i < 4; ++i) bytes[12 + i] = static_cast<uint8_t>(crc >> (8 * i));
+        const uint32_t crc = Crc32(std::span(bytes).first(20));
+        for (size_t i = 0; i < 4; ++i) bytes[20 + i] = static_cast<uint8_t>(crc >> (8 * i));
     }
     if (damage < bytes.size()) bytes[damage] ^= 0x10;
     return bytes;
@@ -479,17 +508,19 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{
             "HeaderCutShort",
             [] {
-                std::vector<uint8_t> header = JournalHeaderEncode();
-                header.resize(15);
+                std::vector<uint8_t> header = TJournalEncoder(kKey).Header();
+                header.resize(23);
                 return header;
             }(),
             TJournalReadStatus::NoState},
-        HeaderCase{"HeaderOnly", JournalHeaderEncode(), TJournalReadStatus::NoState},
-        HeaderCase{"LaterVersion", WithHeader(2, true), TJournalReadStatus::Newer},
-        HeaderCase{"LaterVersionDamaged", WithHeader(2, false), TJournalReadStatus::NoState},
+        HeaderCase{"HeaderOnly", TJournalEncoder(kKey).Header(), TJournalReadStatus::NoState},
+        HeaderCase{"LaterVersion", WithHeader(3, true), TJournalReadStatus::Newer},
+        HeaderCase{"LaterVersionDamaged", WithHeader(3, false), TJournalReadStatus::NoState},
         HeaderCase{"VersionZero", WithHeader(0, true), TJournalReadStatus::NoState},
-        HeaderCase{"HeaderCrcDamaged", WithHeader(1, true, 13), TJournalReadStatus::NoState},
-        HeaderCase{"SnapshotDamaged", WithHeader(1, true, 40), TJournalReadStatus::NoState},
+        HeaderCase{"VersionOneWithAKeyedHeader", WithHeader(1, true), TJournalReadStatus::NoState},
+        HeaderCase{"HeaderCrcDamaged", WithHeader(2, true, 21), TJournalReadStatus::NoState},
+        HeaderCase{"KeyDamaged", WithHeader(2, false, 14), TJournalReadStatus::NoState},
+        HeaderCase{"SnapshotDamaged", WithHeader(2, true, 50), TJournalReadStatus::NoState},
         HeaderCase{"NoSnapshotFirst", NoSnapshotFirst(), TJournalReadStatus::NoState}),
     [](const ::testing::TestParamInfo<HeaderCase>& row) { return std::string(row.param.name); });
 
@@ -504,6 +535,159 @@ TEST(RecoveryJournalTest, ALaterSnapshotStartsAfresh) {
     ASSERT_EQ(read.status, TJournalReadStatus::Ok);
     EXPECT_EQ(read.records, 3u);
     EXPECT_TRUE(SameJournalState(read.state, other));
+}
+
+// A journal of twelve strokes on one page, each its own record of the same size, and an
+// older file of the same shape whose strokes are another colour.
+struct TwelveStrokes {
+    std::vector<uint8_t> bytes;
+    std::vector<size_t> ends;
+    std::vector<TJournalState> states;
+};
+
+TwelveStrokes TwelveStrokesJournal(uint64_t key, int32_t colour) {
+    TJournalState start;
+    start.lesson.words = {"書"};
+    start.lesson.pages = {{}};
+    std::vector<TJournalRecord> records = {start};
+    for (uint32_t i = 0; i < 12; ++i)
+        records.push_back(TJournalPageTail{0, i * 62, Stroke(colour, 10 * int32_t(i), 5, 60)});
+    TwelveStrokes t;
+    TJournalEncoder encoder(key);
+    t.bytes = encoder.Header();
+    TJournalState state;
+    for (const TJournalRecord& record : records) {
+        EXPECT_TRUE(JournalApply(state, record));
+        encoder.Append(record, JournalStrokeCount(state), t.bytes);
+        t.ends.push_back(t.bytes.size());
+        t.states.push_back(state);
+    }
+    return t;
+}
+
+// Damage a disk or a power cut leaves inside a journal: the reader keeps what comes before it,
+// refuses whatever is not this file's next record, and learns from the records after the
+// damage how many strokes the journal held.
+struct DamageCase {
+    const char* name;
+    enum { ZeroedBlock, BlockOfAnOlderFile, ARecordOfThisFileRepeated, GarbageTail } kind;
+    uint32_t strokesWritten; // 0: not known
+};
+
+class JournalDamageTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(JournalDamageTest, KeepsWhatCameBeforeAndReportsIt) {
+    const TwelveStrokes t = TwelveStrokesJournal(kKey, 0x0000FF);
+    const TwelveStrokes older = TwelveStrokesJournal(kKey ^ 0x5A5A, 0x00FF00);
+    ASSERT_EQ(t.bytes.size(), older.bytes.size());
+    std::vector<uint8_t> bytes = t.bytes;
+    size_t from = 0; // where the damage starts
+    switch (GetParam().kind) {
+    case DamageCase::ZeroedBlock:
+    case DamageCase::BlockOfAnOlderFile:
+        from = 4096;
+        for (size_t i = from; i < 8192; ++i)
+            bytes[i] = GetParam().kind == DamageCase::ZeroedBlock ? 0 : older.bytes[i];
+        break;
+    case DamageCase::ARecordOfThisFileRepeated:
+        // Record 3 written again where record 8 was: whole, with its right CRC and key.
+        from = t.ends[7];
+        std::copy(t.bytes.begin() + std::ptrdiff_t(t.ends[2]),
+                  t.bytes.begin() + std::ptrdiff_t(t.ends[3]),
+                  bytes.begin() + std::ptrdiff_t(from));
+        break;
+    case DamageCase::GarbageTail:
+        from = t.ends[11] + 3;
+        for (size_t i = from; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+        break;
+    }
+    size_t whole = 0; // records wholly before the damage
+    while (t.ends[whole] <= from) ++whole;
+    const TJournalRead read = JournalRead(bytes);
+    ASSERT_EQ(read.status, TJournalReadStatus::Ok);
+    EXPECT_EQ(read.records, whole);
+    EXPECT_EQ(read.intactBytes, t.ends[whole - 1]);
+    EXPECT_TRUE(SameJournalState(read.state, t.states[whole - 1]));
+    EXPECT_TRUE(read.damaged);
+    EXPECT_EQ(read.strokesWritten, GetParam().strokesWritten);
+    EXPECT_LT(JournalStrokeCount(read.state), 12u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RecoveryJournalTest, JournalDamageTest,
+    ::testing::Values(DamageCase{"ZeroedBlock", DamageCase::ZeroedBlock, 12},
+                      DamageCase{"BlockOfAnOlderFile", DamageCase::BlockOfAnOlderFile, 12},
+                      DamageCase{"ARecordOfThisFileRepeated",
+                                 DamageCase::ARecordOfThisFileRepeated, 12},
+                      DamageCase{"GarbageTail", DamageCase::GarbageTail, 0}),
+    [](const ::testing::TestParamInfo<DamageCase>& row) { return std::string(row.param.name); });
+
+TEST(RecoveryJournalTest, AnUndamagedJournalReportsItsStrokes) {
+    const TwelveStrokes t = TwelveStrokesJournal(kKey, 0x0000FF);
+    const TJournalRead read = JournalRead(t.bytes);
+    ASSERT_EQ(read.status, TJournalReadStatus::Ok);
+    EXPECT_FALSE(read.damaged);
+    EXPECT_EQ(read.strokesWritten, 12u);
+    EXPECT_TRUE(SameJournalState(read.state, t.states.back()));
+}
+
+TEST(RecoveryJournalTest, StrokesAfterARecordCountOnlyWhatItChanges) {
+    const TJournalState state = SampleState(); // one stroke on each page and the whiteboard
+    const uint32_t before = JournalStrokeCount(state);
+    ASSERT_EQ(before, 3u);
+    const std::vector<std::pair<TJournalRecord, uint32_t>> cases = {
+        {TJournalPageTail{1, 0, {}}, 2u},                            // a page erased
+        {TJournalPageTail{0, 6, Stroke(1, 1, 1)}, 4u},               // a stroke added
+        {TJournalPageTail{1, 2, {Point(1, 1), Code(PE_UP)}}, 3u},    // a stroke moved
+        {TJournalPageTail{5, 0, {}}, 3u},                            // does not apply
+        {TJournalShown{0, true}, 3u},
+        {TJournalState{}, 0u},
+    };
+    for (const auto& [record, after] : cases) {
+        EXPECT_EQ(JournalStrokesAfter(state, before, record), after);
+        TJournalState applied = state;
+        if (JournalApply(applied, record)) {
+            EXPECT_EQ(JournalStrokeCount(applied), after);
+        }
+    }
+}
+
+// Journals written before records were numbered and keyed are still read.
+TEST(RecoveryJournalTest, AVersionOneJournalIsStillRead) {
+    std::vector<uint8_t> bytes = {'I', 'N', 'K', 'W', 'J', 'R', 'N', 0x1A, 1, 0, 0, 0};
+    PutU32(bytes, Crc32(bytes));
+    const auto frame = [&bytes](uint8_t kind, const std::vector<uint8_t>& payload) {
+        const size_t start = bytes.size();
+        PutU32(bytes, static_cast<uint32_t>(payload.size()));
+        bytes.push_back(kind);
+        bytes.insert(bytes.end(), payload.begin(), payload.end());
+        PutU32(bytes, Crc32(std::span<const uint8_t>(bytes).subspan(start)));
+    };
+    TJournalState state = SampleState();
+    state.lessonFile.clear();
+    state.wordFile.clear();
+    std::vector<uint8_t> snapshot = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> lesson = LessonEncode(state.lesson);
+    snapshot.insert(snapshot.end(), lesson.begin(), lesson.end());
+    frame(1, snapshot);
+    frame(3, {0, 0, 0, 0, 1});
+    const size_t whole = bytes.size();
+    state.lesson.current = 0;
+    state.whiteShown = true;
+
+    TJournalRead read = JournalRead(bytes);
+    ASSERT_EQ(read.status, TJournalReadStatus::Ok);
+    EXPECT_EQ(read.records, 2u);
+    EXPECT_FALSE(read.damaged);
+    EXPECT_EQ(read.strokesWritten, 3u);
+    EXPECT_TRUE(SameJournalState(read.state, state));
+
+    bytes.resize(whole - 2);
+    read = JournalRead(bytes);
+    ASSERT_EQ(read.status, TJournalReadStatus::Ok);
+    EXPECT_EQ(read.records, 1u);
+    EXPECT_TRUE(read.damaged);
+    EXPECT_EQ(read.strokesWritten, 0u);
 }
 
 } // namespace
