@@ -142,9 +142,26 @@ void TRecovery::Changed() {
 
 void TRecovery::Tick() {
     if (ended_) return;
+    if (lock_ && !lock_->StillInPlace()) ClaimAnew();
     if (writer_ && writer_->SnapshotWanted()) tracker_.Reset();
     Changed();
     NoticeUpdate(writer_ ? writer_->Failing() : (retryAtMs_ != 0 && !lock_));
+}
+
+void TRecovery::ClaimAnew() {
+    const QString oldPath = JournalPath();
+    writer_.reset(); // writes what it was given into the old journal first
+    lock_.reset();
+    id_ = InstanceId();
+    tracker_.Reset();
+    retryAtMs_ = 0;
+    Changed();
+    if (writer_ && !writer_->Flush()) return; // the old one stays until this one is on disk
+    if (const auto unclaimed = plat::TInstanceLock::TryAcquire(LockPathOf(oldPath))) {
+        plat::FileRemove(oldPath);
+        plat::FileRemove(oldPath + QStringLiteral(".tmp"));
+        plat::FileRemove(LockPathOf(oldPath));
+    }
 }
 
 void TRecovery::NoticeUpdate(bool failing) {

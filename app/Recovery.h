@@ -68,6 +68,10 @@ private:
     // Creates the lock and the writer; false (with the notice shown) when the folder or the
     // lock cannot be had, tried again at a later tick.
     bool WriterEnsure();
+    // The lock file was removed or replaced while this instance ran, so another start could
+    // take the journal as a crashed one's: journalling goes on under a new name, from a
+    // snapshot, and the old journal goes unless another instance has claimed it.
+    void ClaimAnew();
     // Restores a journal's state into the pages; false when memory ran out.
     bool Restore(TJournalState state);
     void LeftoversRemove();
@@ -79,7 +83,7 @@ private:
     TWordPages& pages_;
     QWidget& window_;
     const QString folder_;
-    const QString id_;
+    QString id_; // names the journal and its lock; new when the claim is made anew
     TJournalTracker tracker_;
     std::unique_ptr<plat::TInstanceLock> lock_;
     std::unique_ptr<TJournalWriter> writer_;

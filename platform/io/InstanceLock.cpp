@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -30,7 +31,7 @@ std::unique_ptr<TInstanceLock> TInstanceLock::TryAcquire(const QString& path) {
         CloseHandle(handle);
         return nullptr;
     }
-    return std::unique_ptr<TInstanceLock>(new TInstanceLock(handle));
+    return std::unique_ptr<TInstanceLock>(new TInstanceLock(handle, path));
 #else
     // flock belongs to the open file description: a second open of the file, in this process
     // or another, is refused, and the lock ends when the last descriptor closes, which the
@@ -49,7 +50,31 @@ std::unique_ptr<TInstanceLock> TInstanceLock::TryAcquire(const QString& path) {
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<TInstanceLock>(new TInstanceLock(fd));
+    return std::unique_ptr<TInstanceLock>(new TInstanceLock(fd, path));
+#endif
+}
+
+bool TInstanceLock::StillInPlace() const {
+#ifdef _WIN32
+    // The same file has the same volume and file index; a name removed (or pending removal)
+    // cannot be opened.
+    BY_HANDLE_FILE_INFORMATION held{};
+    if (!GetFileInformationByHandle(handle_, &held)) return false;
+    HANDLE there = CreateFileW(QDir::toNativeSeparators(path_).toStdWString().c_str(), 0,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (there == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION found{};
+    const bool read = GetFileInformationByHandle(there, &found) != 0;
+    CloseHandle(there);
+    return read && found.dwVolumeSerialNumber == held.dwVolumeSerialNumber &&
+           found.nFileIndexHigh == held.nFileIndexHigh && found.nFileIndexLow == held.nFileIndexLow;
+#else
+    struct stat held{};
+    struct stat found{};
+    if (::fstat(fd_, &held) != 0) return false;
+    if (::stat(QFile::encodeName(path_).constData(), &found) != 0) return false;
+    return held.st_dev == found.st_dev && held.st_ino == found.st_ino;
 #endif
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 
 namespace plat {
 
@@ -15,17 +16,22 @@ public:
     // Never waits for the lock.
     static std::unique_ptr<TInstanceLock> TryAcquire(const QString& path);
     ~TInstanceLock(); // releases; does not remove the file
+    // Whether the file at the path is still the one this lock holds. A lock file removed or
+    // replaced under a running holder no longer says it runs: another process could create
+    // the file again and take it, so the holder must claim anew.
+    bool StillInPlace() const;
     TInstanceLock(const TInstanceLock&) = delete;
     TInstanceLock& operator=(const TInstanceLock&) = delete;
 
 private:
 #ifdef _WIN32
-    explicit TInstanceLock(void* handle) : handle_(handle) {}
+    TInstanceLock(void* handle, QString path) : handle_(handle), path_(std::move(path)) {}
     void* handle_; // HANDLE
 #else
-    explicit TInstanceLock(int fd) : fd_(fd) {}
+    TInstanceLock(int fd, QString path) : fd_(fd), path_(std::move(path)) {}
     int fd_;
 #endif
+    QString path_;
 };
 
 } // namespace plat

@@ -583,6 +583,47 @@ TEST_F(RecoveryTest, AJournalOfARunningInstanceOrWithoutStrokesIsNotOffered) {
     EXPECT_TRUE(Journals().isEmpty());
 }
 
+// The lock file removed while its owner runs: the owner claims anew under another name within
+// a tick, so no later start can take the journal it goes on writing, whether the later start
+// came before that tick or after it.
+TEST_F(RecoveryTest, ALockFileRemovedUnderItsOwnerIsClaimedAnew) {
+    for (const bool takenBeforeTheTick : {false, true}) {
+        SCOPED_TRACE(takenBeforeTheTick ? "taken before the tick" : "taken after the tick");
+        Start();
+        frm->WordPages->WordListLoad(WriteFile("山\n"));
+        Stroke(40, 40, 200, 60);
+        ASSERT_TRUE(frm->Recovery->Writer()->Flush());
+        const QString first = frm->Recovery->JournalPath();
+        ASSERT_TRUE(QFile::remove(TRecovery::LockPathOf(first)));
+
+        std::unique_ptr<plat::TInstanceLock> taker;
+        if (takenBeforeTheTick) {
+            taker = plat::TInstanceLock::TryAcquire(TRecovery::LockPathOf(first));
+            ASSERT_NE(taker, nullptr);
+        }
+        frm->Recovery->Tick();
+        const QString second = frm->Recovery->JournalPath();
+        EXPECT_NE(second.toStdString(), first.toStdString());
+        // Held again: a later start finds the lock taken and offers nothing of it.
+        EXPECT_EQ(plat::TInstanceLock::TryAcquire(TRecovery::LockPathOf(second)), nullptr);
+        // The old journal goes unless the other start holds it.
+        EXPECT_EQ(QFileInfo::exists(first), takenBeforeTheTick);
+        taker.reset();
+        QFile::remove(first);
+        QFile::remove(TRecovery::LockPathOf(first));
+
+        Stroke(60, 120, 90, 200);
+        const auto lists = Lists();
+        Crash();
+        ASSERT_EQ(Journals(), QStringList{QFileInfo(second).fileName()});
+        Start();
+        EXPECT_TRUE(SameLists(Lists(), lists));
+        frm->close();
+        frm.reset();
+        EXPECT_TRUE(Journals().isEmpty());
+    }
+}
+
 TEST_F(RecoveryTest, AStateFolderThatCannotBeWrittenShowsOneNoticeAndDrawingGoesOn) {
     if (!PosixPermissionsHold())
         GTEST_SKIP() << "the folder's mode stops neither root nor anyone on Windows";

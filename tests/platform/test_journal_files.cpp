@@ -459,6 +459,19 @@ TEST_F(InstanceLockTest, OneHolderAtATimeInThisProcess) {
     EXPECT_FALSE(TInstanceLock::TryAcquire(path));
 }
 
+// A removed lock file could be made again and taken by anyone: the holder can tell.
+TEST_F(InstanceLockTest, AHolderKnowsWhenItsFileIsNoLongerTheOneThere) {
+    auto held = TInstanceLock::TryAcquire(path);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->StillInPlace());
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(held->StillInPlace());
+    auto other = TInstanceLock::TryAcquire(path); // a new file, free to take
+    ASSERT_TRUE(other);
+    EXPECT_FALSE(held->StillInPlace());
+    EXPECT_TRUE(other->StillInPlace());
+}
+
 TEST_F(InstanceLockTest, NoLockWhereNoFileCanBe) {
     EXPECT_FALSE(TInstanceLock::TryAcquire(dir.filePath(QStringLiteral("missing/x.lock"))));
     EXPECT_FALSE(TInstanceLock::TryAcquire(dir.path()));
