@@ -88,6 +88,7 @@ void TMainFrm::FormCreate() {
     WordPages->PageShown = [this] {
         Panel1->PageIndicatorSet(PageIndicatorText(isWhite, WordPages->WordOnShow(),
                                                    static_cast<int32_t>(WordList.size())));
+        Panel1->WordNoteSet(TemplateCutNote(WordPages->TemplateShown()));
         StrokeCheck->PageShown();
         if (Recovery) Recovery->Changed();
     };
@@ -251,6 +252,8 @@ void TMainFrm::ChildrenAlign() {
 void TMainFrm::ToolBarScaleApply() {
     const int before = Panel1->height();
     Panel1->SetScale(ToolBarScaleEffective());
+    // The questions, messages and file dialogs are as large as the tool bar's buttons.
+    plat::DialogScaleSet(ToolBarScaleEffective());
     if (Panel1->height() == before) return;
     // The surface below the strip changes its size: the page follows as on a resize.
     ChildrenAlign();

@@ -1,5 +1,7 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -24,6 +26,14 @@ QString DefaultFolder() {
 // Selects the 1-based entry index of the dialog's filters when there is one.
 void FilterSelect(QFileDialog& dialog, const QStringList& filters, int32_t index) {
     if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
+}
+
+// Sizes the dialog for DialogScale(): at the large scale it opens as large as its larger
+// font needs.
+void ScaleFor(QFileDialog& dialog) {
+    if (DialogScale() == 1) return;
+    DialogScaleApply(dialog);
+    dialog.resize(dialog.sizeHint().expandedTo(dialog.size()));
 }
 
 } // namespace
@@ -51,6 +61,8 @@ std::optional<QString> FileDialogRun(const FileDialogRequest& request) {
     dialog.setFileMode(request.isOpen && request.fileMustExist ? QFileDialog::ExistingFile
                                                                : QFileDialog::AnyFile);
     QFileDialog::Options options;
+    // The system's own dialog cannot be enlarged: the large one is Qt's.
+    if (DialogScale() != 1) options |= QFileDialog::DontUseNativeDialog;
     if (!request.overwritePrompt) options |= QFileDialog::DontConfirmOverwrite;
     if (request.noDereferenceLinks) options |= QFileDialog::DontResolveSymlinks;
     dialog.setOptions(options);
@@ -60,6 +72,7 @@ std::optional<QString> FileDialogRun(const FileDialogRequest& request) {
     }
     if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    ScaleFor(dialog);
 
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
@@ -89,6 +102,7 @@ void TFileDialog::Prepare() {
     }
     if (!DefaultExt.isEmpty()) dialog.setDefaultSuffix(DefaultExt);
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
+    ScaleFor(dialog);
     connect(&dialog, &QFileDialog::filterSelected, this, [this] {
         if (OnTypeChange) OnTypeChange();
     });
