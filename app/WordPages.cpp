@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace {
 
@@ -26,7 +27,18 @@ constexpr int32_t kTemplateCellHeight = 100;
 constexpr double kTemplateFill = 0.9;
 // The template's characters are at least this part of the page's shorter side (1 / n).
 constexpr int32_t kMinCharShare = 12;
+// UTF-16 units of a word laid out at most: far more characters than any page shows at
+// that size, and a line of millions is never measured whole.
+constexpr qsizetype kMaxLaidOut = 2048;
 constexpr plat::Color kTemplateInk = 0xC0C0C0;
+
+// The characters (code points) of text from UTF-16 unit from on.
+qsizetype CharsFrom(const QString& text, qsizetype from) {
+    qsizetype n = 0;
+    for (qsizetype i = from; i < text.size(); ++i, ++n)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+    return n;
+}
 
 } // namespace
 
@@ -79,23 +91,29 @@ bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optiona
     if (word && !word->isEmpty()) {
         canvas.font.family = plat::ResolveFontFamily(TextFont);
         canvas.font.height = kTemplateCellHeight;
-        plat::Size extent = canvas.TextExtent(*word);
+        // No page shows more than the beginning of a very long word: only that is laid out.
+        qsizetype laidOutUnits = std::min(word->size(), kMaxLaidOut);
+        if (laidOutUnits < word->size() && word->at(laidOutUnits).isLowSurrogate()) --laidOutUnits;
+        const QString laidOut = word->left(laidOutUnits);
+        plat::Size extent = canvas.TextExtent(laidOut);
         // A word without any width (only zero-width characters) leaves the page blank.
         if (extent.cx > 0 && extent.cy > 0) {
             // The advance of each beginning that ends after a whole character, and where
             // (in UTF-16 units) that character ends.
-            const std::vector<int32_t> unitEnds = canvas.TextPrefixExtents(*word);
+            const std::vector<int32_t> unitEnds = canvas.TextPrefixExtents(laidOut);
             std::vector<int32_t> ends;
             std::vector<qsizetype> units;
-            for (qsizetype i = 0; i < word->size(); ++i) {
-                if (word->at(i).isHighSurrogate() && i + 1 < word->size() &&
-                    word->at(i + 1).isLowSurrogate())
+            for (qsizetype i = 0; i < laidOut.size(); ++i) {
+                if (laidOut[i].isHighSurrogate() && i + 1 < laidOut.size() &&
+                    laidOut[i + 1].isLowSurrogate())
                     ++i;
                 ends.push_back(unitEnds[static_cast<size_t>(i)]);
                 units.push_back(i + 1);
             }
             const int32_t chars = TemplateCharsShown(ends, extent.cy, w, h);
-            const int32_t total = static_cast<int32_t>(ends.size());
+            const auto total = static_cast<int32_t>(std::min<qsizetype>(
+                static_cast<qsizetype>(ends.size()) + CharsFrom(*word, laidOutUnits),
+                std::numeric_limits<int32_t>::max()));
             const QString text =
                 chars < total ? word->left(units[static_cast<size_t>(chars - 1)]) : *word;
             if (chars < total) extent = canvas.TextExtent(text);
