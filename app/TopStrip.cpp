@@ -159,17 +159,7 @@ TTopStrip::TTopStrip(QWidget* parent) : QWidget(parent) {
     PageIndicator->setContentsMargins(12, 0, 12, 0);
     PageIndicator->hide();
     layout->addWidget(PageIndicator, 0, Qt::AlignLeft | Qt::AlignVCenter);
-
-    // Its size is ignored, so that a long note never pushes the tool bar off the strip.
-    WordNote = new QLabel(this);
-    WordNote->setObjectName(QStringLiteral("WordNote"));
-    WordNote->setFont(MenuFont(1));
-    WordNote->setContentsMargins(6, 0, 6, 0);
-    WordNote->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    WordNote->hide();
-    layout->addWidget(WordNote, 1, Qt::AlignVCenter);
-    // The room between the left and the right part, while there is no note to take it.
-    layout->addStretch(0);
+    layout->addStretch(1);
 
     Notice = new QLabel(this);
     Notice->setObjectName(QStringLiteral("Notice"));
@@ -206,8 +196,6 @@ void TTopStrip::SetScale(int scale) {
     Notice->setFont(MenuFont(scale_));
     PageIndicator->setFont(MenuFont(scale_));
     PageIndicator->setContentsMargins(12 * scale_, 0, 12 * scale_, 0);
-    WordNote->setFont(MenuFont(scale_));
-    WordNote->setContentsMargins(6 * scale_, 0, 6 * scale_, 0);
     ToolBar1->setIconSize(QSize(kToolImageSize * scale_, kToolImageSize * scale_));
     ToolBar1->setFixedHeight(height);
     ButtonsSize();
@@ -241,9 +229,4 @@ void TTopStrip::NoticeSet(const QString& text) {
 void TTopStrip::PageIndicatorSet(const QString& text) {
     PageIndicator->setText(text);
     PageIndicator->setVisible(!text.isEmpty());
-}
-
-void TTopStrip::WordNoteSet(const QString& text) {
-    WordNote->setText(text);
-    WordNote->setVisible(!text.isEmpty());
 }

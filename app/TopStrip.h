@@ -77,13 +77,9 @@ public:
     void NoticeSet(const QString& text);
     // Which page is on show, right of the menus (PageIndicatorText); hidden while empty.
     void PageIndicatorSet(const QString& text);
-    // A note about the page on show, right of the page indicator (a word too long for the
-    // page); hidden while empty. It takes the room left and is cut off where that ends.
-    void WordNoteSet(const QString& text);
 
     TMenuToolBar* MenuBar1 = nullptr;
     QLabel* PageIndicator = nullptr;
-    QLabel* WordNote = nullptr;
     QLabel* OrderStatus = nullptr;
     QLabel* Notice = nullptr;
     QToolBar* ToolBar1 = nullptr;

@@ -131,7 +131,7 @@ bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optiona
 // pixels high.
 int32_t TemplateCharsShown(std::span<const int32_t> ends, int32_t rowHeight, int32_t w, int32_t h);
 
-// The top strip's note for a word cut short (empty when shown holds the whole word).
+// The note for a word cut short (empty when shown holds the whole word).
 QString TemplateCutNote(const TTemplateShown& shown);
 
 // The undo history of a page that has just been shown: an empty state before its strokes

@@ -283,7 +283,7 @@ TEST_F(WordPagesTest, AWordTooLongForThePageShowsItsBeginningWithANote) {
     bytes += "\n山川\n";
     TWordPages& pages = *frm->WordPages;
     pages.WordListLoad(WriteFile(bytes));
-    const QLabel& note = *frm->Panel1->WordNote;
+    const QLabel& note = *frm->WordNote;
 
     const TTemplateShown shown = pages.TemplateShown();
     EXPECT_EQ(shown.total, 10000);
@@ -299,17 +299,17 @@ TEST_F(WordPagesTest, AWordTooLongForThePageShowsItsBeginningWithANote) {
     const int side = std::min(frm->PICT.Width(), frm->PICT.Height());
     EXPECT_GE(frm->Doc.CharTable.Row.height * 12, side * 9 / 10);
     EXPECT_LE(frm->Doc.CharTable.Row.height * 12, side * 2);
-    EXPECT_TRUE(note.isVisibleTo(frm->Panel1));
+    EXPECT_TRUE(note.isVisibleTo(frm.get()));
     EXPECT_EQ(note.text(), TemplateCutNote(shown));
 
     // The next word fits: no note; back on the long one it is there again.
     pages.ActImgFExecute();
     EXPECT_FALSE(pages.TemplateShown().Cut());
-    EXPECT_FALSE(note.isVisibleTo(frm->Panel1));
+    EXPECT_FALSE(note.isVisibleTo(frm.get()));
     pages.ActImgBExecute();
-    EXPECT_TRUE(note.isVisibleTo(frm->Panel1));
+    EXPECT_TRUE(note.isVisibleTo(frm.get()));
     pages.ActWBrdExecute();
-    EXPECT_FALSE(note.isVisibleTo(frm->Panel1));
+    EXPECT_FALSE(note.isVisibleTo(frm.get()));
 }
 
 } // namespace
