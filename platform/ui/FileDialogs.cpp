@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -28,12 +29,17 @@ void FilterSelect(QFileDialog& dialog, const QStringList& filters, int32_t index
     if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
 }
 
-// Sizes the dialog for DialogScale(): at the large scale it opens as large as its larger
-// font needs.
+// Sizes the dialog for DialogScale(): at the large scale it opens as many times larger as
+// fits the screen, and never smaller than its larger font needs.
 void ScaleFor(QFileDialog& dialog) {
-    if (DialogScale() == 1) return;
+    const int scale = DialogScale();
+    if (scale == 1) return;
+    const QSize normal = dialog.sizeHint();
     DialogScaleApply(dialog);
-    dialog.resize(dialog.sizeHint().expandedTo(dialog.size()));
+    QSize size = (normal * scale).expandedTo(dialog.sizeHint());
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
 }
 
 } // namespace
