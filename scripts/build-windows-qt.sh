@@ -19,8 +19,7 @@
 # source comes through apt from the archives the machine uses, without changing its apt
 # configuration.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-repo="$PWD"
+repo="$(cd "$(dirname "$0")/.." && pwd)"
 
 qt_name=qt-6.4.2-mingw-w64-x86_64
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/inkwarde"
@@ -29,9 +28,11 @@ work="${INKWARDE_QT_WORK:-$cache/qt-build}"
 jobs="${JOBS:-2}"
 toolchain="$repo/cmake/mingw-w64-x86_64.cmake"
 
+# Relative paths are the caller's.
 mkdir -p "$work" "$(dirname "$tarball")"
 work="$(cd "$work" && pwd)"
 tarball="$(cd "$(dirname "$tarball")" && pwd)/$(basename "$tarball")"
+cd "$repo"
 prefix="$work/$qt_name"
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
