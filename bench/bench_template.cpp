@@ -22,11 +22,7 @@ void BM_TemplateOfALongWord(benchmark::State& state) {
     }
     state.counters["shown"] = shown.chars;
 }
-BENCHMARK(BM_TemplateOfALongWord)
-    ->Arg(10)
-    ->Arg(10000)
-    ->Arg(3000000)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TemplateOfALongWord)->Arg(10)->Arg(10000)->Arg(3000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
