@@ -24,9 +24,9 @@ ctest --test-dir build-fuzz --output-on-failure -j "$(nproc)"
 # The Windows stage needs the Qt for MinGW-w64 (scripts/windows-qt.sh). A clone on its own
 # has none: there the stage is skipped with a line that says so, unless it is required
 # (INKWARDE_REQUIRE_WINDOWS=1, as CI sets it).
-if qt="$(scripts/windows-qt.sh)" || [ "${INKWARDE_REQUIRE_WINDOWS:-0}" = 1 ]; then
+if qt="$(scripts/windows-qt.sh 2>/dev/null)" || [ "${INKWARDE_REQUIRE_WINDOWS:-0}" = 1 ]; then
   scripts/test-windows.sh
   bash tests/e2e-windows/smoke.sh
 else
-  echo "Windows stage skipped: no Qt for MinGW-w64 at $qt (set INKWARDE_MINGW_QT to a tarball or prefix, or INKWARDE_REQUIRE_WINDOWS=1 to require the stage)"
+  echo "Windows stage skipped: no Qt for MinGW-w64 at $qt (scripts/build-windows-qt.sh builds one, about an hour; or set INKWARDE_MINGW_QT to a tarball or prefix, or INKWARDE_REQUIRE_WINDOWS=1 to require the stage)"
 fi

@@ -4,6 +4,7 @@
 #include "app/ProgramIcon.h"
 #include "platform/text/FontResolve.h"
 #include "platform/system/PlatformHelpers.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -129,6 +130,7 @@ void TAboutDlg::Label6Click() {
     if (OnLinkOpen && OnLinkOpen()) return;
     auto* box = new QMessageBox(QMessageBox::Warning, kTitle, kLinkFailed, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    plat::DialogScaleApply(*box);
     box->open();
 }
 

@@ -2,11 +2,10 @@
 
 #include "platform/messages/NamedChannel.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QWidget>
 #include <exception>
 
@@ -147,7 +146,7 @@ void TCintiqButton::ErrorReport(const QString& text) {
         errorReport_(text);
         return;
     }
-    QMessageBox::critical(owner_, QGuiApplication::applicationDisplayName(), text);
+    plat::MessageShow(owner_, text);
 }
 
 bool TCintiqButton::OwnerActive() const {

@@ -35,6 +35,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFont>
+#include <QLabel>
 #include <QMenu>
 #include <QPalette>
 #include <QResizeEvent>
@@ -88,6 +89,7 @@ void TMainFrm::FormCreate() {
     WordPages->PageShown = [this] {
         Panel1->PageIndicatorSet(PageIndicatorText(isWhite, WordPages->WordOnShow(),
                                                    static_cast<int32_t>(WordList.size())));
+        WordNoteSet(TemplateCutNote(WordPages->TemplateShown()));
         StrokeCheck->PageShown();
         if (Recovery) Recovery->Changed();
     };
@@ -110,6 +112,13 @@ void TMainFrm::FormCreate() {
     // A right click on the surface opens no menu (it erases).
     PenImage->setContextMenuPolicy(Qt::PreventContextMenu);
     PenImage->BitmapInit();
+    WordNote = new QLabel(this);
+    WordNote->setObjectName(QStringLiteral("WordNote"));
+    WordNote->setAttribute(Qt::WA_TransparentForMouseEvents);
+    WordNote->setAutoFillBackground(true);
+    WordNote->setStyleSheet(
+        QStringLiteral("QLabel { background: #FFF8D0; color: #000; border: 1px solid #C8B860; }"));
+    WordNote->hide();
     ChildrenAlign();
     // The commands: their pictures, the File and Help menus, the tool buttons.
     CommandsCreate();
@@ -246,11 +255,28 @@ void TMainFrm::ChildrenAlign() {
     Panel1->setGeometry(0, 0, width(), strip);
     if (PenImage != nullptr)
         PenImage->setGeometry(0, strip, width(), std::max(0, height() - strip));
+    if (WordNote != nullptr) WordNoteSet(WordNote->text());
+}
+
+void TMainFrm::WordNoteSet(const QString& text) {
+    const int scale = Panel1->Scale();
+    QFont font = plat::InterfaceFont(QFont(QStringLiteral("メイリオ")));
+    font.setPixelSize(13 * scale);
+    WordNote->setFont(font);
+    WordNote->setContentsMargins(6 * scale, 3 * scale, 6 * scale, 3 * scale);
+    WordNote->setText(text);
+    WordNote->adjustSize();
+    WordNote->move(0, Panel1->height());
+    WordNote->resize(std::min(WordNote->width(), width()), WordNote->height());
+    WordNote->setVisible(!text.isEmpty());
+    WordNote->raise();
 }
 
 void TMainFrm::ToolBarScaleApply() {
     const int before = Panel1->height();
     Panel1->SetScale(ToolBarScaleEffective());
+    // The questions, messages and file dialogs are as large as the tool bar's buttons.
+    plat::DialogScaleSet(ToolBarScaleEffective());
     if (Panel1->height() == before) return;
     // The surface below the strip changes its size: the page follows as on a resize.
     ChildrenAlign();

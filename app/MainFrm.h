@@ -18,6 +18,7 @@ namespace plat {
 class TImageList;
 }
 
+class QLabel;
 class QMenu;
 class QTimer;
 class TAboutDlg;
@@ -60,6 +61,10 @@ public:
 
     // Components.
     TTopStrip* Panel1 = nullptr;
+    // A note about the page on show (a word too long for the page), over the page's top
+    // left corner just below the strip, at the strip's scale; hidden while empty. It takes
+    // no input: the pen writes through it.
+    QLabel* WordNote = nullptr;
     QList<QMenu*> MainMenu1;                // shown only through the strip's menu tool bar
     plat::TImageList* ImageList1 = nullptr; // pictures of the commands (45 slots)
     plat::TImageList* ImageList2 = nullptr; // base pictures the colour pictures start from
@@ -162,4 +167,6 @@ private:
     // filling the rest of the client area.
     void ChildrenAlign();
     void StartPlacement();
+    // Shows text in WordNote (hidden when empty), sized and placed for the strip's scale.
+    void WordNoteSet(const QString& text);
 };

@@ -220,6 +220,13 @@ void TRecovery::LeftoversRemove() {
     }
 }
 
+bool TRecovery::Asked(const std::function<bool()>& replaced, const QString& text,
+                      const QString& yes, const QString& no, int defaultIndex) {
+    if (replaced) return replaced();
+    // Closing the box or Escape counts as the default, the safe answer.
+    return plat::QuestionAsk(&window_, text, {yes, no}, defaultIndex, defaultIndex) == 0;
+}
+
 bool TRecovery::Offer() {
     LeftoversRemove();
     const QStringList names = plat::FilesNewestFirst(folder_, kJournalPattern);
@@ -278,15 +285,14 @@ bool TRecovery::Offer() {
             continue;
         }
 
-        bool restore = true;
-        if (RestoreAsk) {
-            restore = RestoreAsk();
-        } else {
-            restore = plat::QuestionAsk(&window_,
-                                        QStringLiteral("前回の筆跡が残っています。復元しますか？"),
-                                        {QStringLiteral("復元"), QStringLiteral("破棄")}, 0) == 0;
-        }
-        if (!restore) {
+        // 破棄 cannot be undone: it is asked once more, 戻る (the default) leads back to the
+        // first question.
+        while (!Asked(RestoreAsk, QStringLiteral("前回の筆跡が残っています。復元しますか？"),
+                      QStringLiteral("復元"), QStringLiteral("破棄"), 0)) {
+            if (!Asked(DiscardAsk,
+                       QStringLiteral("前回の筆跡を破棄すると元に戻せません。破棄しますか？"),
+                       QStringLiteral("破棄する"), QStringLiteral("戻る"), 1))
+                continue;
             removeBoth();
             return false;
         }

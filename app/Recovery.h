@@ -33,8 +33,9 @@ public:
     ~TRecovery();
 
     // At start: finds the newest journal that no running instance owns and asks whether to
-    // restore it. True when its pages were restored. Damaged, foreign and newer journals are
-    // set aside with a message; journals without strokes are removed.
+    // restore it (破棄 is asked once more). True when its pages were restored. Damaged,
+    // foreign and newer journals are set aside with a message; journals without strokes are
+    // removed.
     bool Offer();
     // The pages may have changed: what changed goes to the journal now. Cheap when nothing
     // changed (pages are compared only when their lists changed).
@@ -48,8 +49,11 @@ public:
     // The writer's pace; retryInterval also spaces the attempts to create the folder and lock.
     TJournalWriter::TTiming Timing;
 
-    // The restore question: true for 復元 (tests replace it).
+    // The restore question: true for 復元, false for 破棄 (tests replace it).
     std::function<bool()> RestoreAsk;
+    // Asked after 破棄: true for 破棄する (the journal is removed), false for 戻る (the
+    // restore question again). Tests replace it.
+    std::function<bool()> DiscardAsk;
     // A message in a box (the main window's).
     std::function<void(const QString&)> MessageShow;
     // A quiet notice in the status area; empty clears it.
@@ -75,6 +79,10 @@ private:
     // Restores a journal's state into the pages; false when memory ran out.
     bool Restore(TJournalState state);
     void LeftoversRemove();
+    // A question of two buttons, yes and no: replaced's answer when it is set, else the
+    // box's (button defaultIndex is the default and what closing the box answers).
+    bool Asked(const std::function<bool()>& replaced, const QString& text, const QString& yes,
+               const QString& no, int defaultIndex);
     void SetAside(const QString& path, const QString& reason);
     void NoticeUpdate(bool failing);
 

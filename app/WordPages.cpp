@@ -19,12 +19,26 @@
 #include <QWidget>
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 namespace {
 
 constexpr int32_t kTemplateCellHeight = 100;
 constexpr double kTemplateFill = 0.9;
+// The template's characters are at least this part of the page's shorter side (1 / n).
+constexpr int32_t kMinCharShare = 12;
+// UTF-16 units of a word laid out at most: far more characters than any page shows at
+// that size, and a line of millions is never measured whole.
+constexpr qsizetype kMaxLaidOut = 2048;
 constexpr plat::Color kTemplateInk = 0xC0C0C0;
+
+// The characters (code points) of text from UTF-16 unit from on.
+qsizetype CharsFrom(const QString& text, qsizetype from) {
+    qsizetype n = 0;
+    for (qsizetype i = from; i < text.size(); ++i, ++n)
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+    return n;
+}
 
 } // namespace
 
@@ -64,7 +78,7 @@ void TWordPages::WordListLoad(const QString& fileName) {
 }
 
 bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word,
-                    TCharTable* columns) {
+                    TCharTable* columns, TTemplateShown* shown) {
     w = std::max(w, 0);
     h = std::max(h, 0);
     pict.SetSize(w, h);
@@ -73,32 +87,77 @@ bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optiona
     canvas.brush = {0xFFFFFF, plat::BrushStyle::Solid};
     canvas.Rectangle(0, 0, w, h);
 
+    if (shown != nullptr) *shown = {};
     if (word && !word->isEmpty()) {
         canvas.font.family = plat::ResolveFontFamily(TextFont);
         canvas.font.height = kTemplateCellHeight;
-        plat::Size extent = canvas.TextExtent(*word);
+        // No page shows more than the beginning of a very long word: only that is laid out.
+        qsizetype laidOutUnits = std::min(word->size(), kMaxLaidOut);
+        if (laidOutUnits < word->size() && word->at(laidOutUnits).isLowSurrogate()) --laidOutUnits;
+        const QString laidOut = word->left(laidOutUnits);
+        plat::Size extent = canvas.TextExtent(laidOut);
         // A word without any width (only zero-width characters) leaves the page blank.
         if (extent.cx > 0 && extent.cy > 0) {
+            // The advance of each beginning that ends after a whole character, and where
+            // (in UTF-16 units) that character ends.
+            const std::vector<int32_t> unitEnds = canvas.TextPrefixExtents(laidOut);
+            std::vector<int32_t> ends;
+            std::vector<qsizetype> units;
+            for (qsizetype i = 0; i < laidOut.size(); ++i) {
+                if (laidOut[i].isHighSurrogate() && i + 1 < laidOut.size() &&
+                    laidOut[i + 1].isLowSurrogate())
+                    ++i;
+                ends.push_back(unitEnds[static_cast<size_t>(i)]);
+                units.push_back(i + 1);
+            }
+            const int32_t chars = TemplateCharsShown(ends, extent.cy, w, h);
+            const auto total = static_cast<int32_t>(std::min<qsizetype>(
+                static_cast<qsizetype>(ends.size()) + CharsFrom(*word, laidOutUnits),
+                std::numeric_limits<int32_t>::max()));
+            const QString text =
+                chars < total ? word->left(units[static_cast<size_t>(chars - 1)]) : *word;
+            if (chars < total) extent = canvas.TextExtent(text);
+            if (shown != nullptr) *shown = {chars, total};
+
             const double fx = w * kTemplateFill / extent.cx;
             const double fy = h * kTemplateFill / extent.cy;
             canvas.font.height = std::max(1, plat::Rnd((fx >= fy ? fy : fx) * kTemplateCellHeight));
             canvas.font.color = kTemplateInk;
             // Smooth edges: grey levels between the template grey and white.
             canvas.font.quality = plat::FontQuality::Antialiased;
-            extent = canvas.TextExtent(*word);
+            extent = canvas.TextExtent(text);
             const int32_t x = (w - extent.cx) / 2;
             const int32_t y = (h - extent.cy) / 2;
-            canvas.TextOut(x, y, *word);
-            if (columns != nullptr) columns->Set(canvas, *word, x, y);
+            canvas.TextOut(x, y, text);
+            if (columns != nullptr) columns->Set(canvas, text, x, y);
             // The squares follow this word's own columns, also when the page is drawn for
             // another than the one on show (the PDF's pages).
             if (PracticeGuides)
                 GuidesPaintUnder(pict,
-                                 GuideSquares(x, CharRightEdges(canvas, *word, x), y, extent.cy));
+                                 GuideSquares(x, CharRightEdges(canvas, text, x), y, extent.cy));
             return true;
         }
     }
     return false;
+}
+
+int32_t TemplateCharsShown(std::span<const int32_t> ends, int32_t rowHeight, int32_t w, int32_t h) {
+    if (ends.empty()) return 0;
+    const int32_t side = std::min(w, h);
+    if (side <= 0 || rowHeight <= 0) return static_cast<int32_t>(ends.size());
+    // The row drawn kTemplateFill of the page wide is rowHeight * fill * w / advance high;
+    // at least side / kMinCharShare wherever the advance is at most this.
+    const double widest = static_cast<double>(rowHeight) * kTemplateFill * w * kMinCharShare / side;
+    const auto fits = std::upper_bound(ends.begin(), ends.end(), widest,
+                                       [](double limit, int32_t end) { return limit < end; });
+    return std::max<int32_t>(1, static_cast<int32_t>(fits - ends.begin()));
+}
+
+QString TemplateCutNote(const TTemplateShown& shown) {
+    if (!shown.Cut()) return {};
+    return QStringLiteral("長すぎる語のため初めの%1字だけ表示（全%2字）")
+        .arg(shown.chars)
+        .arg(shown.total);
 }
 
 void TWordPages::WordDisp(const std::optional<QString>& word) {
@@ -115,7 +174,8 @@ void TWordPages::WordDisp(const std::optional<QString>& word) {
 void TWordPages::TemplateRender(const std::optional<QString>& word) {
     shownWord_ = word;
     const TPenImage& surface = surface_;
-    if (!::TemplateRender(doc_.PICT, surface.width(), surface.height(), word, &doc_.CharTable))
+    if (!::TemplateRender(doc_.PICT, surface.width(), surface.height(), word, &doc_.CharTable,
+                          &templateShown_))
         doc_.CharTable.RowClear();
     if (TemplateDecorate) TemplateDecorate(doc_.PICT);
 }

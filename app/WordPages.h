@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace plat {
 class Bitmap;
@@ -20,6 +21,13 @@ struct TCharTable;
 class TPageDocument;
 class TPenImage;
 class TPenList;
+
+// How much of its word a template page shows: chars of total characters.
+struct TTemplateShown {
+    int32_t chars = 0;
+    int32_t total = 0;
+    bool Cut() const { return chars < total; }
+};
 
 class TWordPages {
 public:
@@ -55,6 +63,9 @@ public:
     // The index of the word whose page is on show (CrSt); none on the whiteboard or on a
     // blank page.
     std::optional<int32_t> WordOnShow() const;
+    // How much of its word the page on show draws (nothing of nothing on the whiteboard and
+    // on a blank page).
+    TTemplateShown TemplateShown() const { return wordOnShow_ ? templateShown_ : TTemplateShown{}; }
 
     // Commands.
     void ActImgFExecute();
@@ -101,13 +112,27 @@ private:
     QWidget& window_;
     std::optional<QString> shownWord_; // the word of the template on show
     bool wordOnShow_ = false;          // a word's page is on show (not a blank one)
+    TTemplateShown templateShown_;     // how much of shownWord_ the template draws
 };
 
 // Renders the template page of word (blank for none or an empty word) into pict at w x h;
 // with columns the character columns of the stroke-order pen are set from it too (its row
-// is left as it was when no text is drawn). Says whether any text was drawn.
+// is left as it was when no text is drawn). A word too long for the page shows only its
+// beginning (TemplateCharsShown); shown, when given, says how much. Says whether any text
+// was drawn.
 bool TemplateRender(plat::Bitmap& pict, int32_t w, int32_t h, const std::optional<QString>& word,
-                    TCharTable* columns);
+                    TCharTable* columns, TTemplateShown* shown = nullptr);
+
+// How many characters of a word the template of a w x h page shows. The word fills the page
+// at one size; characters smaller than a twelfth of the page's shorter side cannot be
+// written over, so a word that would be drawn smaller shows only its beginning: as many
+// characters as fit across the page at that size, at least one. ends: the advance of the
+// word's first 1, 2, ... characters (one per character) in a font whose row is rowHeight
+// pixels high.
+int32_t TemplateCharsShown(std::span<const int32_t> ends, int32_t rowHeight, int32_t w, int32_t h);
+
+// The note for a word cut short (empty when shown holds the whole word).
+QString TemplateCutNote(const TTemplateShown& shown);
 
 // The undo history of a page that has just been shown: an empty state before its strokes
 // (when it has any) and the page itself.

@@ -2,14 +2,15 @@
 # Cross-builds the program for Windows x86_64 with Debian's MinGW-w64 toolchain into
 # build-windows/: inkwarde.exe, inkwarde-key.exe and the unit-test programs; then writes
 # build-windows/inkwarde-<version>-windows-x86_64.zip, the folder a teacher unpacks and runs.
-# The Qt for MinGW-w64 comes from $INKWARDE_MINGW_QT (a tarball or an unpacked prefix) or
-# from the shared tarball in shared/windows/ beside the repository (or beside a folder that
-# holds it, for a clone placed deeper); a tarball is unpacked into build-windows/, since the
-# shared folder is read-only in CI.
+# The Qt for MinGW-w64 comes from $INKWARDE_MINGW_QT (a tarball or an unpacked prefix), from
+# the shared tarball in shared/windows/ beside the repository (or beside a folder that
+# holds it, for a clone placed deeper), or from the one scripts/build-windows-qt.sh built
+# into ~/.cache/inkwarde/; a tarball is unpacked into build-windows/, since the shared
+# folder is read-only in CI.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-qt_source="$(scripts/windows-qt.sh || true)"
+qt_source="$(scripts/windows-qt.sh 2>/dev/null || true)"
 build=build-windows
 mkdir -p "$build"
 
@@ -17,7 +18,8 @@ if [ -d "$qt_source" ]; then
   qt_prefix="$(cd "$qt_source" && pwd)"
 else
   if [ ! -f "$qt_source" ]; then
-    echo "No Qt for MinGW-w64 at $qt_source (set INKWARDE_MINGW_QT)" >&2
+    echo "No Qt for MinGW-w64 at $qt_source (set INKWARDE_MINGW_QT, or build one with" \
+      "scripts/build-windows-qt.sh: about an hour on two cores)" >&2
     exit 1
   fi
   qt_source="$(readlink -f "$qt_source")"

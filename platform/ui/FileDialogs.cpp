@@ -1,8 +1,11 @@
 #include "platform/ui/FileDialogs.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -24,6 +27,19 @@ QString DefaultFolder() {
 // Selects the 1-based entry index of the dialog's filters when there is one.
 void FilterSelect(QFileDialog& dialog, const QStringList& filters, int32_t index) {
     if (index >= 1 && index <= filters.size()) dialog.selectNameFilter(filters[index - 1]);
+}
+
+// Sizes the dialog for DialogScale(): at the large scale it opens as many times larger as
+// fits the screen, and never smaller than its larger font needs.
+void ScaleFor(QFileDialog& dialog) {
+    const int scale = DialogScale();
+    if (scale == 1) return;
+    const QSize normal = dialog.sizeHint();
+    DialogScaleApply(dialog);
+    QSize size = (normal * scale).expandedTo(dialog.sizeHint());
+    if (const QScreen* screen = dialog.screen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    dialog.resize(size);
 }
 
 } // namespace
@@ -51,6 +67,8 @@ std::optional<QString> FileDialogRun(const FileDialogRequest& request) {
     dialog.setFileMode(request.isOpen && request.fileMustExist ? QFileDialog::ExistingFile
                                                                : QFileDialog::AnyFile);
     QFileDialog::Options options;
+    // The system's own dialog cannot be enlarged: the large one is Qt's.
+    if (DialogScale() != 1) options |= QFileDialog::DontUseNativeDialog;
     if (!request.overwritePrompt) options |= QFileDialog::DontConfirmOverwrite;
     if (request.noDereferenceLinks) options |= QFileDialog::DontResolveSymlinks;
     dialog.setOptions(options);
@@ -60,6 +78,7 @@ std::optional<QString> FileDialogRun(const FileDialogRequest& request) {
     }
     if (!request.defaultExt.isEmpty()) dialog.setDefaultSuffix(request.defaultExt);
     if (!request.fileName.isEmpty()) dialog.selectFile(request.fileName);
+    ScaleFor(dialog);
 
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
@@ -89,6 +108,7 @@ void TFileDialog::Prepare() {
     }
     if (!DefaultExt.isEmpty()) dialog.setDefaultSuffix(DefaultExt);
     if (!FileName.isEmpty()) dialog.selectFile(FileName);
+    ScaleFor(dialog);
     connect(&dialog, &QFileDialog::filterSelected, this, [this] {
         if (OnTypeChange) OnTypeChange();
     });

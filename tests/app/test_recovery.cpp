@@ -28,6 +28,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <chrono>
+#include <deque>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -279,7 +280,15 @@ protected:
         frm->Recovery->MessageShow = [this](const QString& text) { messages << text; };
         frm->Recovery->RestoreAsk = [this] {
             ++questions;
-            return restore;
+            journalsAsked.push_back(static_cast<int>(Journals().size()));
+            if (restoreAnswers.empty()) return restore;
+            const bool answer = restoreAnswers.front();
+            restoreAnswers.pop_front();
+            return answer;
+        };
+        frm->Recovery->DiscardAsk = [this] {
+            ++discardQuestions;
+            return discard;
         };
         frm->Lessons->ExitAsk = [] { return TExitAnswer::Exit; };
         frm->Timer1Timer();
@@ -335,6 +344,10 @@ protected:
     QStringList messages;
     int questions = 0;
     bool restore = true;
+    std::deque<bool> restoreAnswers; // answers to the restore question before restore's
+    std::vector<int> journalsAsked;  // how many journals there were at each restore question
+    int discardQuestions = 0;
+    bool discard = true;
 };
 
 TEST_F(RecoveryTest, NothingIsWrittenBeforeTheFirstStrokeAndANormalEndRemovesTheJournal) {
@@ -412,6 +425,36 @@ TEST_F(RecoveryTest, TheCommandLineFileOpensAfterTheAnswer) {
     EXPECT_TRUE(Journals().isEmpty());
     EXPECT_EQ(frm->WordList, (QStringList{"海", "空", "森"}));
     EXPECT_EQ(frm->Doc.PenLists[0]->Count(), 0);
+    EXPECT_EQ(frm->Doc.WBPenList->Count(), 0);
+}
+
+TEST_F(RecoveryTest, DiscardIsAskedOnceMoreAndGoingBackKeepsTheJournal) {
+    Start();
+    WriteTwoWordsAndTheBoard();
+    const auto lists = Lists();
+    Crash();
+
+    // 破棄, then 戻る: the restore question again with the journal still there; 復元 now.
+    restoreAnswers = {false, true};
+    discard = false;
+    Start();
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(discardQuestions, 1);
+    EXPECT_EQ(journalsAsked, (std::vector<int>{1, 1}));
+    EXPECT_EQ(frm->WordList, (QStringList{"山", "川"}));
+    EXPECT_TRUE(SameLists(Lists(), lists));
+    Crash();
+
+    // 破棄, then 破棄する: the journal goes, nothing is restored.
+    questions = 0;
+    discardQuestions = 0;
+    restoreAnswers = {false};
+    discard = true;
+    Start();
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(discardQuestions, 1);
+    EXPECT_TRUE(Journals().isEmpty());
+    EXPECT_TRUE(frm->WordList.isEmpty());
     EXPECT_EQ(frm->Doc.WBPenList->Count(), 0);
 }
 

@@ -236,4 +236,80 @@ TEST_F(WordPagesTest, PageIndicatorFollowsThePageOnShow) {
     }
 }
 
+// Which characters of a word the template shows: all of a word that fits at a twelfth of the
+// page's shorter side or larger, else as many as fit across the page at that size.
+TEST(TemplateCharsShown, CutsAWordWhoseCharactersWouldBeTooSmall) {
+    // n characters width wide each (in a row 100 high).
+    const auto squares = [](int n, int width = 100) {
+        std::vector<int32_t> ends;
+        for (int i = 1; i <= n; ++i) ends.push_back(width * i);
+        return ends;
+    };
+    const struct {
+        const char* name;
+        std::vector<int32_t> ends;
+        int32_t w, h;
+        int32_t expected;
+    } cases[] = {
+        // 1000 x 500: characters at least 500 / 12 high, a row 0.9 * 1000 wide holds
+        // 900 / (500 / 12) = 21.6 of them.
+        {"thirty on a wide page", squares(30), 1000, 500, 21},
+        {"twenty-one fit", squares(21), 1000, 500, 21},
+        {"five fit", squares(5), 1000, 500, 5},
+        // 500 x 1000: the shorter side is the width: 450 / (500 / 12) = 10.8.
+        {"thirty on a tall page", squares(30), 500, 1000, 10},
+        // Narrow characters: 50 wide each, twice as many.
+        {"narrow", squares(23, 50), 500, 1000, 21},
+        // One character wider than the page allows still shows.
+        {"one wide character", {5000, 5100}, 1000, 500, 1},
+        {"nothing", {}, 1000, 500, 0},
+        {"no page", squares(30), 0, 0, 30},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TemplateCharsShown(c.ends, 100, c.w, c.h), c.expected) << c.name;
+}
+
+TEST(TemplateCutNote, SaysHowManyOfHowManyOnlyWhenCut) {
+    EXPECT_EQ(TemplateCutNote({20, 10000}),
+              QStringLiteral("長すぎる語のため初めの20字だけ表示（全10000字）"));
+    EXPECT_EQ(TemplateCutNote({3, 3}), QString());
+    EXPECT_EQ(TemplateCutNote({0, 0}), QString());
+}
+
+TEST_F(WordPagesTest, AWordTooLongForThePageShowsItsBeginningWithANote) {
+    // Ten thousand characters, half of them outside the BMP (two UTF-16 units each).
+    QByteArray bytes;
+    for (int i = 0; i < 5000; ++i) bytes += "永𠮷";
+    bytes += "\n山川\n";
+    TWordPages& pages = *frm->WordPages;
+    pages.WordListLoad(WriteFile(bytes));
+    const QLabel& note = *frm->WordNote;
+
+    const TTemplateShown shown = pages.TemplateShown();
+    EXPECT_EQ(shown.total, 10000);
+    ASSERT_GE(shown.chars, 1);
+    EXPECT_LT(shown.chars, 100);
+    // The word stays whole; the page's columns are those of the characters shown, each
+    // about a twelfth of the page's shorter side high (the face's row at a small size is
+    // not exactly proportional to the cell).
+    EXPECT_EQ(frm->WordList[0].size(), 15000);
+    EXPECT_EQ(frm->Doc.CharTable.Row.chars.size(), static_cast<size_t>(shown.chars));
+    // (A character outside the BMP gives the columns an extra last one, by their rule.)
+    EXPECT_LT(frm->Doc.CharTable.Columns.size(), 100u);
+    const int side = std::min(frm->PICT.Width(), frm->PICT.Height());
+    EXPECT_GE(frm->Doc.CharTable.Row.height * 12, side * 9 / 10);
+    EXPECT_LE(frm->Doc.CharTable.Row.height * 12, side * 2);
+    EXPECT_TRUE(note.isVisibleTo(frm.get()));
+    EXPECT_EQ(note.text(), TemplateCutNote(shown));
+
+    // The next word fits: no note; back on the long one it is there again.
+    pages.ActImgFExecute();
+    EXPECT_FALSE(pages.TemplateShown().Cut());
+    EXPECT_FALSE(note.isVisibleTo(frm.get()));
+    pages.ActImgBExecute();
+    EXPECT_TRUE(note.isVisibleTo(frm.get()));
+    pages.ActWBrdExecute();
+    EXPECT_FALSE(note.isVisibleTo(frm.get()));
+}
+
 } // namespace
