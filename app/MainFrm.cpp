@@ -84,6 +84,7 @@ void TMainFrm::FormCreate() {
     WordPages = std::make_unique<TWordPages>(Doc, *PenImage, *this);
     Lessons = std::make_unique<TLessons>(Doc, *WordPages, *PenImage, *this);
     Lessons->MessageShow = [this](const QString& text) { MessageReport(text); };
+    WordPages->MessageShow = [this](const QString& text) { MessageReport(text); };
     StrokeCheck = std::make_unique<TStrokeCheck>(Doc, *PenImage);
     WordPages->PageShown = [this] {
         Panel1->PageIndicatorSet(PageIndicatorText(isWhite, WordPages->WordOnShow(),
