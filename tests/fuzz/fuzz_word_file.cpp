@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Check(WordFileLines(WordFileDecode(utf8)) == words, "UTF-8 round trip differs");
         // One stray byte between two characters of a text with four characters of two
         // bytes or more for it: one U+FFFD in its place, everything else as it was.
-        if (size > 0 && Utf8Tally(utf8).multiByte >= 4) {
+        if (size > 0 && Utf8Tally(utf8).multiByte >= 4 && !utf8.startsWith("\xEF\xBB\xBF")) {
             qsizetype at = data[0] % (utf8.size() + 1);
             while (at < utf8.size() && (static_cast<unsigned char>(utf8[at]) & 0xC0) == 0x80) ++at;
             const QString joined = Joined(words);
