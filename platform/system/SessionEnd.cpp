@@ -81,13 +81,19 @@ TSessionEndWatch::TSessionEndWatch(std::function<void()> onEnd, QObject* parent)
         installed[i] = ::sigaction(kSignals[i], &action, &previous[i]) == 0;
     }
 #endif
-    // Windows: the session's end reaches Qt as WM_QUERYENDSESSION, which it reports as the
-    // commit-data request. Elsewhere the session manager may ask for a commit at any
-    // checkpoint, so only the signals count there.
+    // Windows: the session's end reaches Qt as WM_QUERYENDSESSION, reported as the
+    // commit-data request, in which a program must not end yet; WM_ENDSESSION follows, on
+    // which Qt quits and the system ends the process right after: that quit is the end.
+    // Elsewhere the session manager may ask for a commit at any checkpoint, so only the
+    // signals count there.
 #if defined(Q_OS_WIN) && !defined(QT_NO_SESSIONMANAGER)
-    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (auto* application = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(application, &QGuiApplication::commitDataRequest, this,
-                [this](QSessionManager&) { Arrived(); }, Qt::DirectConnection);
+                [this](QSessionManager&) { sessionAsked_ = true; }, Qt::DirectConnection);
+        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
+            if (sessionAsked_) Arrived();
+        }, Qt::DirectConnection);
+    }
 #endif
     active_ = true;
 }

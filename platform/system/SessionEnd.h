@@ -1,8 +1,9 @@
 #pragma once
 // The session asking the program to end: logging out, shutting down, or `kill` (on POSIX
-// systems SIGTERM and SIGHUP; on Windows the session's end, WM_QUERYENDSESSION, which Qt
-// reports as the commit-data request). Without a watch these end the process as a kill
-// does; with one the program is told on its event loop and can close in order.
+// systems SIGTERM and SIGHUP; on Windows the session's end: WM_QUERYENDSESSION, which Qt
+// reports as the commit-data request, then the quit Qt makes of WM_ENDSESSION). Without a
+// watch these end the process as a kill does; with one the program is told on its event
+// loop and can close in order.
 
 #include <QObject>
 #include <functional>
@@ -30,6 +31,7 @@ private:
     std::function<void()> onEnd_;
     bool active_ = false;
     bool told_ = false;
+    [[maybe_unused]] bool sessionAsked_ = false; // Windows: the session asked to commit (its end may follow)
     QSocketNotifier* notifier_ = nullptr;
 };
 
