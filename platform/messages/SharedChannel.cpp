@@ -26,8 +26,8 @@ TSharedChannel::TSharedChannel(QObject* parent)
       id_(QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), 16, 16,
                                    QLatin1Char('0'))) {
     connect(main_, &TNamedChannelListener::CodeReceived, this, &TSharedChannel::CodeReceived);
-    connect(main_, &TNamedChannelListener::ControlReceived, this, &TSharedChannel::Control);
-    connect(own_, &TNamedChannelListener::ControlReceived, this, &TSharedChannel::Control);
+    connect(main_, &TNamedChannelListener::ControlReceived, this, &TSharedChannel::YieldAsked);
+    connect(own_, &TNamedChannelListener::ControlReceived, this, &TSharedChannel::TakeTold);
 }
 
 TSharedChannel::~TSharedChannel() {
@@ -56,7 +56,6 @@ bool TSharedChannel::Hold(const QStringList& earlier) {
     if (Holding()) return true;
     if (!main_->ListenAt(Address())) return false;
     earlier_ = earlier;
-    emit HoldingChanged(true);
     return true;
 }
 
@@ -64,7 +63,7 @@ void TSharedChannel::Take() {
     if (!Started() || Holding() || asking_) return;
     asking_ = true;
     const int serial = ++askSerial_;
-    // An holder that never answers (hung, or a program that knows no control lines) does
+    // A holder that never answers (hung, or a program that knows no control lines) does
     // not keep this instance from asking again later.
     QTimer::singleShot(kTakeTimeoutMs, this, [this, serial] {
         if (serial == askSerial_) asking_ = false;
@@ -77,7 +76,7 @@ void TSharedChannel::Take() {
     });
 }
 
-void TSharedChannel::Control(const QByteArray& line) {
+void TSharedChannel::YieldAsked(const QByteArray& line) {
     const QList<QByteArray> words = line.split(' ');
     if (words[0] == "yield" && words.size() == 2 && IsId(words[1])) {
         const QString to = QString::fromLatin1(words[1]);
@@ -87,14 +86,16 @@ void TSharedChannel::Control(const QByteArray& line) {
         for (const QString& id : earlier_)
             if (id != to && handed.size() < kMaxEarlier) handed << id;
         main_->Close();
-        emit HoldingChanged(false);
         SendLater(OwnAddressOf(to), "take " + handed.join(QLatin1Char(' ')).toLatin1(),
                   [this](bool sent) {
                       // The one that asked is gone: the channel comes back here.
                       if (!sent) Hold(earlier_);
                   });
-        return;
     }
+}
+
+void TSharedChannel::TakeTold(const QByteArray& line) {
+    const QList<QByteArray> words = line.split(' ');
     if (words[0] == "take") {
         QStringList earlier;
         for (qsizetype i = 1; i < words.size(); ++i) {

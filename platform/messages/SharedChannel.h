@@ -60,10 +60,11 @@ public:
 
 signals:
     void CodeReceived(quint32 code);
-    void HoldingChanged(bool holding);
 
 private:
-    void Control(const QByteArray& line);
+    // A control line on the channel's address, and on this instance's own.
+    void YieldAsked(const QByteArray& line);
+    void TakeTold(const QByteArray& line);
     // Listens on the channel's address; earlier becomes the holders before.
     bool Hold(const QStringList& earlier);
     // Writes a line to an address without waiting; done(whether it was written).
