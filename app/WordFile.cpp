@@ -108,13 +108,36 @@ TUtf8Tally Utf8Tally(const QByteArray& bytes) {
     return tally;
 }
 
+namespace {
+
+// The places where bytes break the structure of Shift_JIS: a lead byte without its trail
+// byte, or a byte that is neither ASCII, a half-width kana nor a lead byte. (Codes that
+// fit the structure but are unassigned are not counted: which ones are differs between
+// the systems' tables.)
+int64_t ShiftJisFaults(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    int64_t faults = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned c = p[i];
+        if (c < 0x80 || (c >= 0xA1 && c <= 0xDF)) continue;
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        const unsigned t = i + 1 < n ? p[i + 1] : 0;
+        if (lead && ((t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC)))
+            ++i;
+        else
+            ++faults;
+    }
+    return faults;
+}
+
+} // namespace
+
 bool Utf8LooksDamaged(const QByteArray& bytes) {
     const TUtf8Tally tally = Utf8Tally(bytes);
     if (tally.damaged == 0 || tally.multiByte < tally.damaged) return false;
     if (tally.multiByte >= 4 * tally.damaged) return true;
-    const QString sjis = plat::DecodeCodePage932(bytes);
-    const auto sjisFaults = static_cast<int64_t>(sjis.count(QChar(QChar::ReplacementCharacter)));
-    return sjisFaults >= tally.damaged;
+    return ShiftJisFaults(bytes) >= tally.damaged;
 }
 
 TWordFileText WordFileDecodeText(const QByteArray& bytes) {

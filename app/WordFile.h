@@ -32,9 +32,10 @@ struct TUtf8Tally {
 TUtf8Tally Utf8Tally(const QByteArray& bytes);
 // Whether bytes without a byte-order mark are UTF-8 with a few damaged places rather than
 // Shift_JIS: there are damaged places, and at least four whole UTF-8 characters for each,
-// or at least one for each while Shift_JIS would find as many bytes it cannot read. A
-// Shift_JIS file reads in Shift_JIS without a fault, and in UTF-8 it has a damaged place
-// at nearly every character that is not ASCII.
+// or at least one for each while the bytes break the structure of Shift_JIS at as many
+// places (a lead byte without its trail, a byte that can stand nowhere). A Shift_JIS file
+// has no such place, and in UTF-8 it has a damaged place at nearly every character that
+// is not ASCII.
 bool Utf8LooksDamaged(const QByteArray& bytes);
 
 // Whether decoded text can be a word list: no control characters besides tab, the line
