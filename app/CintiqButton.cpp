@@ -1,6 +1,6 @@
 #include "app/CintiqButton.h"
 
-#include "platform/messages/NamedChannel.h"
+#include "platform/messages/SharedChannel.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 
@@ -10,10 +10,10 @@
 #include <exception>
 
 TCintiqButton::TCintiqButton(QWidget* owner) : QObject(owner), owner_(owner) {
-    FChannel = new plat::TNamedChannelListener(this);
+    FChannel = new plat::TSharedChannel(this);
     UserMessage =
-        FChannel->Listen(QString::fromLatin1(plat::kExpressKeyMessageName)) ? kButtonMessage : 0;
-    connect(FChannel, &plat::TNamedChannelListener::CodeReceived, this,
+        FChannel->Start(QString::fromLatin1(plat::kExpressKeyMessageName)) ? kButtonMessage : 0;
+    connect(FChannel, &plat::TSharedChannel::CodeReceived, this,
             [this](quint32 code) { WndProc(code); });
     LongCT = kDefaultClickTime;
     B1Down = B2Down = B3Down = B4Down = B5Down = false;
@@ -24,7 +24,7 @@ TCintiqButton::TCintiqButton(QWidget* owner) : QObject(owner), owner_(owner) {
 TCintiqButton::~TCintiqButton() {
     if (QCoreApplication* application = QCoreApplication::instance())
         application->removeEventFilter(this);
-    // The channel is a child: it closes and frees its address with the component.
+    // The channel is a child: it hands itself on and frees its addresses with the component.
 }
 
 QString TCintiqButton::ChannelAddress() const {
@@ -33,6 +33,10 @@ QString TCintiqButton::ChannelAddress() const {
 
 QString TCintiqButton::ChannelError() const {
     return FChannel->ErrorText();
+}
+
+bool TCintiqButton::ChannelHeld() const {
+    return FChannel->Holding();
 }
 
 void TCintiqButton::SetTickSource(TTickSource tickSource) {
@@ -156,6 +160,8 @@ bool TCintiqButton::OwnerActive() const {
 
 bool TCintiqButton::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
+    // The teacher works in this instance now: the express keys come here.
+    if (type == QEvent::WindowActivate && watched == owner_) FChannel->Take();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return QObject::eventFilter(watched, event);
     auto* keyEvent = static_cast<QKeyEvent*>(event);

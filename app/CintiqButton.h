@@ -5,8 +5,10 @@
 // thread:
 //  - the express-key message channel ("Wacom Button Message", platform/messages): other
 //    programs of the same user (the tablet driver's key mapping, the inkwarde-key tool)
-//    send the codes below; the component listens from its construction to its destruction,
-//    whether or not the owner window is active;
+//    send the codes below. With several instances running, the one whose window was
+//    active last holds the channel (plat::TSharedChannel): the owner window becoming
+//    active takes it over, and an instance that ends hands it back to the one active
+//    before; the holder takes the codes whether or not its window is still active;
 //  - the keyboard: while the owner window is the active window, F1 ... F5 act as keys
 //    1 ... 5 (a key's press as its press, its release as its release, whatever modifiers
 //    are held). Auto-repeated presses and releases do nothing. Those key events are taken
@@ -34,7 +36,7 @@ class QEvent;
 class QWidget;
 
 namespace plat {
-class TNamedChannelListener;
+class TSharedChannel;
 }
 
 // The express-key codes of the demonstration replay and of the model playback (codes
@@ -62,9 +64,9 @@ public:
     explicit TCintiqButton(QWidget* owner);
     ~TCintiqButton() override;
 
-    // kButtonMessage while the express-key channel listens; 0 when listening failed (the
-    // address is taken by another running instance, or the system refused it): the channel
-    // route then never fires, the keyboard route still works.
+    // kButtonMessage while the express-key channel can reach this instance (it holds the
+    // channel or stands by for it); 0 when the system refused it: the channel route then
+    // never fires, the keyboard route still works.
     uint32_t UserMessage = 0;
 
     // Long-click threshold in milliseconds.
@@ -132,6 +134,8 @@ public:
     // The channel's address, and why listening failed (empty while it listens).
     QString ChannelAddress() const;
     QString ChannelError() const;
+    // This instance holds the channel: the codes sent there come here.
+    bool ChannelHeld() const;
 
     // Replaceable services; an empty function restores the default. The tick source
     // defaults to plat::TickCount, the error report to a modal error message box over the
@@ -156,7 +160,7 @@ protected:
     // The keyboard route, installed on the application.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    plat::TNamedChannelListener* FChannel = nullptr; // receives the express-key codes
+    plat::TSharedChannel* FChannel = nullptr; // receives the express-key codes
     int32_t LongCT = kDefaultClickTime;              // long-click threshold, milliseconds
     uint32_t B1DownT = 0;                            // tick count at the last press of key 1 ... 5
     uint32_t B2DownT = 0;

@@ -39,6 +39,7 @@
 #include <QMenu>
 #include <QPalette>
 #include <QResizeEvent>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -85,6 +86,7 @@ void TMainFrm::FormCreate() {
     WordPages = std::make_unique<TWordPages>(Doc, *PenImage, *this);
     Lessons = std::make_unique<TLessons>(Doc, *WordPages, *PenImage, *this);
     Lessons->MessageShow = [this](const QString& text) { MessageReport(text); };
+    WordPages->MessageShow = [this](const QString& text) { MessageReport(text); };
     StrokeCheck = std::make_unique<TStrokeCheck>(Doc, *PenImage);
     WordPages->PageShown = [this] {
         Panel1->PageIndicatorSet(PageIndicatorText(isWhite, WordPages->WordOnShow(),
@@ -352,13 +354,22 @@ void TMainFrm::FormResize() {
 }
 
 void TMainFrm::closeEvent(QCloseEvent* event) {
-    if (!isLast && Lessons && !Lessons->CloseAllowed()) {
+    if (!isLast && !sessionEnding_ && Lessons && !Lessons->CloseAllowed()) {
         event->ignore();
         return;
     }
     // A normal end: nothing is left to recover.
     if (Recovery) Recovery->End();
     QWidget::closeEvent(event);
+}
+
+void TMainFrm::SessionEnd() {
+    if (sessionEnding_) return;
+    sessionEnding_ = true;
+    if (Recovery) Recovery->SessionEnd();
+    close();
+    // Every event loop ends, also one of a dialog or question open now.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
 
 void TMainFrm::RecoveryEnable(const QString& folder) {

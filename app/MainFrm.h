@@ -107,6 +107,10 @@ public:
     // Keeps every completed change in a journal in folder and, at the first show, offers a
     // journal left by an instance that ended without closing. Call it before the first show.
     void RecoveryEnable(const QString& folder);
+    // The session ends (logging out, shutting down, SIGTERM or SIGHUP): the window closes
+    // without a question and the program ends; unsaved strokes stay in the recovery
+    // journal for the next start, which is removed when everything was saved.
+    void SessionEnd();
 
     // The word pages: word list, template, page switches (app/WordPages).
     std::unique_ptr<TWordPages> WordPages;
@@ -152,6 +156,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool sessionEnding_ = false; // SessionEnd: the close asks nothing
     // Draws the page on show again: the whiteboard or the word page.
     void PageRedraw();
 

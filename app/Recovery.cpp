@@ -183,6 +183,18 @@ void TRecovery::End() {
     }
 }
 
+void TRecovery::SessionEnd() {
+    if (ended_) return;
+    if (!lessons_.HasUnsavedStrokes()) {
+        End();
+        return;
+    }
+    Changed();
+    if (writer_) writer_->Flush();
+    ended_ = true;
+    timer_->stop();
+}
+
 void TRecovery::SetAside(const QString& path, const QString& reason) {
     const QString aside = path + QStringLiteral(".damaged");
     plat::FileRemove(aside);

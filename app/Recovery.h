@@ -42,6 +42,10 @@ public:
     void Changed();
     // A normal end: the journal and its lock are removed, and nothing is written any more.
     void End();
+    // The session ends (logging out, shutting down): with strokes that are in no saved
+    // lesson, the pages as they are now are written to the journal, which stays for the
+    // next start; with none, as End. Nothing is written afterwards.
+    void SessionEnd();
     // Runs every second: takes what the change reports missed, starts a journal again from
     // a snapshot when the writer asks for one, and shows or clears the notice.
     void Tick();

@@ -15,7 +15,7 @@
 #include "surface/OrderNumbering.h"
 #include "surface/PenImage.h"
 
-#include <QFileInfo>
+#include <QDir>
 #include <QWidget>
 #include <algorithm>
 #include <exception>
@@ -52,28 +52,62 @@ void TWordPages::SurfaceListSet(TPenList* list) {
     surface_.PenList = list;
 }
 
+QString WordFileReport(const TWordFileRead& read, const QString& fileName, int64_t maxWords) {
+    QString text;
+    switch (read.status) {
+    case TWordFileStatus::Ok:
+        if (read.replaced == 0) return {};
+        text = QStringLiteral("UTF-8 として読めない部分が %1 か所あったため、「\uFFFD」に置き換えて"
+                              "開きました。")
+                   .arg(read.replaced);
+        break;
+    case TWordFileStatus::Unreadable:
+        text = QStringLiteral("ファイルを開けませんでした。");
+        break;
+    case TWordFileStatus::TooLarge:
+        text = QStringLiteral("大きすぎるため単語ファイルとして開けません。");
+        break;
+    case TWordFileStatus::Empty:
+        text = QStringLiteral("ファイルが空です。単語がありません。");
+        break;
+    case TWordFileStatus::NotText:
+        text = QStringLiteral("テキストファイルではないため、単語ファイルとして開けません。");
+        break;
+    case TWordFileStatus::TooManyWords:
+        text = QStringLiteral("単語が多すぎるため開けません（%1 語まで）。").arg(maxWords);
+        break;
+    }
+    return text + QStringLiteral("\n") + QDir::toNativeSeparators(fileName);
+}
+
 void TWordPages::WordListLoad(const QString& fileName) {
-    // Loading never fails loudly: whatever goes wrong leaves the page as it was.
+    const auto report = [this](const QString& text) {
+        if (MessageShow && !text.isEmpty()) MessageShow(text);
+    };
+    // Whatever goes wrong is reported and leaves the pages as they were.
     try {
-        const QFileInfo info(fileName);
-        if (!info.exists() || !info.isFile() || info.size() > kMaxWordFileBytes) return;
-        const std::optional<QStringList> words = WordFileRead(fileName, kMaxWords);
-        if (!words) return;
-        // A file without a line changes nothing either: clearing the word list would leave
+        const TWordFileRead read = WordFileRead(fileName, kMaxWords, kMaxWordFileBytes);
+        // A file without a word changes nothing either: clearing the word list would leave
         // the strokes of the other word pages out of reach.
-        if (words->isEmpty()) return;
+        if (read.status != TWordFileStatus::Ok || read.words.isEmpty()) {
+            report(WordFileReport(read, fileName, kMaxWords));
+            return;
+        }
         // The lists for the new words come first: when they cannot be had, the open pages
         // and their strokes stay as they are. The surface never points at a freed list.
-        doc_.PenListsSet(static_cast<int32_t>(words->size()));
+        doc_.PenListsSet(static_cast<int32_t>(read.words.size()));
         SurfaceListSet(doc_.PenLists[0].get());
-        doc_.WordList = *words;
+        doc_.WordList = read.words;
         FileName = fileName;
         doc_.CrSt = 0;
         WordDisp(doc_.WordList[0]);
         surface_.BitmapDisp();
         UndoSeed(*doc_.PenLists[0]);
+        report(WordFileReport(read, fileName, kMaxWords));
     } catch (const std::exception&) {
-        // e.g. no memory for the lists of a huge file: keep what was done so far
+        // e.g. no memory for the lists of a huge file: the pages are as they were
+        report(QStringLiteral("メモリが足りないため単語ファイルを開けませんでした。\n") +
+               QDir::toNativeSeparators(fileName));
     }
 }
 

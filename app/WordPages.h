@@ -37,7 +37,9 @@ public:
         : doc_(doc), surface_(surface), window_(window) {}
 
     // Loads a word file and shows its first word; a missing, unreadable, empty, binary or
-    // enormous file leaves the pages, their words and strokes as they are.
+    // enormous file is reported (MessageShow) and leaves the pages, their words and
+    // strokes as they are. A UTF-8 file with a few damaged places is opened with each
+    // place shown as U+FFFD, and that is reported too.
     void WordListLoad(const QString& fileName);
     // Renders the template page of word (blank for none or an empty word) and makes it the
     // surface's background.
@@ -86,6 +88,8 @@ public:
     QString FileName;
     // The open dialog: the chosen file, or nothing when cancelled.
     std::function<std::optional<QString>()> WordFileChoose;
+    // Tells the teacher why a word file was not opened, or that parts of it were unreadable.
+    std::function<void(const QString&)> MessageShow;
 
     // Word files larger than this are not word lists; they are refused like unreadable
     // files instead of being split into millions of pages.
@@ -133,6 +137,11 @@ int32_t TemplateCharsShown(std::span<const int32_t> ends, int32_t rowHeight, int
 
 // The note for a word cut short (empty when shown holds the whole word).
 QString TemplateCutNote(const TTemplateShown& shown);
+
+struct TWordFileRead;
+// What the teacher is told about a word file read: why it was not opened, or how many
+// damaged places it had; empty for a file read whole. Ends with the file's name.
+QString WordFileReport(const TWordFileRead& read, const QString& fileName, int64_t maxWords);
 
 // The undo history of a page that has just been shown: an empty state before its strokes
 // (when it has any) and the page itself.

@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/CursorSlots.h"
 #include "platform/system/PlatformHelpers.h"
+#include "platform/system/SessionEnd.h"
 #include "app/SetupDlg.h"
 #include "strokes/StrokeOrderData.h"
 #include "strokes/Undo.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
         mainFrm.SetupDlg = new TSetupDlg(&mainFrm);
         // Every completed change is kept in the user's state folder until a normal end.
         mainFrm.RecoveryEnable(plat::StateFolder());
+        // Logging out, shutting down or `kill` close the window in order, without a question.
+        plat::TSessionEndWatch sessionEnd([&mainFrm] { mainFrm.SessionEnd(); });
         mainFrm.ShowCentred();
         result = app.exec();
     }

@@ -80,6 +80,10 @@ bool LineCode(const QByteArray& line, uint32_t& code) {
 
 } // namespace
 
+QString NamedChannelAddress(const QString& messageName, const QString& instance) {
+    return NamedChannelAddress(messageName + QLatin1Char(' ') + instance);
+}
+
 QString NamedChannelAddress(const QString& messageName) {
     const QString slug = NameSlug(messageName);
 #ifdef Q_OS_UNIX
@@ -109,8 +113,12 @@ bool TNamedChannelListener::IsListening() const {
 }
 
 bool TNamedChannelListener::Listen(const QString& messageName) {
+    return ListenAt(NamedChannelAddress(messageName));
+}
+
+bool TNamedChannelListener::ListenAt(const QString& address) {
     Close();
-    address_ = NamedChannelAddress(messageName);
+    address_ = address;
     errorText_.clear();
 
 #ifdef Q_OS_UNIX
@@ -187,26 +195,37 @@ void TNamedChannelListener::ConnectionsAccept() {
 }
 
 void TNamedChannelListener::ConnectionRead(QLocalSocket* socket, bool atEnd) {
-    if (!ChannelLinesRead(*socket, atEnd, [this](uint32_t code) { CodeQueue(code); }))
+    if (!ChannelLinesRead(
+            *socket, atEnd, [this](uint32_t code) { MessageQueue({code, {}}); },
+            [this](const QByteArray& line) { MessageQueue({0, line}); }))
         ConnectionDrop(socket);
 }
 
 bool ChannelLinesRead(QIODevice& device, bool atEnd, const std::function<void(uint32_t)>& onCode) {
+    return ChannelLinesRead(device, atEnd, onCode, {});
+}
+
+bool ChannelLinesRead(QIODevice& device, bool atEnd, const std::function<void(uint32_t)>& onCode,
+                      const std::function<void(const QByteArray&)>& onControl) {
     constexpr qsizetype kMax = TNamedChannelListener::kMaxLineLength;
+    const auto take = [&](const QByteArray& line) {
+        uint32_t code = 0;
+        if (LineCode(line, code)) {
+            onCode(code);
+            return;
+        }
+        const QByteArray text = line.trimmed();
+        if (onControl && !text.isEmpty() && text[0] >= 'a' && text[0] <= 'z') onControl(text);
+    };
     for (;;) {
         const QByteArray head = device.peek(kMax + 1);
         const qsizetype newline = head.indexOf('\n');
         if (newline < 0) {
             if (head.size() > kMax) return false;
-            if (atEnd && !head.isEmpty()) {
-                uint32_t code = 0;
-                if (LineCode(device.read(head.size()), code)) onCode(code);
-            }
+            if (atEnd && !head.isEmpty()) take(device.read(head.size()));
             return true;
         }
-        const QByteArray line = device.read(newline + 1);
-        uint32_t code = 0;
-        if (LineCode(line, code)) onCode(code);
+        take(device.read(newline + 1));
     }
 }
 
@@ -216,9 +235,9 @@ void TNamedChannelListener::ConnectionDrop(QLocalSocket* socket) {
     socket->deleteLater();
 }
 
-void TNamedChannelListener::CodeQueue(uint32_t code) {
+void TNamedChannelListener::MessageQueue(TMessage message) {
     if (pending_.size() >= kMaxPendingCodes) return;
-    pending_.push_back(code);
+    pending_.push_back(std::move(message));
     if (deliveryPosted_) return;
     deliveryPosted_ = true;
     QMetaObject::invokeMethod(this, &TNamedChannelListener::CodesDeliver, Qt::QueuedConnection);
@@ -230,15 +249,23 @@ void TNamedChannelListener::CodesDeliver() {
     // which further codes are delivered; both are safe here.
     const QPointer<TNamedChannelListener> self(this);
     while (self && !pending_.empty()) {
-        const uint32_t code = pending_.front();
+        const TMessage message = std::move(pending_.front());
         pending_.pop_front();
-        emit CodeReceived(code);
+        if (message.control.isEmpty())
+            emit CodeReceived(message.code);
+        else
+            emit ControlReceived(message.control);
     }
 }
 
 SendOutcome NamedChannelSend(const QString& messageName, uint32_t code, int timeoutMs) {
+    return NamedChannelSendLine(NamedChannelAddress(messageName), QByteArray::number(code),
+                                timeoutMs);
+}
+
+SendOutcome NamedChannelSendLine(const QString& address, const QByteArray& text, int timeoutMs) {
     SendOutcome outcome;
-    outcome.address = NamedChannelAddress(messageName);
+    outcome.address = address;
 #ifdef Q_OS_UNIX
     const QFileInfo existing(outcome.address);
     if (existing.exists() && !OwnedByUser(existing)) {
@@ -257,7 +284,7 @@ SendOutcome NamedChannelSend(const QString& messageName, uint32_t code, int time
         outcome.errorText = socket.errorString();
         return outcome;
     }
-    const QByteArray line = QByteArray::number(code) + '\n';
+    const QByteArray line = text + '\n';
     if (socket.write(line) != line.size()) {
         outcome.errorText = socket.errorString();
         return outcome;

@@ -3,9 +3,11 @@
 // programs of the same user (a tablet driver's helper, a desktop shortcut running the
 // inkwarde-key tool) send message codes to the running program.
 //
-// Wire format: each message is one line holding the code in decimal, "7\n". A line that is
-// not a decimal number from 0 to 2^32 - 1 is skipped; a line longer than kMaxLineLength
-// bytes ends the connection. A last line without its newline counts when the sender closes.
+// Wire format: each message is one line holding the code in decimal, "7\n". A line that
+// begins with a lower-case letter is a control line between instances of the program
+// (platform/messages/SharedChannel); any other line that is not a decimal number from 0 to
+// 2^32 - 1 is skipped; a line longer than kMaxLineLength bytes ends the connection. A last
+// line without its newline counts when the sender closes.
 
 #include <QByteArray>
 #include <QObject>
@@ -29,6 +31,8 @@ inline constexpr const char* kExpressKeyMessageName = "Wacom Button Message";
 // directory of the user's, else in the temporary folder with the user id in the name; on
 // Windows a pipe name with the user name in it.
 QString NamedChannelAddress(const QString& messageName);
+// The address of one instance's own channel of messageName (instance: letters and digits).
+QString NamedChannelAddress(const QString& messageName, const QString& instance);
 
 // Listens on a message's channel and reports every code received, in the order received,
 // through CodeReceived on the thread the listener belongs to. Any number of senders may be
@@ -39,7 +43,7 @@ class TNamedChannelListener : public QObject {
 public:
     // Longest line accepted, newline not counted; a connection sending more without a
     // newline is dropped.
-    static constexpr qsizetype kMaxLineLength = 64;
+    static constexpr qsizetype kMaxLineLength = 160;
     // Codes waiting for delivery beyond this many are dropped (a sender flooding the
     // channel cannot grow memory without bound).
     static constexpr std::size_t kMaxPendingCodes = 1024;
@@ -52,6 +56,8 @@ public:
     // on which another process listens is left to it. Returns whether it listens; when not,
     // ErrorText says why. Listening again first closes the current channel.
     bool Listen(const QString& messageName);
+    // The same on an address of NamedChannelAddress.
+    bool ListenAt(const QString& address);
     // Stops listening and drops the connected senders; the address is freed.
     void Close();
 
@@ -63,6 +69,8 @@ public:
 
 signals:
     void CodeReceived(quint32 code);
+    // A control line (trimmed), delivered in order with the codes.
+    void ControlReceived(const QByteArray& line);
 
 private:
     void ConnectionsAccept();
@@ -70,13 +78,17 @@ private:
     // last line without newline counts too.
     void ConnectionRead(QLocalSocket* socket, bool atEnd);
     void ConnectionDrop(QLocalSocket* socket);
-    void CodeQueue(uint32_t code);
+    struct TMessage {
+        uint32_t code = 0;
+        QByteArray control; // a control line; empty for a code
+    };
+    void MessageQueue(TMessage message);
     void CodesDeliver();
 
     QLocalServer* server_ = nullptr;
     QString address_;
     QString errorText_;
-    std::deque<uint32_t> pending_;
+    std::deque<TMessage> pending_;
     bool deliveryPosted_ = false;
 };
 
@@ -84,6 +96,9 @@ private:
 // one, in order; atEnd: the sender has closed, so a last line without newline counts too.
 // False when a line is longer than kMaxLineLength: the connection is to be dropped.
 bool ChannelLinesRead(QIODevice& device, bool atEnd, const std::function<void(uint32_t)>& onCode);
+// The same, with each control line (trimmed) handed to onControl.
+bool ChannelLinesRead(QIODevice& device, bool atEnd, const std::function<void(uint32_t)>& onCode,
+                      const std::function<void(const QByteArray&)>& onControl);
 
 enum class SendResult {
     Sent,         // the code was written to a listening channel
@@ -100,5 +115,8 @@ struct SendOutcome {
 // Connects to the channel of messageName, writes code and waits until it is written, each
 // step for at most timeoutMs milliseconds. Blocks the calling thread.
 SendOutcome NamedChannelSend(const QString& messageName, uint32_t code, int timeoutMs = 3000);
+// Writes one line (without its newline) to the channel at address, as above.
+SendOutcome NamedChannelSendLine(const QString& address, const QByteArray& line,
+                                 int timeoutMs = 3000);
 
 } // namespace plat

@@ -299,19 +299,39 @@ TEST_F(CintiqButtonTest, CodesSentOnTheChannelRaiseTheEvents) {
     ASSERT_TRUE(WaitFor([&] { return !button_->Button5Down(); }));
 }
 
-TEST_F(CintiqButtonTest, ASecondInstanceDoesNotListenButStillWorks) {
-    TCintiqButton second(owner_.get());
-    EXPECT_EQ(second.UserMessage, 0u);
-    EXPECT_FALSE(second.ChannelError().isEmpty());
-    bool clicked = false;
-    second.SetOnButton1Click([&](TCintiqButton&) { clicked = true; });
-    second.WndProc(1);
-    second.WndProc(2);
-    EXPECT_TRUE(clicked);
-    // The first one keeps the channel.
-    EXPECT_EQ(SendAside(QString::fromLatin1(plat::kExpressKeyMessageName), 1).result,
-              plat::SendResult::Sent);
-    ASSERT_TRUE(WaitFor([&] { return button_->Button1Down(); }));
+TEST_F(CintiqButtonTest, TheInstanceWhoseWindowWasActivatedLastGetsTheCodes) {
+    // A second instance: its own window and component.
+    OwnerWindow secondOwner;
+    auto* second = new TCintiqButton(&secondOwner);
+    EXPECT_EQ(second->UserMessage, TCintiqButton::kButtonMessage)
+        << second->ChannelError().toStdString();
+    EXPECT_FALSE(second->ChannelHeld());
+    EXPECT_TRUE(button_->ChannelHeld());
+    const QString message = QString::fromLatin1(plat::kExpressKeyMessageName);
+    // Each window activated in turn: the codes follow, whether or not it is still active.
+    struct Step {
+        QWidget* activated;
+        TCintiqButton* receiver;
+    } steps[] = {{&secondOwner, second}, {owner_.get(), button_}, {&secondOwner, second}};
+    for (const Step& step : steps) {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(step.activated, &activate);
+        ASSERT_TRUE(WaitFor([&] { return step.receiver->ChannelHeld(); }));
+        ASSERT_EQ(SendAside(message, 1).result, plat::SendResult::Sent);
+        ASSERT_TRUE(WaitFor([&] { return step.receiver->Button1Down(); }));
+        ASSERT_EQ(SendAside(message, 2).result, plat::SendResult::Sent);
+        ASSERT_TRUE(WaitFor([&] { return !step.receiver->Button1Down(); }));
+        EXPECT_FALSE((step.receiver == second ? button_ : second)->ChannelHeld());
+    }
+#ifdef Q_OS_UNIX
+    // The second instance ends: the channel goes back to the first, active before it. (An
+    // ending instance writes to the other one directly; on Windows a pipe's writer waits for
+    // its reader, which here is this same thread: test_named_channel has each on its own.)
+    delete second;
+    ASSERT_TRUE(WaitFor([&] { return button_->ChannelHeld(); }));
+    ASSERT_EQ(SendAside(message, 3).result, plat::SendResult::Sent);
+    ASSERT_TRUE(WaitFor([&] { return button_->Button2Down(); }));
+#endif
 }
 
 TEST_F(CintiqButtonTest, DestroyingTheComponentFreesTheChannel) {

@@ -84,12 +84,14 @@ protected:
         AppStateTest::SetUp();
         frm = std::make_unique<TMainFrm>();
         frm->Timer1Timer();
+        frm->MessageShow = [this](const QString& text) { messages << text; };
     }
     void TearDown() override {
         failingSize = 0;
         frm.reset();
         AppStateTest::TearDown();
     }
+    QStringList messages;
 };
 
 TEST_F(FailurePathsTest, WordFilesThatCannotBeTakenChangeNothing) {
@@ -97,21 +99,24 @@ TEST_F(FailurePathsTest, WordFilesThatCannotBeTakenChangeNothing) {
     struct Case {
         const char* what;
         std::function<QString()> file; // also arranges the failure
+        const char* message;
     } cases[] = {
-        {"missing file", [&] { return dir.filePath("missing.txt"); }},
+        {"missing file", [&] { return dir.filePath("missing.txt"); }, "ファイルを開けませんでした。"},
         {"above the size limit",
          [&] {
              const QString path = WriteFile("山\n", "huge.txt");
              QFile::resize(path, TWordPages::kMaxWordFileBytes + 1); // sparse
              return path;
-         }},
+         },
+         "大きすぎるため単語ファイルとして開けません。"},
         {"no memory for the stroke lists",
          [&] {
              QByteArray words;
              for (int i = 0; i < kManyWords; ++i) words += "川\n";
              failingSize = kManyWords * sizeof(std::unique_ptr<TPenList>);
              return WriteFile(words, "many.txt");
-         }},
+         },
+         "メモリが足りないため単語ファイルを開けませんでした。"},
     };
     for (const Case& c : cases) {
         frm->WordPages->WordListLoad(WriteFile("山\n川\n", "open.txt"));
@@ -123,9 +128,14 @@ TEST_F(FailurePathsTest, WordFilesThatCannotBeTakenChangeNothing) {
         for (const auto& l : frm->Doc.PenLists) lists.push_back(l.get());
         const int32_t strokes = frm->PenImage->PenList->Count();
 
-        frm->WordPages->WordListLoad(c.file());
+        messages.clear();
+        const QString file = c.file();
+        frm->WordPages->WordListLoad(file);
         failingSize = 0;
 
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message) + QStringLiteral("\n") +
+                                        QDir::toNativeSeparators(file)})
+            << c.what;
         EXPECT_EQ(frm->WordList, words) << c.what;
         EXPECT_EQ(frm->CrSt, 1) << c.what;
         ASSERT_EQ(frm->Doc.PenLists.size(), lists.size()) << c.what;
@@ -182,7 +192,7 @@ struct FailureRow {
     std::function<void(FailureTableTest&)> act;
     // What the teacher is told, exactly (asked after the failure, in the test's own home);
     // none: the program falls back without a word.
-    std::function<QStringList()> messages;
+    std::function<QStringList(const FailureTableTest&)> messages;
     // What else must hold afterwards.
     std::function<void(FailureTableTest&)> check;
     // Needs a disk that looks full (a file-size limit): skipped where there is none.
@@ -262,17 +272,24 @@ std::vector<FailureRow> FailureRows() {
     using T = FailureTableTest;
     auto load = [](T& t, const QString& path) { t.frm->WordPages->WordListLoad(path); };
     std::vector<FailureRow> rows;
+    // Word files that cannot be taken: why, with the file's name.
+    const auto wordFileMessage = [](const char* text, const char* name) {
+        return [text, name](const T& t) {
+            return QStringList{QString::fromUtf8(text) + QStringLiteral("\n") +
+                               QDir::toNativeSeparators(t.dir.filePath(QString::fromUtf8(name)))};
+        };
+    };
     rows.push_back({"word_file_missing",
                     false,
                     {},
                     [load](T& t) { load(t, t.dir.filePath("missing.txt")); },
-                    {},
+                    wordFileMessage("ファイルを開けませんでした。", "missing.txt"),
                     {}});
     rows.push_back({"word_file_empty",
                     false,
                     {},
                     [load](T& t) { load(t, t.WriteFile("", "empty.txt")); },
-                    {},
+                    wordFileMessage("ファイルが空です。単語がありません。", "empty.txt"),
                     {}});
     rows.push_back({"word_file_unreadable",
                     true,
@@ -283,7 +300,7 @@ std::vector<FailureRow> FailureRows() {
                         t.lockedPaths << path;
                         load(t, path);
                     },
-                    {},
+                    wordFileMessage("ファイルを開けませんでした。", "locked.txt"),
                     {}});
     rows.push_back({"word_file_binary",
                     false,
@@ -300,7 +317,18 @@ std::vector<FailureRow> FailureRows() {
                         ASSERT_TRUE(image.save(&buffer, "PNG"));
                         load(t, t.WriteFile(png, "picture.txt"));
                     },
+                    wordFileMessage("テキストファイルではないため、単語ファイルとして開けません。",
+                                    "picture.txt"),
+                    {}});
+    rows.push_back({"word_file_with_a_nul",
+                    false,
                     {},
+                    [load](T& t) {
+                        // Words, and one NUL among them (UTF-16 saved without its mark).
+                        load(t, t.WriteFile(QByteArray("\x71\x5C\x1D\x5DN\0\n\0", 8), "nul.txt"));
+                    },
+                    wordFileMessage("テキストファイルではないため、単語ファイルとして開けません。",
+                                    "nul.txt"),
                     {}});
     rows.push_back({"word_file_above_the_size_limit",
                     false,
@@ -310,7 +338,7 @@ std::vector<FailureRow> FailureRows() {
                         ASSERT_TRUE(QFile::resize(path, TWordPages::kMaxWordFileBytes + 1));
                         load(t, path);
                     },
-                    {},
+                    wordFileMessage("大きすぎるため単語ファイルとして開けません。", "huge.txt"),
                     {}});
     rows.push_back(
         {"word_file_of_millions_of_lines",
@@ -321,7 +349,7 @@ std::vector<FailureRow> FailureRows() {
              // through: refused before a list is made for each.
              load(t, t.WriteFile(QByteArray(TWordPages::kMaxWordFileBytes / 2, '\n'), "lines.txt"));
          },
-         {},
+         wordFileMessage("単語が多すぎるため開けません（100000 語まで）。", "lines.txt"),
          {}});
     rows.push_back({"save_into_an_unwritable_folder",
                     true,
@@ -335,7 +363,7 @@ std::vector<FailureRow> FailureRows() {
                         t.answer = folder + QStringLiteral("/page.png");
                         t.SaveCommand();
                     },
-                    [] { return QStringList{kSaveFailed}; },
+                    [](const T&) { return QStringList{kSaveFailed}; },
                     [](T& t) { EXPECT_FALSE(QFileInfo::exists(*t.answer)); }});
     rows.push_back({"save_onto_a_full_disk",
                     false,
@@ -346,7 +374,7 @@ std::vector<FailureRow> FailureRows() {
                         ASSERT_TRUE(full.Ok());
                         t.SaveCommand();
                     },
-                    [] { return QStringList{kSaveFailed}; },
+                    [](const T&) { return QStringList{kSaveFailed}; },
                     [](T& t) {
                         // Neither the picture nor a part of it is left behind.
                         EXPECT_EQ(QDir(t.dir.path()).entryList(QDir::Files),
@@ -405,7 +433,7 @@ std::vector<FailureRow> FailureRows() {
                         });
                         t.frm->Commands->ActFileSetup->Execute();
                     },
-                    [] { return QStringList{QStringLiteral("設定の保存ができませんでした。")}; },
+                    [](const T&) { return QStringList{QStringLiteral("設定の保存ができませんでした。")}; },
                     [](T& t) {
                         // The settings chosen are in force until the program ends.
                         EXPECT_EQ(ButtonArray, QStringLiteral("元戻,選択"));
@@ -439,7 +467,7 @@ std::vector<FailureRow> FailureRows() {
              t.frm->Commands->ActFileSetup->Execute();
              t.expectedCommon = common;
          },
-         [] { return QStringList{QStringLiteral("設定の保存ができませんでした。")}; },
+         [](const T&) { return QStringList{QStringLiteral("設定の保存ができませんでした。")}; },
          [](T& t) {
              const QString folder = t.privateDir.path() + QStringLiteral("/config/Tolvanex");
              EXPECT_EQ(ReadAll(folder + QStringLiteral("/Common.conf")), t.expectedCommon);
@@ -459,7 +487,7 @@ std::vector<FailureRow> FailureRows() {
              t.folders.CacheBaseSet(blocker + "/cache");
              t.frm->Commands->ActiHelp->Execute();
          },
-         [] { return QStringList{QStringLiteral("ヘルプページを書き出せませんでした。")}; },
+         [](const T&) { return QStringList{QStringLiteral("ヘルプページを書き出せませんでした。")}; },
          {}});
 #ifdef Q_OS_UNIX
     // Windows opens a page through the shell's file associations: no browser can be taken
@@ -473,7 +501,7 @@ std::vector<FailureRow> FailureRows() {
                         ScopedEnv browser("BROWSER", QByteArray(""));
                         t.frm->Commands->ActiHelp->Execute();
                     },
-                    [] {
+                    [](const T&) {
                         // The page is named, so that it can be opened by hand.
                         return QStringList{
                             QStringLiteral("ブラウザーを起動できませんでした。\n"
@@ -528,7 +556,7 @@ TEST_P(FailureTableTest, GivesItsMessageAndLosesNothingOfTheOpenPages) {
     const PagesState before = State();
     row.act(*this);
     EXPECT_EQ(messages.join(" | ").toStdString(),
-              (row.messages ? row.messages() : QStringList()).join(" | ").toStdString());
+              (row.messages ? row.messages(*this) : QStringList()).join(" | ").toStdString());
     if (row.check) row.check(*this);
 
     const PagesState after = State();

@@ -11,6 +11,7 @@
 #include "app/WordPages.h"
 #include "platform/io/InstanceLock.h"
 #include "pens/PenModel.h"
+#include "settings/Settings.h"
 #include "strokes/PenList.h"
 #include "strokes/RecoveryJournal.h"
 #include "strokes/Undo.h"
@@ -372,6 +373,45 @@ TEST_F(RecoveryTest, NothingIsWrittenBeforeTheFirstStrokeAndANormalEndRemovesThe
     frm.reset();
     Start();
     EXPECT_EQ(questions, 0);
+}
+
+TEST_F(RecoveryTest, TheSessionsEndClosesWithoutAQuestionAndKeepsOnlyUnsavedStrokes) {
+    struct Case {
+        const char* what;
+        bool saved;
+    } cases[] = {{"unsaved strokes", false}, {"everything saved", true}};
+    for (const Case& c : cases) {
+        QDir(folder).removeRecursively();
+        Start();
+        ExitConfirm = true;
+        int asked = 0;
+        frm->Lessons->ExitAsk = [&] {
+            ++asked;
+            return TExitAnswer::Cancel;
+        };
+        frm->show();
+        WriteTwoWordsAndTheBoard();
+        if (c.saved) {
+            ASSERT_TRUE(frm->Lessons->Save(dir.filePath("l.inkwarde")));
+        }
+        const auto lists = Lists();
+
+        frm->SessionEnd();
+        EXPECT_EQ(asked, 0) << c.what;
+        EXPECT_FALSE(frm->isVisible()) << c.what;
+        if (c.saved) {
+            EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << c.what;
+        } else {
+            const TJournalRead read = ReadJournal(OnlyJournal());
+            ASSERT_EQ(read.status, TJournalReadStatus::Ok) << c.what;
+            frm.reset();
+            Start();
+            EXPECT_EQ(questions, 1) << c.what;
+            EXPECT_TRUE(SameLists(Lists(), lists)) << c.what;
+        }
+        frm.reset();
+        questions = 0;
+    }
 }
 
 TEST_F(RecoveryTest, RestoreBringsBackEveryPageAsItWas) {

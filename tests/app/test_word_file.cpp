@@ -81,9 +81,43 @@ TEST(WordFile, ReadingFiles) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(kWords.toUtf8());
     file.close();
-    EXPECT_EQ(WordFileRead(path), kList);
-    EXPECT_EQ(WordFileRead(dir.filePath("missing.txt")), std::nullopt);
-    EXPECT_EQ(WordFileRead(dir.path()), std::nullopt); // a folder
+    EXPECT_EQ(WordFileRead(path).status, TWordFileStatus::Ok);
+    EXPECT_EQ(WordFileRead(path).words, kList);
+}
+
+TEST(WordFile, ReadingSaysWhyAFileGivesNoWords) {
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return dir.filePath(name);
+    };
+    struct Case {
+        const char* what;
+        QString path;
+        TWordFileStatus status;
+        int64_t replaced = 0;
+    } cases[] = {
+        {"words", write("w.txt", "山\n川\n"), TWordFileStatus::Ok},
+        {"damaged UTF-8", write("d.txt", "山川\n\xFF日本\n"), TWordFileStatus::Ok, 1},
+        {"a blank line", write("b.txt", "\n"), TWordFileStatus::Ok},
+        {"missing", dir.filePath("missing.txt"), TWordFileStatus::Unreadable},
+        {"a folder", dir.path(), TWordFileStatus::Unreadable},
+        {"no byte", write("e.txt", ""), TWordFileStatus::Empty},
+        {"a byte-order mark alone", write("m.txt", "\xEF\xBB\xBF"), TWordFileStatus::Empty},
+        {"UTF-16 mark alone", write("u.txt", "\xFF\xFE"), TWordFileStatus::Empty},
+        {"a NUL in a word", write("n.txt", QByteArray("山\0川\n", 8)), TWordFileStatus::NotText},
+        {"over the size limit", write("l.txt", "山\n川\n"), TWordFileStatus::TooLarge},
+        {"over the word limit", write("x.txt", "a\nb\nc\nd\n"), TWordFileStatus::TooManyWords},
+    };
+    for (const Case& c : cases) {
+        const int64_t maxBytes = c.status == TWordFileStatus::TooLarge ? 7 : 1000;
+        const TWordFileRead read = WordFileRead(c.path, 3, maxBytes);
+        EXPECT_EQ(read.status, c.status) << c.what;
+        EXPECT_EQ(read.replaced, c.replaced) << c.what;
+        EXPECT_EQ(read.words.isEmpty(), c.status != TWordFileStatus::Ok) << c.what;
+    }
 }
 
 TEST(WordFile, FilesOfControlCharactersOrTooManyWordsAreNotRead) {
@@ -110,17 +144,18 @@ TEST(WordFile, FilesOfControlCharactersOrTooManyWordsAreNotRead) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(WordFileIsText(WordFileDecode(c.bytes)), c.text) << c.bytes.toHex().toStdString();
-        EXPECT_EQ(read(c.bytes, 10).has_value(), c.text) << c.bytes.toHex().toStdString();
+        EXPECT_EQ(read(c.bytes, 10).status == TWordFileStatus::Ok, c.text)
+            << c.bytes.toHex().toStdString();
     }
     // Exactly as many words as allowed are read, one more is refused, however the lines end.
     for (const char* end : {"\n", "\r\n", "\r", ""}) {
         const QByteArray three = QByteArray("a\nb\r\nc") + end;
-        EXPECT_EQ(read(three, 3), (QStringList{"a", "b", "c"})) << end;
-        EXPECT_EQ(read(three, 2), std::nullopt) << end;
+        EXPECT_EQ(read(three, 3).words, (QStringList{"a", "b", "c"})) << end;
+        EXPECT_EQ(read(three, 2).status, TWordFileStatus::TooManyWords) << end;
         // Empty lines are words too, counted as the words are made.
         const QByteArray blank = QByteArray("\n\n\r\r\n\r") + end;
         const qsizetype words = WordFileLines(WordFileDecode(blank)).size();
-        EXPECT_TRUE(read(blank, words).has_value()) << end;
-        EXPECT_FALSE(read(blank, words - 1).has_value()) << end;
+        EXPECT_EQ(read(blank, words).status, TWordFileStatus::Ok) << end;
+        EXPECT_EQ(read(blank, words - 1).status, TWordFileStatus::TooManyWords) << end;
     }
 }

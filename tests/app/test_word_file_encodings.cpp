@@ -1,4 +1,5 @@
-// Word-file decoding of long Shift_JIS files and of UTF-8 that is not quite UTF-8.
+// Word-file decoding of long Shift_JIS files, of UTF-8 that is not quite UTF-8 and of UTF-8
+// with a few damaged places.
 
 #include "app/WordFile.h"
 #include "platform/text/AnsiCodePage.h"
@@ -6,7 +7,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -86,4 +90,64 @@ TEST(WordFileEncodings, AWordMayBeginWithAZeroWidthNoBreakSpace) {
         {"UTF-16 BE", "\xFE\xFF\xFE\xFF\x5C\x71"},
     };
     for (const Case& c : cases) EXPECT_EQ(WordFileDecode(c.bytes), word) << c.what;
+}
+
+TEST(WordFileEncodings, Utf8WithAFewDamagedPlacesKeepsEverythingElse) {
+    // Each damaged place (however many bytes it spans) becomes one U+FFFD.
+    const QString r(QChar(QChar::ReplacementCharacter));
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QStringList words;
+        int64_t replaced;
+    } cases[] = {
+        {"a byte of 川 overwritten", "\xE5\xB1\xB1\xE5\xFF\x9D\n", {"山" + r}, 1},
+        {"a stray byte between two kanji", "\xE5\xB1\xB1\xFF\xE5\xB7\x9D\n", {"山" + r + "川"}, 1},
+        {"a stray byte in a list", "\xE5\xB1\xB1\n\x80\xE6\x97\xA5\xE6\x9C\xAC\n",
+         {"山", r + "日本"}, 1},
+        {"a character cut short at the end", "\xE5\xB1\xB1\xE5\xB7\x9D\n\xE6\x97", {"山川", r}, 1},
+        {"two places in a longer list",
+         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\n\xE3\x81\xAB\xC0\xE3\x81\xBB\n\xE5\xB1\xB1\xE5\xB7"
+         "\x9D\xFE\n",
+         {"日本語", "に" + r + "ほ", "山川" + r}, 2},
+        {"declared UTF-8", "\xEF\xBB\xBF\xE5\xB1\xB1\xFF\n", {"山" + r}, 1},
+    };
+    for (const Case& c : cases) {
+        const TWordFileText decoded = WordFileDecodeText(c.bytes);
+        EXPECT_EQ(WordFileLines(decoded.text), c.words) << c.what;
+        EXPECT_EQ(decoded.replaced, c.replaced) << c.what;
+    }
+}
+
+TEST(WordFileEncodings, ShiftJisIsNeverTakenForDamagedUtf8) {
+    // Every character of code page 932 (double-byte and half-width), in word lists of
+    // random words: each file reads back exactly, none of it as UTF-8 with damaged places.
+    std::vector<QByteArray> chars;
+    for (int b = 0xA1; b <= 0xDF; ++b) chars.emplace_back(1, static_cast<char>(b));
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead > 0x9F && lead < 0xE0) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const QByteArray pair = QByteArray(1, static_cast<char>(lead)) + static_cast<char>(trail);
+            const QString c = plat::DecodeCodePage932(pair);
+            if (c.size() == 1 && c[0] != QChar(QChar::ReplacementCharacter)) chars.push_back(pair);
+        }
+    }
+    ASSERT_GT(chars.size(), 7000u);
+    std::mt19937 rng(7);
+    int faultless = 0;
+    for (int file = 0; file < 3000; ++file) {
+        const int lines = 1 + static_cast<int>(rng() % (file % 3 == 0 ? 2 : 30));
+        QByteArray bytes;
+        for (int line = 0; line < lines; ++line) {
+            for (int k = 0, n = 1 + static_cast<int>(rng() % 5); k < n; ++k)
+                bytes += chars[rng() % chars.size()];
+            bytes += "\r\n";
+        }
+        if (Utf8Tally(bytes).damaged == 0) continue; // valid UTF-8 as well: read as such
+        ++faultless;
+        const TWordFileText decoded = WordFileDecodeText(bytes);
+        ASSERT_EQ(decoded.text, plat::DecodeCodePage932(bytes)) << bytes.toHex().toStdString();
+        ASSERT_EQ(decoded.replaced, 0);
+    }
+    EXPECT_GT(faultless, 2900);
 }

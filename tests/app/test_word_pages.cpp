@@ -14,6 +14,7 @@
 #include "strokes/Undo.h"
 #include "surface/PenImage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -29,11 +30,13 @@ protected:
         AppStateTest::SetUp();
         frm = std::make_unique<TMainFrm>();
         frm->Timer1Timer();
+        frm->MessageShow = [this](const QString& text) { messages << text; };
     }
     void TearDown() override {
         frm.reset();
         AppStateTest::TearDown();
     }
+    QStringList messages;
     int GreyPixels() const {
         int n = 0;
         const plat::Bitmap& p = frm->PICT;
@@ -66,6 +69,24 @@ TEST_F(WordPagesTest, BadFilesLeaveThePageAsItIs) {
         EXPECT_EQ(frm->PenImage->PenList->Count(), count);
     }
     EXPECT_EQ(frm->WordList, QStringList{QStringLiteral("山川")}); // the words stay too
+    EXPECT_EQ(messages.size(), 3); // each said why
+}
+
+TEST_F(WordPagesTest, Utf8WithADamagedByteOpensAndSaysSo) {
+    // One byte of 川 lost its value: the rest reads as UTF-8, not the whole as Shift_JIS.
+    const QString path = WriteFile("山\xE5\xFF\x9D\n日本\n");
+    frm->WordPages->WordListLoad(path);
+    EXPECT_EQ(frm->WordList,
+              (QStringList{QStringLiteral("山") + QChar(QChar::ReplacementCharacter),
+                           QStringLiteral("日本")}));
+    EXPECT_EQ(frm->Doc.PenLists.size(), 2u);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("UTF-8 として読めない部分が 1 か所あったため、"
+                                                   "「\uFFFD」に置き換えて開きました。\n") +
+                                    QDir::toNativeSeparators(path)});
+    // A file read whole says nothing.
+    messages.clear();
+    frm->WordPages->WordListLoad(WriteFile("山\n川\n", "clean.txt"));
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(WordPagesTest, TemplateIsScaledByTheTighterSide) {

@@ -110,8 +110,9 @@ e2e_question_box() {
     done
 }
 
-# Ends the program as a crash would (SIGKILL, or the signal given) and forgets the recovery
-# journal it leaves, so that the next start asks nothing.
+# Ends the program with SIGKILL, as a crash would, or with the signal given (TERM and HUP
+# close it as the session's end does), and forgets any recovery journal it leaves, so that
+# the next start asks nothing.
 e2e_kill_program() {
     kill "-${1:-KILL}" "$E2E_APP_PID"
     wait "$E2E_APP_PID" 2>/dev/null || true

@@ -1,7 +1,9 @@
 // The named message channel: its address, listening (stale sockets, a live address, failure),
-// the wire format from any number of senders, the send function and the inkwarde-key tool.
+// the wire format from any number of senders, the send function and the inkwarde-key tool;
+// the channel shared by several instances (each on a thread of its own, as in a process).
 
 #include "platform/messages/NamedChannel.h"
+#include "platform/messages/SharedChannel.h"
 #include "support/ScopedEnv.h"
 #include "support/SendAside.h"
 #include "support/WaitFor.h"
@@ -18,9 +20,11 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -454,3 +458,140 @@ TEST_F(InkwardeKeyTest, HelpListsTheCodes) {
 }
 
 } // namespace
+
+// ---- one channel shared by several instances ----
+
+namespace {
+
+// An instance of the program as far as the channel goes: a shared channel on a thread of
+// its own with its own event loop, as in a process of its own.
+class Instance {
+public:
+    Instance() {
+        thread_.start();
+        context_.moveToThread(&thread_);
+        Run([this] {
+            channel_ = new plat::TSharedChannel;
+            QObject::connect(channel_, &plat::TSharedChannel::CodeReceived, [this](quint32 c) {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                codes_.push_back(c);
+            });
+            started_ = channel_->Start(kMessage);
+        });
+    }
+    ~Instance() {
+        End();
+        Run([this] { context_.moveToThread(QCoreApplication::instance()->thread()); });
+        thread_.quit();
+        thread_.wait();
+    }
+    // The program ends: the channel is handed on.
+    void End() {
+        Run([this] {
+            delete channel_;
+            channel_ = nullptr;
+        });
+    }
+    // Its window became active.
+    void Activate() {
+        Run([this] { channel_->Take(); });
+    }
+    bool Started() const { return started_; }
+    bool Holding() {
+        bool holding = false;
+        Run([&] { holding = channel_ != nullptr && channel_->Holding(); });
+        return holding;
+    }
+    std::vector<uint32_t> Codes() {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return codes_;
+    }
+
+private:
+    void Run(const std::function<void()>& f) {
+        QMetaObject::invokeMethod(&context_, f, Qt::BlockingQueuedConnection);
+    }
+
+    QThread thread_;
+    QObject context_;
+    plat::TSharedChannel* channel_ = nullptr;
+    bool started_ = false;
+    std::mutex mutex_;
+    std::vector<uint32_t> codes_;
+};
+
+// Waits until instance holder holds the channel, and it alone.
+bool HeldBy(std::vector<Instance*> instances, size_t holder) {
+    return WaitFor([&] {
+        for (size_t i = 0; i < instances.size(); ++i)
+            if (instances[i]->Holding() != (i == holder)) return false;
+        return true;
+    });
+}
+
+// Sends code and says which instance got it.
+int Receiver(std::vector<Instance*> instances, uint32_t code) {
+    EXPECT_EQ(NamedChannelSend(kMessage, code).result, SendResult::Sent);
+    int receiver = -1;
+    WaitFor([&] {
+        for (size_t i = 0; i < instances.size(); ++i) {
+            const std::vector<uint32_t> codes = instances[i]->Codes();
+            if (!codes.empty() && codes.back() == code) receiver = static_cast<int>(i);
+        }
+        return receiver >= 0;
+    });
+    return receiver;
+}
+
+} // namespace
+
+TEST_F(NamedChannelTest, TheCodesGoToTheInstanceActivatedLast) {
+    Instance a, b, c;
+    ASSERT_TRUE(a.Started() && b.Started() && c.Started());
+    const std::vector<Instance*> all{&a, &b, &c};
+    // The first one started holds the channel; the others stand by.
+    EXPECT_TRUE(HeldBy(all, 0));
+    EXPECT_EQ(Receiver(all, 1), 0);
+    struct Step {
+        Instance* activated;
+        size_t holder;
+    } steps[] = {{&b, 1}, {&c, 2}, {&a, 0}, {&a, 0}, {&c, 2}};
+    uint32_t code = 2;
+    for (const Step& step : steps) {
+        step.activated->Activate();
+        EXPECT_TRUE(HeldBy(all, step.holder));
+        EXPECT_EQ(Receiver(all, code), static_cast<int>(step.holder)) << "code " << code;
+        ++code;
+    }
+}
+
+TEST_F(NamedChannelTest, AnEndingHolderHandsTheChannelToTheOneActiveBeforeIt) {
+    auto a = std::make_unique<Instance>(), b = std::make_unique<Instance>(),
+         c = std::make_unique<Instance>(), d = std::make_unique<Instance>();
+    // Activated in the order b, c, d, a: a holds, d, c, b were active before it.
+    for (Instance* i : {b.get(), c.get(), d.get(), a.get()}) {
+        i->Activate();
+        ASSERT_TRUE(WaitFor([&] { return i->Holding(); }));
+    }
+    c->End(); // gone while standing by: skipped
+    a->End();
+    EXPECT_TRUE(HeldBy({b.get(), d.get()}, 1));
+    EXPECT_EQ(Receiver({b.get(), d.get()}, 7), 1);
+    d->End();
+    EXPECT_TRUE(HeldBy({b.get()}, 0));
+    EXPECT_EQ(Receiver({b.get()}, 8), 0);
+    // The last one ends: nobody listens, and the next instance takes the channel at once.
+    b->End();
+    EXPECT_EQ(NamedChannelSend(kMessage, 9).result, SendResult::NotListening);
+    Instance e;
+    EXPECT_EQ(Receiver({&e}, 10), 0);
+}
+
+TEST_F(NamedChannelTest, AnInstanceActivatedWhileNobodyHoldsTheChannelTakesIt) {
+    Instance a, b;
+    ASSERT_TRUE(HeldBy({&a, &b}, 0));
+    a.End();
+    EXPECT_EQ(NamedChannelSend(kMessage, 1).result, SendResult::NotListening);
+    b.Activate();
+    EXPECT_EQ(Receiver({&b}, 2), 0);
+}
