@@ -155,7 +155,8 @@ while [ "$SECONDS" -lt "$end" ]; do
         shots expected
         sleep 1.5
         fill_disk
-        for k in $(seq 1 $((1 + RANDOM % 3))); do
+        # Enough strokes, some of them, to outgrow the slack of the journal's last block.
+        for k in $(seq 1 $((2 + RANDOM % 7))); do
             random_stroke
             e2e_page_shot "later-$k"
         done
@@ -164,7 +165,7 @@ while [ "$SECONDS" -lt "$end" ]; do
     freed-disk)
         sleep 1.5
         fill_disk
-        for _ in $(seq 1 $((1 + RANDOM % 3))); do random_stroke; done
+        for _ in $(seq 1 $((2 + RANDOM % 7))); do random_stroke; done
         sleep 1.5
         free_disk
         # The writer tries again within ten seconds and writes the pages whole.
@@ -184,4 +185,4 @@ while [ "$SECONDS" -lt "$end" ]; do
 done
 for kind in "${kinds[@]}"; do printf '%s: %s  ' "$kind" "${count[$kind]:-0}"; done
 echo
-echo "PASS: $round rounds, every restore the same page for page ($later_restored full-disk restores held strokes written after the disk filled)"
+echo "PASS: $round rounds, every restore the same page for page ($later_restored of ${count[full-disk]:-0} full-disk restores held strokes written after the disk filled)"
