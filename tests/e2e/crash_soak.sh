@@ -61,10 +61,11 @@ go_word() {
     while [ "$word" -gt "$1" ]; do e2e_main_key F4; word=$((word - 1)); sleep 0.6; done
     while [ "$word" -lt "$1" ]; do e2e_main_key F5; word=$((word + 1)); sleep 0.6; done
 }
+# A stroke of 8-27 moves, or of the number given.
 random_stroke() {
     local x0=$((150 + RANDOM % 1000)) y0=$((150 + RANDOM % 550))
     local x1=$((150 + RANDOM % 1000)) y1=$((150 + RANDOM % 550))
-    e2e_drag 1 "$x0" "$y0" "$x1" "$y1" $((8 + RANDOM % 20))
+    e2e_drag 1 "$x0" "$y0" "$x1" "$y1" "${1:-$((8 + RANDOM % 20))}"
 }
 # Shots of every page (word 1, 2, 3, the whiteboard) into NAME-0..3, then a random page
 # shown, shot as NAME-shown.
@@ -106,7 +107,12 @@ restore_and_check() {
             fi
         done
         [ -n "$ref" ] || e2e_fail "round $round ($2): the page on show is none of the pages it was"
-        later_restored=$((later_restored + 1))
+        # Every stroke drawn while full, or only those the slack could still take.
+        if [ "$ref" = "$E2E_TMP/later-$later.png" ]; then
+            later_all=$((later_all + 1))
+        else
+            later_some=$((later_some + 1))
+        fi
     fi
     # Where the restore left the window is where the shots left it.
     for n in 0 1 2; do
@@ -127,7 +133,10 @@ end=$((SECONDS + seconds))
 round=0
 kinds=(journalled mid-stroke full-disk freed-disk)
 declare -A count=()
-later_restored=0 # full-disk rounds whose journal still took a later stroke
+# Full-disk rounds whose journal took every stroke drawn while full, or only some.
+later_all=0
+later_some=0
+later=0
 while [ "$SECONDS" -lt "$end" ]; do
     round=$((round + 1))
     rm -f "$E2E_TMP"/later-*.png
@@ -156,8 +165,9 @@ while [ "$SECONDS" -lt "$end" ]; do
         sleep 1.5
         fill_disk
         # Enough strokes, some of them, to outgrow the slack of the journal's last block.
-        for k in $(seq 1 $((2 + RANDOM % 7))); do
-            random_stroke
+        later=$((2 + RANDOM % 7))
+        for k in $(seq 1 "$later"); do
+            random_stroke $((40 + RANDOM % 40))
             e2e_page_shot "later-$k"
         done
         sleep 1.5
@@ -165,7 +175,7 @@ while [ "$SECONDS" -lt "$end" ]; do
     freed-disk)
         sleep 1.5
         fill_disk
-        for _ in $(seq 1 $((2 + RANDOM % 7))); do random_stroke; done
+        for _ in $(seq 1 $((2 + RANDOM % 7))); do random_stroke $((40 + RANDOM % 40)); done
         sleep 1.5
         free_disk
         # The writer tries again within ten seconds and writes the pages whole.
@@ -185,4 +195,5 @@ while [ "$SECONDS" -lt "$end" ]; do
 done
 for kind in "${kinds[@]}"; do printf '%s: %s  ' "$kind" "${count[$kind]:-0}"; done
 echo
-echo "PASS: $round rounds, every restore the same page for page ($later_restored of ${count[full-disk]:-0} full-disk restores held strokes written after the disk filled)"
+echo "PASS: $round rounds, every restore the same page for page"
+echo "full-disk restores: $((${count[full-disk]:-0} - later_all - later_some)) as before the disk filled, $later_some with some strokes drawn since, $later_all with all of them"
