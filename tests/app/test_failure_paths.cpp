@@ -325,10 +325,10 @@ std::vector<FailureRow> FailureRows() {
                     {},
                     [load](T& t) {
                         // Words, and one NUL among them (UTF-16 saved without its mark).
-                        load(t, t.WriteFile(QByteArray("\x71\x5C\x1D\x5DN\0\n\0", 8), "nul.txt"));
+                        load(t, t.WriteFile(QByteArray("\x71\x5C\x1D\x5DN\0\n\0", 8), "null-byte.txt"));
                     },
                     wordFileMessage("テキストファイルではないため、単語ファイルとして開けません。",
-                                    "nul.txt"),
+                                    "null-byte.txt"),
                     {}});
     rows.push_back({"word_file_above_the_size_limit",
                     false,

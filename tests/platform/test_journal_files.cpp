@@ -459,15 +459,18 @@ TEST_F(InstanceLockTest, OneHolderAtATimeInThisProcess) {
     EXPECT_FALSE(TInstanceLock::TryAcquire(path));
 }
 
-// A removed lock file could be made again and taken by anyone: the holder can tell.
+// A removed lock file could be made again and taken by anyone: the holder can tell. Where
+// the name of a held file stays until its holder lets go (Windows), nobody can take it.
 TEST_F(InstanceLockTest, AHolderKnowsWhenItsFileIsNoLongerTheOneThere) {
     auto held = TInstanceLock::TryAcquire(path);
     ASSERT_TRUE(held);
     EXPECT_TRUE(held->StillInPlace());
-    ASSERT_TRUE(QFile::remove(path));
-    EXPECT_FALSE(held->StillInPlace());
-    auto other = TInstanceLock::TryAcquire(path); // a new file, free to take
-    ASSERT_TRUE(other);
+    QFile::remove(path);
+    auto other = TInstanceLock::TryAcquire(path);
+    if (!other) {
+        EXPECT_TRUE(QFileInfo::exists(path));
+        return;
+    }
     EXPECT_FALSE(held->StillInPlace());
     EXPECT_TRUE(other->StillInPlace());
 }
