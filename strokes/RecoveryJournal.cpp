@@ -323,11 +323,9 @@ std::vector<uint8_t> JournalEncode(std::span<const TJournalRecord> records, uint
     TJournalState state;
     uint32_t strokes = 0;
     for (const TJournalRecord& record : records) {
-        TJournalState after = state;
-        if (JournalApply(after, record)) {
-            strokes = JournalStrokesAfter(state, strokes, record);
-            state = std::move(after);
-        }
+        // A record that does not apply leaves the state, and so the count, as it was.
+        const uint32_t after = JournalStrokesAfter(state, strokes, record);
+        if (JournalApply(state, record)) strokes = after;
         encoder.Append(record, strokes, bytes);
     }
     return bytes;
